@@ -1,0 +1,20 @@
+# One warning set for every target of the project; errors when ZELVANO_WERROR is on (CI).
+function(zelvano_warnings target)
+    target_compile_options(${target} PRIVATE
+        -Wall -Wextra -Wpedantic -Wshadow -Wnon-virtual-dtor -Woverloaded-virtual
+        -Wold-style-cast -Wcast-align -Wnull-dereference -Wimplicit-fallthrough)
+    if(ZELVANO_WERROR)
+        target_compile_options(${target} PRIVATE -Werror)
+    endif()
+endfunction()
+
+# A GoogleTest executable registered with CTest test by test; the widgets platform is offscreen.
+function(zelvano_gtest target)
+    cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
+    add_executable(${target} ${ARG_SOURCES})
+    target_link_libraries(${target} PRIVATE ${ARG_LIBS} zelvano_test_support GTest::gtest GTest::gmock)
+    zelvano_warnings(${target})
+    gtest_discover_tests(${target}
+        DISCOVERY_TIMEOUT 30
+        PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
+endfunction()

@@ -1,0 +1,1 @@
+// Removed as soon as the cipher and the digest land.
