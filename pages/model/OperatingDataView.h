@@ -1,0 +1,36 @@
+#pragma once
+
+#include <cstdint>
+
+namespace zelvano {
+
+// The operating-data page as the main dialog's handlers see it.
+class OperatingDataView {
+public:
+    virtual ~OperatingDataView() = default;
+    // Whether the page's window exists (its tab has been shown once).
+    [[nodiscard]] virtual bool hasWindow() const = 0;
+    // Gives the page the port; from then on its timer polls (see OperatingDataPoller).
+    virtual void attachPort() = 0;
+    virtual void setPosition(std::int8_t position) = 0;
+    // State 35 first runs the slow poll through the poller, then shows its name.
+    virtual void setState(std::uint8_t state) = 0;
+    virtual void setVentilating(std::uint8_t value) = 0;
+    virtual void setEndPositionClosed(std::int8_t position) = 0;
+    virtual void setEndPositionOpen(std::int8_t position) = 0;
+    virtual void setCycleCounter(std::uint32_t count) = 0;
+    virtual void setLastError(std::uint8_t code) = 0;
+    virtual void AddMotorCurrentSample(std::uint16_t milliamps) = 0;
+    virtual void SetCurrentLimit(std::uint16_t milliamps) = 0;
+};
+
+// The page's synchronous requests to the main dialog, sent from its timer and from setState.
+// Each returns 1 without any exchange while not connected, else the FrameResult of the exchange.
+class OperatingDataPoller {
+public:
+    virtual ~OperatingDataPoller() = default;
+    virtual int OnGetOperatingData() = 0;
+    virtual int OnGetSlowOperatingData() = 0;
+};
+
+} // namespace zelvano
