@@ -1,0 +1,16 @@
+#pragma once
+
+#include "ControlSpec.h"
+
+namespace zelvano::resources {
+
+// The About box "Info über Zelvano"; control 1001 receives the version line at run time.
+namespace about_dialog {
+inline constexpr int kVersionText = 1001;
+inline constexpr int kIcon = 1002;
+inline constexpr int kOk = 1;
+} // namespace about_dialog
+
+extern const DialogSpec kDialog100;
+
+} // namespace zelvano::resources
