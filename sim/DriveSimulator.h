@@ -1,0 +1,161 @@
+#pragma once
+
+#include "update/MemoryImages.h"
+
+#include <array>
+#include <chrono>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace zelvano {
+
+// Which of its two programs the simulated drive is running.
+enum class DriveMode { Application, Bootloader };
+
+// How the line between adapter and tool behaves. The default is an ideal line: no pacing, no latency.
+struct WireOptions {
+    // 19200 baud, 10 bits a byte, in both directions: 521 us a byte.
+    bool throttle = false;
+    // Bytes travelling to the tool are held like a USB-serial adapter does: until this much time has
+    // passed since the first held byte, or 62 bytes are held. 0 = handed on at once.
+    std::chrono::milliseconds adapterLatency{0};
+};
+
+// How long the bootloader is busy before it answers. All 0 by default so tests run fast.
+struct BootTimings {
+    std::chrono::microseconds eraseBlock{0};
+    std::chrono::microseconds writeBlock{0};
+    std::chrono::microseconds eepromChunk{0};
+    // Figures of a real drive: 2 ms erase, 2 ms write per block, 5 ms per EEPROM chunk.
+    [[nodiscard]] static BootTimings realistic();
+};
+
+struct DriveSimulatorOptions {
+    // The three characters the drive identifies itself with.
+    std::string version = "V21";
+    // Start in the bootloader, like a drive left there by an interrupted update.
+    bool startInBootloader = false;
+    // An EEPROM of all 0xFF instead of a programmed drive's content.
+    bool blankEeprom = false;
+    // What the bootloader reports; the words at and above it hold the bootloader.
+    std::uint16_t applicationWords = 7936;
+    // Time of a full travel between the end positions.
+    std::chrono::milliseconds travelTime{3000};
+    // How long the ventilation keeps the sash tilted before it closes again.
+    std::chrono::milliseconds ventilationTime{8000};
+    WireOptions wire;
+    BootTimings bootTimings;
+    // Log every received request to stderr.
+    bool verbose = false;
+};
+
+// One request frame as the drive received it. For the bootloader, command is the first content byte
+// and payload the rest without the two checksum bytes.
+struct SimulatedRequest {
+    DriveMode mode = DriveMode::Application;
+    std::uint8_t command = 0;
+    std::vector<std::uint8_t> payload;
+    // The frame's checksum was right (the drive answers only such frames).
+    bool intact = false;
+};
+
+// Bytes that crossed the line so far, for benchmarks that compare against the wire's floor.
+struct WireCounts {
+    std::uint64_t toTool = 0;
+    std::uint64_t fromTool = 0;
+};
+
+// A Vexlo Drive on a pseudo-terminal: the application's frame protocol and the bootloader, served
+// from a thread of its own. The tool opens slavePath(). Every operation is safe to call from any
+// thread while the simulator runs, so tests flip fault switches and read state on the fly.
+//
+// Requests are numbered per mode from 1 on (requestCount(mode) + 1 is the next one); the faults
+// aimed at request k use that number. Every complete frame counts, intact or not.
+class DriveSimulator {
+public:
+    explicit DriveSimulator(DriveSimulatorOptions options = {});
+    ~DriveSimulator();
+    DriveSimulator(const DriveSimulator&) = delete;
+    DriveSimulator& operator=(const DriveSimulator&) = delete;
+
+    // Opens the pseudo-terminal (if not yet open) and starts serving it. False, with lastError(),
+    // if the terminal cannot be had.
+    [[nodiscard]] bool start();
+    // Stops serving and joins the thread. The device stays, but nothing answers any more.
+    void stop();
+    // Closes the terminal: the device path vanishes like an unplugged adapter. start() opens a new one.
+    void hangUp();
+    [[nodiscard]] bool isRunning() const;
+    // The device the tool opens, e.g. "/dev/pts/3"; empty before start() and after a hang-up.
+    [[nodiscard]] std::string slavePath() const;
+    [[nodiscard]] std::string lastError() const;
+
+    // --- The drive's state ---
+    [[nodiscard]] DriveMode mode() const;
+    void setMode(DriveMode mode);
+    // Parameters 0x14-0x20 as GetParameter reports them (width per parameter; 0 for unknown numbers).
+    [[nodiscard]] std::uint32_t parameter(std::uint8_t number) const;
+    // Sets a readable parameter 0x14-0x20; other numbers are ignored.
+    void setParameter(std::uint8_t number, std::uint32_t value);
+    // The 9-byte operating-data block as the drive would send it now.
+    [[nodiscard]] std::array<std::uint8_t, 9> operatingData() const;
+    void setVersion(const std::string& version);
+    [[nodiscard]] std::uint16_t applicationWords() const;
+    // Any value is taken (even ones outside the flash), so the tool's range check can be tested.
+    void setApplicationWords(std::uint16_t words);
+    [[nodiscard]] FlashImage flash() const;
+    void setFlash(const FlashImage& image);
+    [[nodiscard]] EepromImage eeprom() const;
+    void setEeprom(const EepromImage& image);
+
+    // --- What the drive received ---
+    [[nodiscard]] std::uint64_t requestCount(DriveMode mode) const;
+    [[nodiscard]] std::vector<SimulatedRequest> requests() const;
+    void clearRequests();
+    [[nodiscard]] WireCounts wireCounts() const;
+
+    // --- Faults of the application side ---
+    // No replies at all.
+    void setSilent(bool on);
+    // Replies carry the request's command byte instead of its complement.
+    void setEcho(bool on);
+    // GetParameter/SetParameter of this number answer with status 1.
+    void setStatusErrorOnParameter(std::optional<std::uint8_t> number);
+    // Every request answers with status 1.
+    void setStatusErrorOnEveryRequest(bool on);
+    // GetParameter of this number answers with a wrong checksum.
+    void setBadChecksumOnParameter(std::optional<std::uint8_t> number);
+    // GetParameter of this number answers with 10 payload bytes, more than the tool takes.
+    void setOverlongReplyOnParameter(std::optional<std::uint8_t> number);
+    // Identify goes unanswered until this long after the call; 0 turns it off.
+    void setIdentifyDelay(std::chrono::milliseconds delay);
+
+    // --- Faults of the bootloader ---
+    // No replies and no echoes.
+    void setBootloaderSilent(bool on);
+    // Every reply that carries a checksum carries a wrong one.
+    void setBootloaderCrcErrors(bool on);
+    // The last checksum of every verify reply is off by one.
+    void setVerifyMismatch(bool on);
+
+    // --- Faults of either side ---
+    // After this many more bytes to the tool, the line is cut (hang-up). nullopt turns it off.
+    void cutLineAfterBytes(std::optional<std::uint64_t> bytes);
+    // From request k of this mode on, no replies.
+    void silenceFromRequest(DriveMode mode, std::optional<std::uint64_t> k);
+    // The reply to request k of this mode has one byte flipped.
+    void corruptReplyToRequest(DriveMode mode, std::optional<std::uint64_t> k);
+    // Request k of this mode is not answered; the line is cut instead.
+    void hangUpAtRequest(DriveMode mode, std::optional<std::uint64_t> k);
+    // Every fault switch off.
+    void clearFaults();
+
+private:
+    class Impl;
+    std::unique_ptr<Impl> m_impl;
+};
+
+} // namespace zelvano
