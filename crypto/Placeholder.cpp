@@ -1,1 +1,0 @@
-// Removed as soon as the cipher and the digest land.
