@@ -1,0 +1,288 @@
+#include "DriveExchange.h"
+
+#include "link/Clock.h"
+#include "link/DriveCommands.h"
+#include "link/SerialPort.h"
+#include "link/ServiceHost.h"
+
+#include <algorithm>
+
+namespace zelvano {
+
+namespace {
+
+constexpr const char* kStatusErrorText = "Fehler bei Übertragung";
+constexpr const char* kForeignReplyText = "Drive Antwortet nicht";
+constexpr const char* kTimeoutText = "Timeout";
+constexpr const char* kChecksumErrorText = "falsche Prüfsumme";
+constexpr const char* kOverflowText = "Overflow";
+constexpr const char* kConnectCaption = "Verbinden";
+constexpr const char* kDisconnectedStatus = "Getrennt";
+
+// Reply header: command, status, length; the payload starts at this frame position.
+constexpr int kHeaderBytes = 3;
+constexpr std::size_t kMaxPayload = 255;
+constexpr std::size_t kIdentificationChars = 3;
+
+struct ReceiveTarget {
+    std::uint8_t& replyCommand;
+    std::uint8_t& status;
+    std::uint8_t& length;
+    std::uint8_t* buffer;
+    int capacity;
+};
+
+// Puts the byte at frame position p where it belongs: the header fields, then buffer index p - 1.
+// False for a byte beyond the capacity, which is not stored.
+bool storeReplyByte(const ReceiveTarget& target, int position, std::uint8_t byte)
+{
+    switch (position) {
+    case 0:
+        target.replyCommand = byte;
+        return true;
+    case 1:
+        target.status = byte;
+        return true;
+    case 2:
+        target.length = byte;
+        return true;
+    default:
+        if (position > target.capacity) {
+            return false;
+        }
+        target.buffer[position - 1] = byte;
+        return true;
+    }
+}
+
+} // namespace
+
+DriveExchange::DriveExchange(SerialPort& port, Clock& clock, ServiceHost& host)
+    : m_port(port), m_clock(clock), m_host(host)
+{
+}
+
+int DriveExchange::sendFrame(std::uint8_t command, std::uint8_t length, const std::uint8_t* payload)
+{
+    m_port.flush();
+    std::uint8_t stale = 0;
+    while (m_port.read(&stale, 1) != 0) {
+    }
+    std::uint8_t checksum = 0;
+    const auto send = [&](std::uint8_t byte) {
+        checksum = static_cast<std::uint8_t>(checksum - byte);
+        m_port.write(&byte, 1);
+    };
+    send(command);
+    send(length);
+    if (payload != nullptr) {
+        std::for_each(payload, payload + length, send);
+    }
+    m_port.write(&checksum, 1);
+    return 0;
+}
+
+FrameResult DriveExchange::receiveFrame(std::uint8_t& replyCommand, std::uint8_t& status,
+                                        std::uint8_t capacity, std::uint8_t& length, std::uint8_t* buffer)
+{
+    std::fill_n(buffer, capacity, std::uint8_t{0});
+    replyCommand = 0;
+    status = 0;
+    length = 0;
+    const ReceiveTarget target{replyCommand, status, length, buffer, capacity};
+    const std::int64_t start = m_clock.wholeSeconds();
+    int position = 0;
+    std::uint8_t sum = 0;
+    FrameResult result = FrameOk;
+    for (;;) {
+        std::uint8_t byte = 0;
+        if (m_port.read(&byte, 1) == 1) {
+            // Keep counting an overflowing frame so it still ends on its length; report it then.
+            if (!storeReplyByte(target, position, byte)) {
+                result = FrameOverflow;
+            }
+            sum = static_cast<std::uint8_t>(sum + byte);
+            ++position;
+            if (position > kHeaderBytes + length) {
+                return result == FrameOk && sum != 0 ? FrameChecksumError : result;
+            }
+        } else {
+            waitForReplyBytes();
+        }
+        if (m_clock.wholeSeconds() - start >= kReplyTimeoutSeconds) {
+            return FrameTimeout;
+        }
+    }
+}
+
+// Blocks in the port's wait instead of spinning. A wait that gives up early (a closed or vanished
+// port) is made up with a sleep, so a dead line cannot spin a core for the whole time-out either.
+void DriveExchange::waitForReplyBytes()
+{
+    const std::int64_t before = m_clock.milliseconds();
+    if (m_port.waitForInput(kInputWaitMs)) {
+        return;
+    }
+    const std::int64_t waitedMs = m_clock.milliseconds() - before;
+    if (waitedMs < kInputWaitMs) {
+        m_clock.sleepMs(static_cast<int>(kInputWaitMs - waitedMs));
+    }
+}
+
+FrameResult DriveExchange::checkReply(FrameResult result, std::uint8_t command, std::uint8_t replyCommand,
+                                      std::uint8_t status)
+{
+    switch (result) {
+    case FrameOk:
+        return checkHeader(command, replyCommand, status);
+    case FrameTimeout:
+        reportTimeout();
+        return result;
+    case FrameChecksumError:
+        reportKeepingConnection(kChecksumErrorText);
+        return result;
+    case FrameOverflow:
+        reportKeepingConnection(kOverflowText);
+        return result;
+    default:
+        return result;
+    }
+}
+
+FrameResult DriveExchange::checkHeader(std::uint8_t command, std::uint8_t replyCommand, std::uint8_t status)
+{
+    if (replyCommand != command::replyTo(command)) {
+        reportForeignReply();
+        return FrameRejected;
+    }
+    if (status != 0) {
+        reportKeepingConnection(kStatusErrorText);
+        return FrameRejected;
+    }
+    return FrameOk;
+}
+
+// The connection stays as it was: a failed connect must not come out of the box connected.
+void DriveExchange::reportKeepingConnection(const char* text)
+{
+    const bool wasConnected = m_connected;
+    m_connected = false;
+    m_host.showMessage(text);
+    m_connected = wasConnected;
+}
+
+void DriveExchange::reportForeignReply()
+{
+    m_connected = false;
+    m_host.enableDriveControls(false);
+    m_port.close();
+    m_host.setConnectCaption(kConnectCaption);
+    m_host.setStatusText(kDisconnectedStatus);
+    m_host.showMessage(kForeignReplyText);
+}
+
+void DriveExchange::reportTimeout()
+{
+    m_connected = false;
+    m_port.close();
+    m_host.setConnectCaption(kConnectCaption);
+    m_host.enableDriveControls(false);
+    m_host.setStatusText(kDisconnectedStatus);
+    m_host.showMessage(kTimeoutText);
+}
+
+FrameResult DriveExchange::exchange(std::uint8_t command, std::span<const std::uint8_t> payload,
+                                    std::uint8_t capacity, ReplyFrame& reply)
+{
+    const auto length = static_cast<std::uint8_t>(std::min(payload.size(), kMaxPayload));
+    sendFrame(command, length, payload.empty() ? nullptr : payload.data());
+    reply = ReplyFrame{};
+    const FrameResult received =
+        receiveFrame(reply.replyCommand, reply.status, capacity, reply.length, reply.buffer.data());
+    return checkReply(received, command, reply.replyCommand, reply.status);
+}
+
+FrameResult DriveExchange::action(std::uint8_t code)
+{
+    ReplyFrame reply;
+    return exchange(command::Action, std::span(&code, 1), kReplyCapacity, reply);
+}
+
+FrameResult DriveExchange::identify(ReplyFrame& reply)
+{
+    return exchange(command::Identify, {}, kReplyCapacity, reply);
+}
+
+FrameResult DriveExchange::readParameter(std::uint8_t number, ReplyFrame& reply)
+{
+    return exchange(command::GetParameter, std::span(&number, 1), kReplyCapacity, reply);
+}
+
+FrameResult DriveExchange::getParameter8(std::uint8_t number, std::uint8_t& value)
+{
+    value = 0;
+    ReplyFrame reply;
+    const FrameResult result = readParameter(number, reply);
+    if (result == FrameOk) {
+        value = reply.payloadByte(1);
+    }
+    return result;
+}
+
+FrameResult DriveExchange::getParameter16(std::uint8_t number, std::uint16_t& value)
+{
+    value = 0;
+    ReplyFrame reply;
+    const FrameResult result = readParameter(number, reply);
+    if (result == FrameOk) {
+        value = static_cast<std::uint16_t>(reply.payloadByte(1) | reply.payloadByte(2) << 8);
+    }
+    return result;
+}
+
+FrameResult DriveExchange::getParameter24(std::uint8_t number, std::uint32_t& value)
+{
+    value = 0;
+    ReplyFrame reply;
+    const FrameResult result = readParameter(number, reply);
+    if (result == FrameOk) {
+        value = reply.payloadByte(1) | std::uint32_t{reply.payloadByte(2)} << 8 |
+                std::uint32_t{reply.payloadByte(3)} << 16;
+    }
+    return result;
+}
+
+FrameResult DriveExchange::setParameter8(std::uint8_t number, std::uint8_t value)
+{
+    const std::array<std::uint8_t, 2> payload = {number, value};
+    ReplyFrame reply;
+    return exchange(command::SetParameter, payload, kReplyCapacity, reply);
+}
+
+FrameResult DriveExchange::setParameter16(std::uint8_t number, std::uint16_t value)
+{
+    const std::array<std::uint8_t, 3> payload = {number, static_cast<std::uint8_t>(value & 0xFF),
+                                                 static_cast<std::uint8_t>(value >> 8)};
+    ReplyFrame reply;
+    return exchange(command::SetParameter, payload, kReplyCapacity, reply);
+}
+
+FrameResult DriveExchange::getOperatingData(ReplyFrame& reply)
+{
+    return exchange(command::GetParameter, kOperatingDataRequest, kOperatingDataCapacity, reply);
+}
+
+FrameResult DriveExchange::endConnection()
+{
+    ReplyFrame reply;
+    return exchange(command::EndConnection, {}, kReplyCapacity, reply);
+}
+
+std::string DriveExchange::identificationText(const std::uint8_t* buffer)
+{
+    const std::uint8_t* text = buffer + ReplyFrame::kPayloadOffset;
+    const std::uint8_t* end = std::find(text, text + kIdentificationChars, std::uint8_t{0});
+    return std::string(text, end);
+}
+
+} // namespace zelvano

@@ -1,0 +1,99 @@
+#pragma once
+
+#include "link/FrameResult.h"
+
+#include <array>
+#include <cstdint>
+#include <span>
+#include <string>
+
+namespace zelvano {
+
+class Clock;
+class SerialPort;
+class ServiceHost;
+
+// The header bytes and receive buffer of one reply. The buffer is laid out by frame position:
+// indexes 0 and 1 stay 0, payload byte k is at index k + 2 and the checksum follows the payload.
+struct ReplyFrame {
+    static constexpr std::size_t kBufferSize = 256; // any 8-bit capacity fits
+    static constexpr std::size_t kPayloadOffset = 2;
+
+    std::uint8_t replyCommand = 0;
+    std::uint8_t status = 0;
+    std::uint8_t length = 0;
+    std::array<std::uint8_t, kBufferSize> buffer{};
+
+    // Payload byte k, or 0 beyond the reply's length: a short reply must not lend its checksum
+    // byte, which the buffer holds right after the payload, to a value.
+    [[nodiscard]] std::uint8_t payloadByte(std::size_t k) const
+    {
+        return k < length && k + kPayloadOffset < buffer.size() ? buffer[k + kPayloadOffset] : 0;
+    }
+};
+
+// Request/reply exchanges with the running drive firmware. Every exchange is one request frame
+// (command, length, payload, checksum) answered by one reply frame (complement of the command,
+// status, length, payload, checksum); every frame sums to 0 mod 256.
+//
+// It owns the connected flag that every poller of the program looks at. The flag is false while a
+// failure box is open, so no poll starts a second exchange from inside the box's modal loop.
+class DriveExchange {
+public:
+    // A silent drive is given 3 whole seconds of the wall clock, so between 2 and 3 seconds.
+    static constexpr std::int64_t kReplyTimeoutSeconds = 3;
+    // How long one wait for reply bytes may block before the time-out is checked again.
+    static constexpr int kInputWaitMs = 10;
+
+    DriveExchange(SerialPort& port, Clock& clock, ServiceHost& host);
+
+    [[nodiscard]] bool connected() const { return m_connected; }
+    void setConnected(bool on) { m_connected = on; }
+
+    // Flushes, discards stale input, then writes command, length, payload (skipped when null) and
+    // checksum one byte per write. Always 0; on a closed port nothing goes out.
+    int sendFrame(std::uint8_t command, std::uint8_t length, const std::uint8_t* payload);
+    // Reads one reply into buffer (at least capacity bytes). FrameOk, FrameTimeout,
+    // FrameChecksumError or FrameOverflow; bytes beyond the capacity are counted but not stored.
+    [[nodiscard]] FrameResult receiveFrame(std::uint8_t& replyCommand, std::uint8_t& status,
+                                           std::uint8_t capacity, std::uint8_t& length, std::uint8_t* buffer);
+    // Turns a failed exchange into its message box and, for a time-out or a reply from something
+    // else than the drive firmware, into the disconnected state.
+    [[nodiscard]] FrameResult checkReply(FrameResult result, std::uint8_t command, std::uint8_t replyCommand,
+                                         std::uint8_t status);
+
+    // sendFrame, receiveFrame into a fresh reply, checkReply. Payloads longer than 255 bytes are cut.
+    [[nodiscard]] FrameResult exchange(std::uint8_t command, std::span<const std::uint8_t> payload,
+                                       std::uint8_t capacity, ReplyFrame& reply);
+    [[nodiscard]] FrameResult action(std::uint8_t code);
+    [[nodiscard]] FrameResult identify(ReplyFrame& reply);
+
+    // The value is 0 unless the result is FrameOk; payload bytes the reply lacks count as 0.
+    [[nodiscard]] FrameResult getParameter8(std::uint8_t number, std::uint8_t& value);
+    [[nodiscard]] FrameResult getParameter16(std::uint8_t number, std::uint16_t& value);
+    [[nodiscard]] FrameResult getParameter24(std::uint8_t number, std::uint32_t& value);
+    [[nodiscard]] FrameResult setParameter8(std::uint8_t number, std::uint8_t value);
+    [[nodiscard]] FrameResult setParameter16(std::uint8_t number, std::uint16_t value);
+    // GetParameter 0x1F 0x00 with the block's capacity of 12.
+    [[nodiscard]] FrameResult getOperatingData(ReplyFrame& reply);
+    [[nodiscard]] FrameResult endConnection();
+
+    // The drive's software version from an identify reply: payload bytes 0 to 2, ending at the
+    // first zero byte.
+    [[nodiscard]] static std::string identificationText(const std::uint8_t* buffer);
+
+private:
+    void waitForReplyBytes();
+    FrameResult checkHeader(std::uint8_t command, std::uint8_t replyCommand, std::uint8_t status);
+    void reportKeepingConnection(const char* text);
+    void reportForeignReply();
+    void reportTimeout();
+    FrameResult readParameter(std::uint8_t number, ReplyFrame& reply);
+
+    SerialPort& m_port;
+    Clock& m_clock;
+    ServiceHost& m_host;
+    bool m_connected = false;
+};
+
+} // namespace zelvano

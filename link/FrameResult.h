@@ -1,0 +1,18 @@
+#pragma once
+
+#include <cstdint>
+
+namespace zelvano {
+
+// The outcome of one exchange with the running drive; 0 is success. receiveFrame gives FrameOk,
+// FrameTimeout, FrameChecksumError or FrameOverflow; checkReply adds FrameRejected. The values are
+// fixed because callers pass them up unchanged.
+enum FrameResult : std::uint8_t {
+    FrameOk = 0,
+    FrameRejected = 1,
+    FrameTimeout = 3,
+    FrameChecksumError = 4,
+    FrameOverflow = 5,
+};
+
+} // namespace zelvano

@@ -1,0 +1,72 @@
+#pragma once
+
+#include "RecordingHost.h"
+#include "link/DriveExchange.h"
+#include "link/SerialPort.h"
+#include "support/FakeClock.h"
+#include "support/FakePort.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+namespace zelvano::test {
+
+using Bytes = std::vector<std::uint8_t>;
+
+// The bytes followed by the checksum that makes the frame sum to 0.
+inline Bytes withChecksum(Bytes bytes)
+{
+    std::uint8_t sum = 0;
+    for (std::uint8_t b : bytes) {
+        sum = static_cast<std::uint8_t>(sum + b);
+    }
+    bytes.push_back(static_cast<std::uint8_t>(0 - sum));
+    return bytes;
+}
+
+// A complete reply frame: reply command, status, length, payload, checksum.
+inline Bytes replyFrame(std::uint8_t replyCommand, std::uint8_t status, const Bytes& payload)
+{
+    Bytes frame = {replyCommand, status, static_cast<std::uint8_t>(payload.size())};
+    frame.insert(frame.end(), payload.begin(), payload.end());
+    return withChecksum(frame);
+}
+
+// An exchange over the in-memory port with a fake clock and a recording host, port open.
+class ExchangeFixture : public ::testing::Test {
+protected:
+    ExchangeFixture()
+    {
+        EXPECT_TRUE(port.open("/dev/fake", kDriveBaudRate));
+        port.events.clear();
+        host.connectedProbe = [this] { return exchange.connected(); };
+        host.portOpenProbe = [this] { return port.isOpen(); };
+    }
+
+    // Plays the drive: every complete request frame written is answered with answer(request).
+    void answerWith(std::function<Bytes(const Bytes&)> answer)
+    {
+        port.onByteWritten = [this, answer = std::move(answer)](std::uint8_t byte) {
+            m_request.push_back(byte);
+            if (m_request.size() >= 2 && m_request.size() == m_request[1] + 3u) {
+                requests.push_back(m_request);
+                port.queueInput(answer(m_request));
+                m_request.clear();
+            }
+        };
+    }
+
+    FakeClock clock;
+    FakePort port{&clock};
+    RecordingHost host;
+    DriveExchange exchange{port, clock, host};
+    std::vector<Bytes> requests;
+
+private:
+    Bytes m_request;
+};
+
+} // namespace zelvano::test
