@@ -1,0 +1,196 @@
+#include "BootFrames.h"
+
+#include "update/Crc16.h"
+
+#include <algorithm>
+#include <memory>
+#include <new>
+
+namespace zelvano {
+namespace {
+
+constexpr std::chrono::seconds kSyncTimeout{5};
+constexpr std::chrono::seconds kReplyTimeout{5};
+constexpr std::chrono::seconds kEscapedByteTimeout{2};
+// A few byte times at 19200 baud plus the latency of a USB-serial adapter: long enough for an echo
+// to come back, short enough that synchronising costs little.
+constexpr std::chrono::milliseconds kSyncEchoBound{30};
+// How long a receive waits for input before it looks at the clock again.
+constexpr std::chrono::milliseconds kPollBound{10};
+constexpr std::size_t kChecksumBytes = 2;
+
+// Collects content bytes. The checksum runs two bytes behind, so at ETX it covers exactly the
+// content without the two checksum bytes.
+class ReplyCollector {
+public:
+    ReplyCollector(std::uint8_t* work, std::size_t limit) : m_work(work), m_limit(limit) {}
+
+    // False once the reply has grown beyond its limit; the work buffer holds limit + 1 bytes.
+    [[nodiscard]] bool store(std::uint8_t byte)
+    {
+        m_work[m_count] = byte;
+        if (m_count >= kChecksumBytes) {
+            m_crc.update(m_work[m_count - kChecksumBytes]);
+        }
+        ++m_count;
+        return m_count <= m_limit;
+    }
+
+    [[nodiscard]] BootResult finish(bool checkChecksum, std::span<std::uint8_t> buffer,
+                                    std::size_t& length) const
+    {
+        if (m_count < kChecksumBytes) {
+            return BootCrcError;
+        }
+        length = checkChecksum ? m_count - kChecksumBytes : m_count;
+        if (checkChecksum) {
+            const unsigned received = m_work[length] | (m_work[length + 1] << 8);
+            if (received != m_crc.value()) {
+                length = 0;
+                return BootCrcError;
+            }
+        }
+        std::copy_n(m_work, std::min(length, buffer.size()), buffer.begin());
+        return BootOk;
+    }
+
+private:
+    std::uint8_t* m_work;
+    std::size_t m_limit;
+    std::size_t m_count = 0;
+    Crc16 m_crc;
+};
+
+} // namespace
+
+BootResult BootFrames::sendRequest(std::span<const std::uint8_t> request)
+{
+    while (readByte()) {
+    }
+    m_port.flush();
+    if (!synchronise()) {
+        return BootTimeout;
+    }
+    Crc16 crc;
+    crc.update(request.data(), request.size());
+    m_port.writeByte(STX);
+    for (const std::uint8_t byte : request) {
+        writeEscaped(byte);
+    }
+    writeEscaped(static_cast<std::uint8_t>(crc.value() & 0xFF));
+    writeEscaped(static_cast<std::uint8_t>(crc.value() >> 8));
+    m_port.writeByte(ETX);
+    return BootOk;
+}
+
+BootResult BootFrames::receiveReply(std::span<std::uint8_t> buffer, std::size_t& length, bool checkChecksum)
+{
+    length = 0;
+    const std::size_t limit = checkChecksum ? buffer.size() + kChecksumBytes : buffer.size();
+    const std::unique_ptr<std::uint8_t[]> work(new (std::nothrow) std::uint8_t[limit + 1]);
+    if (!work) {
+        return BootNoMemory;
+    }
+    const std::int64_t start = m_clock.wholeSeconds();
+    std::fill(buffer.begin(), buffer.end(), std::uint8_t{0});
+    ReplyCollector reply(work.get(), limit);
+    for (;;) {
+        const std::optional<std::uint8_t> byte = readByte();
+        if (byte == DLE) {
+            const std::optional<std::uint8_t> data = awaitEscapedByte(start);
+            if (!data) {
+                return BootTimeout;
+            }
+            if (!reply.store(*data)) {
+                return BootOverflow;
+            }
+            continue;
+        }
+        if (byte == ETX) {
+            return reply.finish(checkChecksum, buffer, length);
+        }
+        if (byte && *byte != STX && !reply.store(*byte)) {
+            return BootOverflow;
+        }
+        if (hasElapsed(start, kReplyTimeout)) {
+            return BootTimeout;
+        }
+        if (!byte) {
+            waitBriefly(kPollBound);
+        }
+    }
+}
+
+std::optional<std::uint8_t> BootFrames::awaitByte(std::chrono::milliseconds bound)
+{
+    if (const auto byte = readByte()) {
+        return byte;
+    }
+    waitBriefly(bound);
+    return readByte();
+}
+
+std::optional<std::uint8_t> BootFrames::readByte()
+{
+    std::uint8_t byte = 0;
+    if (m_port.read(&byte, 1) != 1) {
+        return std::nullopt;
+    }
+    return byte;
+}
+
+bool BootFrames::synchronise()
+{
+    const std::int64_t start = m_clock.wholeSeconds();
+    for (;;) {
+        m_port.writeByte(STX);
+        if (awaitByte(kSyncEchoBound) == STX) {
+            return true;
+        }
+        if (hasElapsed(start, kSyncTimeout)) {
+            return false;
+        }
+    }
+}
+
+std::optional<std::uint8_t> BootFrames::awaitEscapedByte(std::int64_t startSeconds)
+{
+    for (;;) {
+        if (const auto byte = readByte()) {
+            return byte;
+        }
+        // Measured from the start of the receive, not from the DLE.
+        if (hasElapsed(startSeconds, kEscapedByteTimeout)) {
+            return std::nullopt;
+        }
+        waitBriefly(kPollBound);
+    }
+}
+
+bool BootFrames::hasElapsed(std::int64_t startSeconds, std::chrono::seconds timeout)
+{
+    return m_clock.wholeSeconds() - startSeconds >= timeout.count();
+}
+
+void BootFrames::waitBriefly(std::chrono::milliseconds bound)
+{
+    const std::int64_t startMs = m_clock.milliseconds();
+    if (m_port.waitForInput(static_cast<int>(bound.count()))) {
+        return;
+    }
+    // A port that is closed or gone returns at once; sleep out the bound rather than spin.
+    const std::int64_t remainingMs = bound.count() - (m_clock.milliseconds() - startMs);
+    if (remainingMs > 0) {
+        m_clock.sleepMs(static_cast<int>(remainingMs));
+    }
+}
+
+void BootFrames::writeEscaped(std::uint8_t byte)
+{
+    if (byte == STX || byte == ETX || byte == DLE) {
+        m_port.writeByte(DLE);
+    }
+    m_port.writeByte(byte);
+}
+
+} // namespace zelvano

@@ -1,0 +1,54 @@
+#pragma once
+
+#include "link/Clock.h"
+#include "link/SerialPort.h"
+#include "update/BootResult.h"
+
+#include <chrono>
+#include <cstdint>
+#include <optional>
+#include <span>
+
+namespace zelvano {
+
+// Control bytes of the bootloader's frames.
+inline constexpr std::uint8_t STX = 0x0F; // starts a frame; sent alone to synchronise, echoed
+inline constexpr std::uint8_t ETX = 0x04; // ends a frame
+inline constexpr std::uint8_t DLE = 0x05; // the byte after it is data, whatever its value
+
+// The frames of the drive's bootloader: STX, escaped content, its escaped CRC-16/XMODEM (low byte
+// first), ETX. The program always asks; every request is answered by at most one reply.
+class BootFrames {
+public:
+    BootFrames(SerialPort& port, Clock& clock) : m_port(port), m_clock(clock) {}
+
+    // Drops stale input, flushes, synchronises with STX until the bootloader echoes one (waiting a
+    // few byte times for each echo, at most 5 whole seconds in all), then sends the frame.
+    [[nodiscard]] BootResult sendRequest(std::span<const std::uint8_t> request);
+
+    // Receives one reply into buffer, which is cleared first; length is its content length.
+    // Unescaped STX bytes are dropped; the byte after a DLE must come within 2 whole seconds of the
+    // start, the whole reply within 5. With checkChecksum the last two bytes before ETX are the
+    // checksum and the reply may hold up to buffer.size() + 2 bytes; without it every byte is
+    // content and more than buffer.size() bytes are refused. BootOverflow is returned as soon as a
+    // reply grows beyond that; nothing is ever stored outside buffer.
+    [[nodiscard]] BootResult receiveReply(std::span<std::uint8_t> buffer, std::size_t& length,
+                                          bool checkChecksum);
+
+    // One byte, waiting up to bound for it to arrive.
+    [[nodiscard]] std::optional<std::uint8_t> awaitByte(std::chrono::milliseconds bound);
+
+private:
+    [[nodiscard]] std::optional<std::uint8_t> readByte();
+    [[nodiscard]] bool synchronise();
+    [[nodiscard]] std::optional<std::uint8_t> awaitEscapedByte(std::int64_t startSeconds);
+    [[nodiscard]] bool hasElapsed(std::int64_t startSeconds, std::chrono::seconds timeout);
+    // Waits up to bound for input without spinning, also when the port returns at once.
+    void waitBriefly(std::chrono::milliseconds bound);
+    void writeEscaped(std::uint8_t byte);
+
+    SerialPort& m_port;
+    Clock& m_clock;
+};
+
+} // namespace zelvano

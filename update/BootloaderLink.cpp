@@ -1,0 +1,315 @@
+#include "BootloaderLink.h"
+
+#include "update/ApplicationWords.h"
+#include "update/Crc16.h"
+
+#include <algorithm>
+#include <array>
+#include <vector>
+
+namespace zelvano {
+namespace {
+
+enum class Command : std::uint8_t {
+    ReadInfo = 0x00,
+    ReadFlash = 0x01,
+    VerifyFlash = 0x02,
+    EraseFlash = 0x03,
+    WriteFlash = 0x04,
+    ReadEeprom = 0x05,
+    WriteEeprom = 0x06,
+    RunApplication = 0x08,
+};
+
+// STX, command 0x00 and one zero byte, their checksum 0x0000, ETX: sent as it stands, without
+// draining or synchronising first.
+constexpr std::array<std::uint8_t, 6> kInfoRequest{STX, 0x00, 0x00, 0x00, 0x00, ETX};
+// Sent after a failed info request.
+constexpr std::uint8_t kInfoAbandon = 0x0D;
+constexpr std::size_t kInfoCapacity = 255;
+constexpr std::size_t kInfoWordsOffset = 6;
+constexpr int kFindAttempts = 5;
+constexpr std::size_t kEraseReplyCapacity = 255;
+constexpr std::uint8_t kTopEraseByte = 4;
+// The erase byte drops by one below each stretch of this many words.
+constexpr int kEraseStretchWords = 2048;
+constexpr std::size_t kEepromChunk = 16;
+constexpr std::size_t kVerifyBytesPerBlock = 2;
+constexpr std::chrono::milliseconds kBreakDuration{1000};
+constexpr std::chrono::milliseconds kRunSettle{100};
+// The running application does not echo; the bootloader answers within a few byte times.
+constexpr std::chrono::milliseconds kStartEchoBound{50};
+constexpr int kMaxRunCommands = 6;
+constexpr int kMaxPurgeAttempts = 10;
+
+[[nodiscard]] std::vector<std::uint8_t> makeRequest(Command command, std::uint16_t address)
+{
+    return {static_cast<std::uint8_t>(command), static_cast<std::uint8_t>(address & 0xFF),
+            static_cast<std::uint8_t>(address >> 8), 0x00, 0x00};
+}
+
+void appendWord(std::vector<std::uint8_t>& request, std::uint16_t value)
+{
+    request.push_back(static_cast<std::uint8_t>(value & 0xFF));
+    request.push_back(static_cast<std::uint8_t>(value >> 8));
+}
+
+} // namespace
+
+BootloaderLink::BootloaderLink(SerialPort& port, Clock& clock, ProgressSink progress)
+    : m_port(port), m_clock(clock), m_frames(port, clock), m_progress(std::move(progress))
+{
+}
+
+BootResult BootloaderLink::sendRequest(std::span<const std::uint8_t> request)
+{
+    return m_frames.sendRequest(request);
+}
+
+BootResult BootloaderLink::receiveReply(std::span<std::uint8_t> buffer, std::size_t& length,
+                                        bool checkChecksum)
+{
+    return m_frames.receiveReply(buffer, length, checkChecksum);
+}
+
+BootResult BootloaderLink::readBootloaderInfo()
+{
+    m_port.write(kInfoRequest.data(), kInfoRequest.size());
+    std::array<std::uint8_t, kInfoCapacity> reply{};
+    std::size_t length = 0;
+    BootResult result = m_frames.receiveReply(reply, length, true);
+    const unsigned words = reply[kInfoWordsOffset] | (reply[kInfoWordsOffset + 1] << 8);
+    if (result == BootOk && (length < kInfoWordsOffset + 2 || !isValidApplicationWords(words))) {
+        result = BootRefused;
+    }
+    if (result != BootOk) {
+        m_port.writeByte(kInfoAbandon);
+        return result;
+    }
+    m_applicationWords = static_cast<std::uint16_t>(words);
+    return BootOk;
+}
+
+BootResult BootloaderLink::findBootloader()
+{
+    BootResult result = BootTimeout;
+    for (int attempt = 0; attempt < kFindAttempts; ++attempt) {
+        result = readBootloaderInfo();
+        if (result == BootOk) {
+            break;
+        }
+    }
+    return result;
+}
+
+BootResult BootloaderLink::readFlash(std::uint16_t wordAddress, std::uint16_t wordCount,
+                                     std::span<std::uint8_t> buffer)
+{
+    const std::size_t expected = 2 * std::size_t{wordCount};
+    if (buffer.size() < expected) {
+        return BootRefused;
+    }
+    auto request = makeRequest(Command::ReadFlash, wordAddress);
+    appendWord(request, wordCount);
+    std::size_t length = 0;
+    const BootResult result = exchange(request, buffer, true, length);
+    return result == BootOk && length < expected ? BootRefused : result;
+}
+
+BootResult BootloaderLink::verifyFlash(std::uint16_t wordAddress, std::uint16_t blocks,
+                                       std::span<std::uint8_t> buffer)
+{
+    const std::size_t expected = kVerifyBytesPerBlock * blocks;
+    if (buffer.size() < expected) {
+        return BootRefused;
+    }
+    auto request = makeRequest(Command::VerifyFlash, wordAddress);
+    appendWord(request, blocks);
+    std::size_t length = 0;
+    // The verify reply carries no checksum.
+    const BootResult result = exchange(request, buffer, false, length);
+    return result == BootOk && length < expected ? BootRefused : result;
+}
+
+bool BootloaderLink::expectedBlockChecksums(const FlashImage& image, std::span<std::uint16_t> list) const
+{
+    if (!isValidApplicationWords(m_applicationWords)) {
+        return false;
+    }
+    // The top two bits of a program word carry no meaning; the drive leaves them out.
+    constexpr std::uint8_t kWordHighMask = 0x3F;
+    Crc16 crc;
+    std::size_t entry = 0;
+    for (std::size_t word = 0; word < m_applicationWords; ++word) {
+        crc.update(image.bytes[2 * word]);
+        crc.update(static_cast<std::uint8_t>(image.bytes[2 * word + 1] & kWordHighMask));
+        // Not reset between blocks: entry k covers words 0 to 32k + 31.
+        if ((word + 1) % kBlockWords == 0 && entry < list.size()) {
+            list[entry++] = crc.value();
+        }
+    }
+    return true;
+}
+
+BootResult BootloaderLink::eraseFlash()
+{
+    if (!isValidApplicationWords(m_applicationWords)) {
+        return BootRefused;
+    }
+    const int blocks = m_applicationWords / static_cast<int>(kBlockWords);
+    std::uint8_t eraseByte = kTopEraseByte;
+    int done = 0;
+    for (int word = m_applicationWords - static_cast<int>(kBlockWords); word >= 0;
+         word -= static_cast<int>(kBlockWords)) {
+        const BootResult result = eraseBlock(static_cast<std::uint16_t>(word), eraseByte);
+        if (result != BootOk) {
+            return result;
+        }
+        if (word % kEraseStretchWords == 0) {
+            --eraseByte;
+        }
+        ++done;
+        report(done * 100 / blocks);
+    }
+    return BootOk;
+}
+
+void BootloaderLink::eraseTopBlock()
+{
+    if (isValidApplicationWords(m_applicationWords)) {
+        static_cast<void>(
+            eraseBlock(static_cast<std::uint16_t>(m_applicationWords - kBlockWords), kTopEraseByte));
+    }
+}
+
+BootResult BootloaderLink::writeFlashBlock(std::uint16_t wordAddress, std::uint8_t blocks,
+                                           std::span<std::uint8_t, kBlockBytes> scratch)
+{
+    auto request = makeRequest(Command::WriteFlash, wordAddress);
+    request.push_back(blocks);
+    request.insert(request.end(), scratch.begin(), scratch.end());
+    return exchange(request, scratch);
+}
+
+BootResult BootloaderLink::writeFlash(const FlashImage& image)
+{
+    if (!isValidApplicationWords(m_applicationWords)) {
+        return BootRefused;
+    }
+    const std::size_t total = 2 * std::size_t{m_applicationWords};
+    std::array<std::uint8_t, kBlockBytes> scratch{};
+    for (std::size_t offset = 0; offset < total; offset += kBlockBytes) {
+        std::copy_n(image.bytes.begin() + static_cast<std::ptrdiff_t>(offset), kBlockBytes, scratch.begin());
+        const BootResult result = writeFlashBlock(static_cast<std::uint16_t>(offset / 2), 1, scratch);
+        if (result != BootOk) {
+            return result;
+        }
+        report(static_cast<int>(offset * 100 / total));
+    }
+    return BootOk;
+}
+
+BootResult BootloaderLink::readEeprom(std::uint16_t address, std::uint16_t count,
+                                      std::span<std::uint8_t> buffer)
+{
+    if (buffer.size() < count) {
+        return BootRefused;
+    }
+    auto request = makeRequest(Command::ReadEeprom, address);
+    appendWord(request, count);
+    std::size_t length = 0;
+    const BootResult result = exchange(request, buffer, true, length);
+    return result == BootOk && length < count ? BootRefused : result;
+}
+
+BootResult BootloaderLink::writeEepromChunk(std::uint16_t address, std::span<std::uint8_t> scratch)
+{
+    if (scratch.size() > EepromImage::kSize) {
+        return BootRefused;
+    }
+    auto request = makeRequest(Command::WriteEeprom, address);
+    appendWord(request, static_cast<std::uint16_t>(scratch.size()));
+    request.insert(request.end(), scratch.begin(), scratch.end());
+    return exchange(request, scratch);
+}
+
+BootResult BootloaderLink::writeEeprom(const EepromImage& image)
+{
+    std::array<std::uint8_t, kEepromChunk> scratch{};
+    for (std::size_t address = 0; address < EepromImage::kSize; address += kEepromChunk) {
+        std::copy_n(image.bytes.begin() + static_cast<std::ptrdiff_t>(address), kEepromChunk,
+                    scratch.begin());
+        const BootResult result = writeEepromChunk(static_cast<std::uint16_t>(address), scratch);
+        if (result != BootOk) {
+            return result;
+        }
+        report(static_cast<int>(address * 100 / EepromImage::kSize));
+    }
+    return BootOk;
+}
+
+BootResult BootloaderLink::runApplication()
+{
+    const std::array<std::uint8_t, 1> request{static_cast<std::uint8_t>(Command::RunApplication)};
+    return m_frames.sendRequest(request);
+}
+
+void BootloaderLink::enterBootloader()
+{
+    m_port.setBreak();
+    m_clock.sleepMs(static_cast<int>(kBreakDuration.count()));
+    m_port.clearBreak();
+}
+
+void BootloaderLink::startApplication()
+{
+    for (int runs = 1;; ++runs) {
+        static_cast<void>(runApplication());
+        m_clock.sleepMs(static_cast<int>(kRunSettle.count()));
+        purgeBounded();
+        m_port.writeByte(STX);
+        // An echo means the bootloader is still there and missed the command.
+        if (m_frames.awaitByte(kStartEchoBound) != STX || runs >= kMaxRunCommands) {
+            return;
+        }
+    }
+}
+
+BootResult BootloaderLink::exchange(std::span<const std::uint8_t> request, std::span<std::uint8_t> reply,
+                                    bool checkChecksum, std::size_t& length)
+{
+    const BootResult sent = m_frames.sendRequest(request);
+    if (sent != BootOk) {
+        return sent;
+    }
+    return m_frames.receiveReply(reply, length, checkChecksum);
+}
+
+BootResult BootloaderLink::exchange(std::span<const std::uint8_t> request, std::span<std::uint8_t> reply)
+{
+    std::size_t length = 0;
+    return exchange(request, reply, true, length);
+}
+
+BootResult BootloaderLink::eraseBlock(std::uint16_t wordAddress, std::uint8_t eraseByte)
+{
+    auto request = makeRequest(Command::EraseFlash, wordAddress);
+    request.push_back(eraseByte);
+    std::array<std::uint8_t, kEraseReplyCapacity> scratch{};
+    return exchange(request, scratch);
+}
+
+void BootloaderLink::report(int percent)
+{
+    if (m_progress) {
+        m_progress(percent);
+    }
+}
+
+void BootloaderLink::purgeBounded()
+{
+    for (int attempt = 0; attempt < kMaxPurgeAttempts && !m_port.purge(); ++attempt) {
+    }
+}
+
+} // namespace zelvano

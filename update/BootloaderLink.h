@@ -1,0 +1,96 @@
+#pragma once
+
+#include "link/Clock.h"
+#include "link/SerialPort.h"
+#include "update/ApplicationWords.h"
+#include "update/BootFrames.h"
+#include "update/BootResult.h"
+#include "update/MemoryImages.h"
+
+#include <cstdint>
+#include <functional>
+#include <span>
+
+namespace zelvano {
+
+// Receives the percentage (0 to 100) of a long bootloader loop as it goes.
+using ProgressSink = std::function<void(int percent)>;
+
+// The drive's bootloader: entering and leaving it, and reading, erasing, writing and verifying the
+// application area of the flash and the data EEPROM through it. Addresses of flash requests are
+// word addresses, of EEPROM requests byte addresses. Every operation that relies on
+// applicationWords refuses (BootRefused, nothing sent, nothing touched) while it is not valid, as
+// before the first successful readBootloaderInfo.
+class BootloaderLink {
+public:
+    BootloaderLink(SerialPort& port, Clock& clock, ProgressSink progress = {});
+
+    void setProgressSink(ProgressSink progress) { m_progress = std::move(progress); }
+    // The size of the application area the bootloader reported last; kept between updates.
+    [[nodiscard]] std::uint16_t applicationWords() const { return m_applicationWords; }
+
+    [[nodiscard]] BootResult sendRequest(std::span<const std::uint8_t> request);
+    [[nodiscard]] BootResult receiveReply(std::span<std::uint8_t> buffer, std::size_t& length,
+                                          bool checkChecksum);
+
+    // One info request; on any failure (also a reported size that is no valid application area)
+    // it sends 0x0D and leaves applicationWords as it was.
+    [[nodiscard]] BootResult readBootloaderInfo();
+    // Up to five info requests, one after the other; the result of the last.
+    [[nodiscard]] BootResult findBootloader();
+
+    // wordCount words, 2 bytes each, into buffer; refused when buffer cannot hold them or the reply
+    // holds fewer.
+    [[nodiscard]] BootResult readFlash(std::uint16_t wordAddress, std::uint16_t wordCount,
+                                       std::span<std::uint8_t> buffer);
+    // The drive's running block checksums from wordAddress on, 2 bytes per block, into buffer.
+    [[nodiscard]] BootResult verifyFlash(std::uint16_t wordAddress, std::uint16_t blocks,
+                                         std::span<std::uint8_t> buffer);
+    // The checksums a correct flash yields under verifyFlash from word 0, one entry per block, at
+    // most list.size() entries; entries beyond stay as they were. False, list untouched, while
+    // applicationWords is not valid.
+    [[nodiscard]] bool expectedBlockChecksums(const FlashImage& image, std::span<std::uint16_t> list) const;
+
+    // Erases the application area block by block from the top down; progress k * 100 / blocks.
+    [[nodiscard]] BootResult eraseFlash();
+    // Erases the block that holds the relocated start words again, after a failed verify.
+    void eraseTopBlock();
+    // Sends the 64 bytes of scratch as one block; the reply is received into scratch.
+    [[nodiscard]] BootResult writeFlashBlock(std::uint16_t wordAddress, std::uint8_t blocks,
+                                             std::span<std::uint8_t, kBlockBytes> scratch);
+    // Writes the application area block by block from word 0 up; progress 0 to 99.
+    [[nodiscard]] BootResult writeFlash(const FlashImage& image);
+
+    // count bytes from address on into buffer; refused when buffer cannot hold them or the reply
+    // holds fewer.
+    [[nodiscard]] BootResult readEeprom(std::uint16_t address, std::uint16_t count,
+                                        std::span<std::uint8_t> buffer);
+    // Writes the bytes of scratch from address on; the reply is received into scratch, so callers
+    // pass a copy.
+    [[nodiscard]] BootResult writeEepromChunk(std::uint16_t address, std::span<std::uint8_t> scratch);
+    // Writes the whole EEPROM in chunks of 16 bytes; progress 0, 6, ..., 93.
+    [[nodiscard]] BootResult writeEeprom(const EepromImage& image);
+
+    // Asks the bootloader to start the application; no reply comes.
+    BootResult runApplication();
+    // Holds the line in break for a second, which makes the drive restart into its bootloader.
+    void enterBootloader();
+    // Sends run commands until the bootloader no longer echoes STX, at most six.
+    void startApplication();
+
+private:
+    [[nodiscard]] BootResult exchange(std::span<const std::uint8_t> request, std::span<std::uint8_t> reply,
+                                      bool checkChecksum, std::size_t& length);
+    [[nodiscard]] BootResult exchange(std::span<const std::uint8_t> request, std::span<std::uint8_t> reply);
+    [[nodiscard]] BootResult eraseBlock(std::uint16_t wordAddress, std::uint8_t eraseByte);
+    void report(int percent);
+    void purgeBounded();
+
+    SerialPort& m_port;
+    Clock& m_clock;
+    BootFrames m_frames;
+    ProgressSink m_progress;
+    std::uint16_t m_applicationWords = 0;
+};
+
+} // namespace zelvano
