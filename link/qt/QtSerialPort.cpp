@@ -1,0 +1,197 @@
+#include "link/qt/QtSerialPort.h"
+
+#include "link/qt/NativePortTuning.h"
+
+#include <QDeadlineTimer>
+#include <QString>
+
+#include <algorithm>
+#include <iterator>
+
+namespace zelvano {
+
+namespace {
+
+struct OpenHint {
+    QSerialPort::SerialPortError error;
+    const char* hint;
+};
+
+// What the technician can do about the commonest reasons an open fails.
+constexpr OpenHint kOpenHints[] = {
+    {QSerialPort::PermissionError, "Der Port ist von einem anderen Programm belegt, oder es fehlen die "
+                                   "Zugriffsrechte (Linux: Gruppe \"dialout\")."},
+    {QSerialPort::DeviceNotFoundError, "Der Adapter ist nicht angeschlossen."},
+};
+
+std::string openFailureText(const QSerialPort& port)
+{
+    std::string text = port.errorString().toStdString();
+    const auto* hint = std::find_if(std::begin(kOpenHints), std::end(kOpenHints),
+                                    [&](const OpenHint& h) { return h.error == port.error(); });
+    if (hint != std::end(kOpenHints)) {
+        text += "\n";
+        text += hint->hint;
+    }
+    return text;
+}
+
+bool meansDeviceGone(QSerialPort::SerialPortError error)
+{
+    return error == QSerialPort::ResourceError || error == QSerialPort::ReadError;
+}
+
+} // namespace
+
+QtSerialPort::~QtSerialPort()
+{
+    close();
+}
+
+bool QtSerialPort::open(const std::string& device, std::int32_t baudRate)
+{
+    if (m_port.isOpen()) {
+        return true;
+    }
+    m_port.setPortName(QString::fromStdString(device));
+    m_port.setBaudRate(baudRate);
+    m_port.setDataBits(QSerialPort::Data8);
+    m_port.setParity(QSerialPort::NoParity);
+    m_port.setStopBits(QSerialPort::OneStop);
+    m_port.setFlowControl(QSerialPort::NoFlowControl);
+    if (!m_port.open(QIODevice::ReadWrite)) {
+        m_lastError = openFailureText(m_port);
+        m_port.clearError();
+        return false;
+    }
+    m_gone = false;
+    m_lastError.clear();
+    m_lowLatency = tuneNativePort(m_port);
+    setRts(false);
+    setDtr(false);
+    return true;
+}
+
+bool QtSerialPort::close()
+{
+    if (!m_port.isOpen()) {
+        return true;
+    }
+    setRts(false);
+    setDtr(true);
+    m_port.close();
+    m_port.clearError();
+    m_gone = false;
+    m_lowLatency = false;
+    return true;
+}
+
+bool QtSerialPort::setRts(bool on)
+{
+    return m_port.isOpen() && settle(m_port.setRequestToSend(on));
+}
+
+bool QtSerialPort::setDtr(bool on)
+{
+    return m_port.isOpen() && settle(m_port.setDataTerminalReady(on));
+}
+
+std::size_t QtSerialPort::writeByte(std::uint8_t byte)
+{
+    // On a closed port the system call would fail; the count is 0 either way.
+    return write(&byte, 1);
+}
+
+std::size_t QtSerialPort::write(const std::uint8_t* data, std::size_t count)
+{
+    if (!m_port.isOpen() || m_gone || count == 0) {
+        return 0;
+    }
+    const qint64 accepted = m_port.write(reinterpret_cast<const char*>(data), static_cast<qint64>(count));
+    settle(accepted >= 0);
+    if (accepted <= 0) {
+        return 0;
+    }
+    pushOut();
+    // Bytes still buffered belong to the end of this write: the queue is sent in order.
+    const qint64 unsent = std::min(accepted, m_port.bytesToWrite());
+    return static_cast<std::size_t>(accepted - unsent);
+}
+
+std::size_t QtSerialPort::read(std::uint8_t* buffer, std::size_t maxCount)
+{
+    if (!m_port.isOpen() || maxCount == 0) {
+        return 0;
+    }
+    if (m_port.bytesAvailable() == 0 && !m_gone) {
+        // Takes in what the system has queued; with a bound of 0 it never waits.
+        settle(m_port.waitForReadyRead(0));
+    }
+    const qint64 got = m_port.read(reinterpret_cast<char*>(buffer), static_cast<qint64>(maxCount));
+    settle(got >= 0);
+    return got > 0 ? static_cast<std::size_t>(got) : 0;
+}
+
+bool QtSerialPort::flush()
+{
+    return m_port.isOpen() && pushOut();
+}
+
+bool QtSerialPort::setBreak()
+{
+    return m_port.isOpen() && settle(m_port.setBreakEnabled(true));
+}
+
+bool QtSerialPort::clearBreak()
+{
+    return m_port.isOpen() && settle(m_port.setBreakEnabled(false));
+}
+
+bool QtSerialPort::purge()
+{
+    return m_port.isOpen() && settle(m_port.clear(QSerialPort::AllDirections));
+}
+
+bool QtSerialPort::waitForInput(int timeoutMs)
+{
+    if (!m_port.isOpen()) {
+        return false;
+    }
+    if (m_port.bytesAvailable() > 0) {
+        return true;
+    }
+    if (m_gone) {
+        return false;
+    }
+    // A negative bound would wait for ever.
+    settle(m_port.waitForReadyRead(std::max(timeoutMs, 0)));
+    return m_port.bytesAvailable() > 0;
+}
+
+bool QtSerialPort::settle(bool ok)
+{
+    const QSerialPort::SerialPortError error = m_port.error();
+    if (meansDeviceGone(error)) {
+        m_gone = true;
+    }
+    if (error != QSerialPort::NoError) {
+        m_port.clearError();
+    }
+    return ok;
+}
+
+bool QtSerialPort::pushOut()
+{
+    const QDeadlineTimer deadline(kWriteTimeoutMs);
+    while (m_port.bytesToWrite() > 0 && !m_gone && !deadline.hasExpired()) {
+        // Checked first: with nothing pending the wait would last its whole bound.
+        const bool wrote = m_port.waitForBytesWritten(static_cast<int>(deadline.remainingTime()));
+        settle(wrote);
+        if (!wrote) {
+            break;
+        }
+    }
+    return m_port.bytesToWrite() == 0;
+}
+
+} // namespace zelvano

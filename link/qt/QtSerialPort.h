@@ -1,0 +1,60 @@
+#pragma once
+
+#include "link/SerialPort.h"
+
+#include <QSerialPort>
+
+#include <string>
+
+namespace zelvano {
+
+// The product port: the drive's line over QSerialPort, on every desktop system.
+//
+// QSerialPort only buffers written bytes and only sees received bytes when asked to wait, so each
+// write pushes its bytes out at once (bounded by kWriteTimeoutMs) and each read first takes in
+// what the system has queued, without waiting. A device that vanishes (adapter unplugged, peer
+// gone) leaves the port open but dead: reads give 0 and waits return at once, so the protocol on
+// top sees a time-out and closes the port.
+class QtSerialPort final : public SerialPort {
+public:
+    QtSerialPort() = default;
+    ~QtSerialPort() override;
+    QtSerialPort(const QtSerialPort&) = delete;
+    QtSerialPort& operator=(const QtSerialPort&) = delete;
+
+    bool open(const std::string& device, std::int32_t baudRate) override;
+    bool close() override;
+    bool isOpen() const override { return m_port.isOpen(); }
+    bool setRts(bool on) override;
+    bool setDtr(bool on) override;
+    std::size_t writeByte(std::uint8_t byte) override;
+    std::size_t write(const std::uint8_t* data, std::size_t count) override;
+    std::size_t read(std::uint8_t* buffer, std::size_t maxCount) override;
+    bool flush() override;
+    bool setBreak() override;
+    bool clearBreak() override;
+    bool purge() override;
+    bool waitForInput(int timeoutMs) override;
+    std::string lastError() const override { return m_lastError; }
+
+    // Whether the driver passes received bytes on at once instead of holding them for its latency
+    // timer (Linux USB-serial adapters); false where it refused or on other systems.
+    [[nodiscard]] bool lowLatency() const { return m_lowLatency; }
+    // The device vanished while the port was open.
+    [[nodiscard]] bool deviceGone() const { return m_gone; }
+
+    static constexpr int kWriteTimeoutMs = 100;
+
+private:
+    // Notes a vanished device and clears Qt's sticky error; passes ok through.
+    bool settle(bool ok);
+    // Sends Qt's buffered bytes to the device within kWriteTimeoutMs; true when none are left.
+    bool pushOut();
+
+    QSerialPort m_port;
+    std::string m_lastError;
+    bool m_gone = false;
+    bool m_lowLatency = false;
+};
+
+} // namespace zelvano
