@@ -1,0 +1,91 @@
+#include "sim/PseudoTerminal.h"
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <pty.h>
+#include <termios.h>
+#include <unistd.h>
+
+namespace zelvano::sim {
+
+namespace {
+
+bool makeRaw(int fd)
+{
+    termios settings{};
+    if (tcgetattr(fd, &settings) != 0) {
+        return false;
+    }
+    cfmakeraw(&settings);
+    settings.c_cc[VMIN] = 0;
+    settings.c_cc[VTIME] = 0;
+    return tcsetattr(fd, TCSANOW, &settings) == 0;
+}
+
+bool makeNonBlocking(int fd)
+{
+    const int flags = fcntl(fd, F_GETFL);
+    return flags >= 0 && fcntl(fd, F_SETFL, flags | O_NONBLOCK) == 0;
+}
+
+} // namespace
+
+PseudoTerminal::~PseudoTerminal()
+{
+    close();
+}
+
+bool PseudoTerminal::open()
+{
+    if (isOpen()) {
+        return true;
+    }
+    char name[256] = {};
+    if (openpty(&m_master, &m_slave, name, nullptr, nullptr) != 0) {
+        m_lastError = std::string("openpty: ") + std::strerror(errno);
+        m_master = m_slave = -1;
+        return false;
+    }
+    if (!makeRaw(m_master) || !makeRaw(m_slave) || !makeNonBlocking(m_master)) {
+        m_lastError = std::string("terminal settings: ") + std::strerror(errno);
+        close();
+        return false;
+    }
+    m_slavePath = name;
+    m_lastError.clear();
+    return true;
+}
+
+void PseudoTerminal::close()
+{
+    if (m_slave >= 0) {
+        ::close(m_slave);
+        m_slave = -1;
+    }
+    if (m_master >= 0) {
+        ::close(m_master);
+        m_master = -1;
+    }
+    m_slavePath.clear();
+}
+
+std::size_t PseudoTerminal::read(std::uint8_t* buffer, std::size_t maxCount)
+{
+    if (!isOpen()) {
+        return 0;
+    }
+    const ssize_t count = ::read(m_master, buffer, maxCount);
+    return count > 0 ? static_cast<std::size_t>(count) : 0;
+}
+
+std::size_t PseudoTerminal::write(const std::uint8_t* data, std::size_t count)
+{
+    if (!isOpen() || count == 0) {
+        return 0;
+    }
+    const ssize_t written = ::write(m_master, data, count);
+    return written > 0 ? static_cast<std::size_t>(written) : 0;
+}
+
+} // namespace zelvano::sim

@@ -1,0 +1,93 @@
+#include "sim/WireModel.h"
+
+#include <algorithm>
+
+namespace zelvano::sim {
+
+void WireModel::clear()
+{
+    m_towardsTool.clear();
+    m_fromTool.clear();
+    m_adapter.clear();
+}
+
+SimTime WireModel::paced(SimTime start, SimTime& lineFree) const
+{
+    SimTime at = std::max(start, lineFree);
+    if (m_options.throttle) {
+        at += kByteTime;
+    }
+    lineFree = at;
+    return at;
+}
+
+void WireModel::send(std::span<const std::uint8_t> bytes, SimTime notBefore)
+{
+    for (const std::uint8_t byte : bytes) {
+        m_towardsTool.push_back({byte, paced(notBefore, m_lineFreeTowardsTool)});
+    }
+}
+
+void WireModel::flushAdapter(std::vector<std::uint8_t>& out)
+{
+    out.insert(out.end(), m_adapter.begin(), m_adapter.end());
+    m_adapter.clear();
+}
+
+void WireModel::collectForTool(SimTime now, std::vector<std::uint8_t>& out)
+{
+    const bool latency = m_options.adapterLatency.count() > 0;
+    while (!m_towardsTool.empty() && m_towardsTool.front().at <= now) {
+        const TimedByte next = m_towardsTool.front();
+        m_towardsTool.pop_front();
+        if (!latency) {
+            out.push_back(next.byte);
+            continue;
+        }
+        if (m_adapter.empty()) {
+            m_adapterSince = next.at;
+        }
+        m_adapter.push_back(next.byte);
+        if (m_adapter.size() >= kAdapterPacketBytes) {
+            flushAdapter(out);
+        }
+    }
+    if (!m_adapter.empty() && now >= m_adapterSince + m_options.adapterLatency) {
+        flushAdapter(out);
+    }
+}
+
+void WireModel::receive(std::span<const std::uint8_t> bytes, SimTime now)
+{
+    for (const std::uint8_t byte : bytes) {
+        m_fromTool.push_back({byte, paced(now, m_lineFreeFromTool)});
+    }
+}
+
+std::optional<std::uint8_t> WireModel::takeArrived(SimTime now)
+{
+    if (m_fromTool.empty() || m_fromTool.front().at > now) {
+        return std::nullopt;
+    }
+    const std::uint8_t byte = m_fromTool.front().byte;
+    m_fromTool.pop_front();
+    return byte;
+}
+
+std::optional<SimTime> WireModel::nextChange() const
+{
+    std::optional<SimTime> next;
+    const auto consider = [&next](SimTime at) { next = next ? std::min(*next, at) : at; };
+    if (!m_towardsTool.empty()) {
+        consider(m_towardsTool.front().at);
+    }
+    if (!m_fromTool.empty()) {
+        consider(m_fromTool.front().at);
+    }
+    if (!m_adapter.empty()) {
+        consider(m_adapterSince + m_options.adapterLatency);
+    }
+    return next;
+}
+
+} // namespace zelvano::sim
