@@ -1,0 +1,67 @@
+#include "ImageFile.h"
+
+#include "IntelHex.h"
+
+#include <algorithm>
+#include <cctype>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+namespace zelvano::mkfw {
+namespace {
+
+constexpr std::uint8_t kErasedByte = 0xFF;
+
+bool isHexFileName(const std::filesystem::path& path)
+{
+    std::string extension = path.extension().string();
+    std::transform(extension.begin(), extension.end(), extension.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return extension == ".hex";
+}
+
+} // namespace
+
+Outcome readWholeFile(const std::filesystem::path& path, std::string& contents)
+{
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(path, error)) {
+        return Outcome::failure(path.string() + ": not a readable file");
+    }
+    std::ifstream stream(path, std::ios::binary);
+    if (!stream) {
+        return Outcome::failure(path.string() + ": cannot be opened");
+    }
+    contents.assign(std::istreambuf_iterator<char>(stream), std::istreambuf_iterator<char>());
+    if (stream.bad()) {
+        return Outcome::failure(path.string() + ": read error");
+    }
+    return {};
+}
+
+Outcome loadImageFile(const std::filesystem::path& path, std::span<std::uint8_t> image)
+{
+    std::string contents;
+    if (Outcome read = readWholeFile(path, contents); !read.ok) {
+        return read;
+    }
+    std::fill(image.begin(), image.end(), kErasedByte);
+    if (isHexFileName(path)) {
+        Outcome parsed = readIntelHex(contents, image);
+        if (!parsed.ok) {
+            parsed.message = path.string() + ": " + parsed.message;
+        }
+        return parsed;
+    }
+    if (contents.size() != image.size()) {
+        return Outcome::failure(path.string() + ": a raw image must hold exactly " +
+                                std::to_string(image.size()) + " bytes, this one holds " +
+                                std::to_string(contents.size()));
+    }
+    std::transform(contents.begin(), contents.end(), image.begin(),
+                   [](char c) { return static_cast<std::uint8_t>(c); });
+    return {};
+}
+
+} // namespace zelvano::mkfw

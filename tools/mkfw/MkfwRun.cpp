@@ -1,0 +1,99 @@
+#include "MkfwRun.h"
+
+#include "ImageFile.h"
+#include "MkfwOptions.h"
+#include "PasswordText.h"
+#include "crypto/SecureWipe.h"
+#include "update/FirmwareWriter.h"
+
+#include <array>
+#include <fstream>
+#include <memory>
+#include <ostream>
+#include <random>
+
+namespace zelvano::mkfw {
+namespace {
+
+Outcome loadImages(const MkfwOptions& options, FirmwareContents& contents)
+{
+    if (Outcome flash = loadImageFile(options.flashFile, contents.flash.bytes); !flash.ok) {
+        return flash;
+    }
+    if (Outcome eeprom = loadImageFile(options.eepromFile, contents.eeprom.bytes); !eeprom.ok) {
+        return eeprom;
+    }
+    contents.spareBlock.fill(0xFF);
+    return options.spareFile ? loadImageFile(*options.spareFile, contents.spareBlock) : Outcome{};
+}
+
+Outcome readPassword(const MkfwOptions& options, std::istream& standardInput, std::u16string& password)
+{
+    if (!options.passwordFile) {
+        return readPasswordLine(standardInput, password);
+    }
+    std::ifstream file(*options.passwordFile, std::ios::binary);
+    if (!file) {
+        return Outcome::failure(options.passwordFile->string() + ": cannot be opened");
+    }
+    return readPasswordLine(file, password);
+}
+
+std::array<std::uint8_t, 8> unlockFreeBytes(bool zero)
+{
+    std::array<std::uint8_t, 8> bytes{};
+    if (!zero) {
+        std::random_device source;
+        for (auto& byte : bytes) {
+            byte = static_cast<std::uint8_t>(source());
+        }
+    }
+    return bytes;
+}
+
+Outcome writeFile(const std::filesystem::path& path, const std::vector<std::uint8_t>& bytes)
+{
+    std::ofstream file(path, std::ios::binary | std::ios::trunc);
+    file.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    file.close();
+    return file ? Outcome{} : Outcome::failure(path.string() + ": cannot be written");
+}
+
+int refuse(std::ostream& err, const Outcome& outcome, int exitCode)
+{
+    err << "zelvano-mkfw: " << outcome.message << "\n";
+    return exitCode;
+}
+
+} // namespace
+
+int runMkfw(std::span<const std::string> arguments, std::istream& passwordInput, std::ostream& out,
+            std::ostream& err)
+{
+    MkfwOptions options;
+    if (Outcome parsed = parseMkfwOptions(arguments, options); !parsed.ok) {
+        return refuse(err, parsed, kExitBadArguments);
+    }
+    if (options.helpWanted) {
+        out << mkfwUsage();
+        return kExitWritten;
+    }
+    auto contents = std::make_unique<FirmwareContents>();
+    if (Outcome loaded = loadImages(options, *contents); !loaded.ok) {
+        return refuse(err, loaded, kExitBadInput);
+    }
+    std::u16string password;
+    if (Outcome read = readPassword(options, passwordInput, password); !read.ok) {
+        return refuse(err, read, kExitBadInput);
+    }
+    if (password.size() > kPasswordCheckSize) {
+        err << "zelvano-mkfw: note: only the first 8 characters of the password count\n";
+    }
+    contents->unlockBlock = makeUnlockBlock(password, unlockFreeBytes(options.zeroUnlockBytes));
+    secureWipe(password.data(), password.size() * sizeof(char16_t));
+    const Outcome written = writeFile(options.outputFile, buildFirmwareFile(*contents));
+    secureWipe(contents.get(), sizeof(FirmwareContents));
+    return written.ok ? kExitWritten : refuse(err, written, kExitNotWritten);
+}
+
+} // namespace zelvano::mkfw

@@ -1,0 +1,88 @@
+#include "PasswordText.h"
+
+namespace zelvano::mkfw {
+namespace {
+
+struct SequenceForm {
+    unsigned char leadMask;
+    unsigned char leadValue;
+    int continuationBytes;
+    char32_t smallest;
+};
+
+// Lead byte patterns of 1- to 4-byte sequences and the smallest code point each may carry.
+constexpr SequenceForm kForms[] = {
+    {0x80, 0x00, 0, 0x0},
+    {0xE0, 0xC0, 1, 0x80},
+    {0xF0, 0xE0, 2, 0x800},
+    {0xF8, 0xF0, 3, 0x10000},
+};
+
+// Decodes one code point at text[pos], advancing pos; nullopt when malformed.
+std::optional<char32_t> decodeCodePoint(std::string_view text, std::size_t& pos)
+{
+    const auto lead = static_cast<unsigned char>(text[pos]);
+    for (const auto& form : kForms) {
+        if ((lead & form.leadMask) != form.leadValue) {
+            continue;
+        }
+        if (text.size() - pos <= static_cast<std::size_t>(form.continuationBytes)) {
+            return std::nullopt;
+        }
+        char32_t point = lead & static_cast<unsigned char>(~form.leadMask);
+        for (int i = 1; i <= form.continuationBytes; ++i) {
+            const auto next = static_cast<unsigned char>(text[pos + static_cast<std::size_t>(i)]);
+            if ((next & 0xC0) != 0x80) {
+                return std::nullopt;
+            }
+            point = (point << 6) | (next & 0x3F);
+        }
+        const bool valid = point >= form.smallest && point <= 0x10FFFF && (point < 0xD800 || point > 0xDFFF);
+        pos += static_cast<std::size_t>(form.continuationBytes) + 1;
+        return valid ? std::optional<char32_t>(point) : std::nullopt;
+    }
+    return std::nullopt;
+}
+
+} // namespace
+
+std::optional<std::u16string> utf16FromUtf8(std::string_view text)
+{
+    std::u16string result;
+    for (std::size_t pos = 0; pos < text.size();) {
+        const auto point = decodeCodePoint(text, pos);
+        if (!point) {
+            return std::nullopt;
+        }
+        if (*point >= 0x10000) {
+            const char32_t offset = *point - 0x10000;
+            result.push_back(static_cast<char16_t>(0xD800 + (offset >> 10)));
+            result.push_back(static_cast<char16_t>(0xDC00 + (offset & 0x3FF)));
+        } else {
+            result.push_back(static_cast<char16_t>(*point));
+        }
+    }
+    return result;
+}
+
+Outcome readPasswordLine(std::istream& stream, std::u16string& password)
+{
+    std::string line;
+    if (!std::getline(stream, line)) {
+        return Outcome::failure("no password given (the first line of the password input is read)");
+    }
+    if (!line.empty() && line.back() == '\r') {
+        line.pop_back();
+    }
+    auto decoded = utf16FromUtf8(line);
+    if (!decoded) {
+        return Outcome::failure("the password is not valid UTF-8 text");
+    }
+    if (decoded->empty()) {
+        return Outcome::failure("the password is empty");
+    }
+    password = std::move(*decoded);
+    return {};
+}
+
+} // namespace zelvano::mkfw
