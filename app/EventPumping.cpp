@@ -1,0 +1,55 @@
+#include "EventPumping.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QThread>
+
+#include <algorithm>
+
+namespace zelvano {
+namespace {
+
+// Long enough to cost nothing, short enough that painting stays smooth.
+constexpr int kSliceMs = 10;
+
+void handlePendingEvents()
+{
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+}
+
+} // namespace
+
+bool PumpingPort::waitForInput(int timeoutMs)
+{
+    QElapsedTimer elapsed;
+    elapsed.start();
+    for (;;) {
+        handlePendingEvents();
+        const int remaining = timeoutMs - static_cast<int>(elapsed.elapsed());
+        const int slice = std::clamp(remaining, 0, kSliceMs);
+        const qint64 sliceStart = elapsed.elapsed();
+        if (m_port.waitForInput(slice)) {
+            return true;
+        }
+        if (remaining <= kSliceMs || !m_port.isOpen()) {
+            return false;
+        }
+        // A port whose device is gone answers at once; don't let that turn into a busy loop.
+        const qint64 waited = elapsed.elapsed() - sliceStart;
+        if (waited < slice) {
+            QThread::msleep(static_cast<unsigned long>(slice - waited));
+        }
+    }
+}
+
+void PumpingClock::sleepMs(int ms)
+{
+    QElapsedTimer elapsed;
+    elapsed.start();
+    for (int remaining = ms; remaining > 0; remaining = ms - static_cast<int>(elapsed.elapsed())) {
+        handlePendingEvents();
+        m_clock.sleepMs(std::min(remaining, kSliceMs));
+    }
+}
+
+} // namespace zelvano

@@ -1,0 +1,285 @@
+#include "MainDialog.h"
+
+#include "Icons.h"
+#include "StatusPanes.h"
+#include "app/core/ServiceTexts.h"
+#include "link/DriveCommands.h"
+#include "pages/CMainSheet.h"
+#include "resources/Dialog102.h"
+#include "resources/qt/DialogBuilder.h"
+
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QLabel>
+#include <QMenuBar>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include <array>
+
+#ifdef Q_OS_WIN
+#include <windows.h>
+#endif
+
+namespace zelvano {
+
+using namespace resources::main_dialog;
+
+namespace {
+
+constexpr int kTimer1PeriodMs = 50;
+// The sheet sits this many pixels left of and above the placeholder's corner.
+constexpr int kSheetOffset = 7;
+
+// The controls enableDriveControls switches, in the order it switches them.
+constexpr std::array kDriveControls = {
+    kOpen, kClose, kStop, kVentilate, kMasterReset, kPositionReset, kReadConfiguration, kWriteConfiguration,
+    kReset};
+
+QString fromUtf8(const std::string& text)
+{
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+} // namespace
+
+MainDialog::MainDialog(std::vector<std::string> extraPorts, MainDialogSeams seams, QWidget* parent)
+    : QDialog(parent), m_prompts(seams.prompts != nullptr ? *seams.prompts : m_widgetPrompts),
+      m_clock(seams.clock != nullptr ? *seams.clock : m_systemClock), m_port(m_serialPort),
+      m_exchange(m_port, m_clock, *this), m_ports(seams.devices != nullptr ? *seams.devices : m_systemDevices,
+                                                  m_port, *this, std::move(extraPorts))
+{
+    buildWindow();
+    m_session = std::make_unique<ServiceSession>(m_port, m_exchange, m_ports, *this, m_clock, *m_settingsPage,
+                                                 *m_dataPage);
+    m_dataPage->setPoller(m_session.get());
+    connectButtons();
+
+    (void)m_ports.enumeratePorts();
+    m_exchange.setConnected(false);
+    showVentilation(false);
+    control(kMasterReset)->hide();
+    control(kReset)->hide();
+    connect(&m_timer1, &QTimer::timeout, this, &MainDialog::onTimer1);
+    m_timer1.start(kTimer1PeriodMs);
+}
+
+MainDialog::~MainDialog()
+{
+    m_timer1.stop();
+    m_session->shutdown();
+    // The pages refer to the session and the beeper; let them go first.
+    delete m_sheet;
+}
+
+void MainDialog::buildWindow()
+{
+    setWindowTitle(QString::fromUtf8(resources::kDialog102.caption));
+    setWindowIcon(mainIcon());
+    auto* menuBar = new QMenuBar(this);
+    connect(menuBar->addAction(QString::fromUtf8(resources::kMenuAboutText)), &QAction::triggered, this,
+            &MainDialog::onAboutCommand);
+    auto* client = new QWidget(this);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->setMenuBar(menuBar);
+    layout->addWidget(client);
+
+    m_controls = resources::buildDialog(resources::kDialog102, client).controls;
+    client->setFixedSize(client->size());
+    m_portList = qobject_cast<QComboBox*>(control(kPortList));
+    addAboutToSystemMenu();
+
+    m_sheet = new CMainSheet(client);
+    m_settingsPage = &m_sheet->addPage(std::make_unique<SettingsPage>(m_beeper));
+    m_dataPage = &m_sheet->addPage(std::make_unique<CDialogData>());
+    m_sheet->move(control(kSheetPlaceholder)->pos() - QPoint(kSheetOffset, kSheetOffset));
+    m_sheet->show();
+
+    m_status = new StatusPanes(client->width(), ventilationOnIcon(), ventilationOffIcon(), client);
+    m_status->move(0, client->height() - StatusPanes::kHeight);
+    m_status->setStateText(QString::fromUtf8(text::kDisconnected));
+    if (auto* logo = qobject_cast<QLabel*>(control(kLogo))) {
+        logo->setPixmap(logoPixmap());
+    }
+}
+
+void MainDialog::connectButtons()
+{
+    ServiceSession& session = *m_session;
+    const auto onClick = [this](int id, auto handler) {
+        connect(button(id), &QPushButton::clicked, this, handler);
+    };
+    onClick(kConnect, [&session] { session.onConnect(); });
+    onClick(kReadConfiguration, [&session] { session.readConfiguration(); });
+    onClick(kWriteConfiguration, [&session] { session.writeConfiguration(); });
+    onClick(kOpen, [&session] { session.onAction(action::Open); });
+    onClick(kClose, [&session] { session.onAction(action::Close); });
+    onClick(kStop, [&session] { session.onAction(action::Stop); });
+    onClick(kReset, [&session] { session.onAction(action::Reset); });
+    onClick(kVentilate, [&session] { session.onVentilate(); });
+    onClick(kPositionReset, [&session] { session.onPositionReset(); });
+    onClick(kMasterReset, [&session] { session.onMasterReset(); });
+    onClick(kQuit, [this] {
+        if (!m_session->busy()) {
+            accept();
+        }
+    });
+    connect(m_portList, &QComboBox::activated, this, [this](int index) { m_ports.select(index); });
+}
+
+QWidget* MainDialog::control(int id) const
+{
+    const auto found = m_controls.find(id);
+    return found == m_controls.end() ? nullptr : found->second;
+}
+
+QPushButton* MainDialog::button(int id) const
+{
+    return qobject_cast<QPushButton*>(control(id));
+}
+
+void MainDialog::onTimer1()
+{
+    m_session->onTimer1(m_dataPage->hasWindow());
+}
+
+void MainDialog::onAboutCommand()
+{
+    m_session->onAbout([this] { m_prompts.about(this); });
+}
+
+void MainDialog::closeEvent(QCloseEvent* event)
+{
+    // A running exchange or update must end first; closing now would cut it off.
+    if (m_session->busy()) {
+        event->ignore();
+        return;
+    }
+    QDialog::closeEvent(event);
+}
+
+void MainDialog::reject()
+{
+    if (!m_session->busy()) {
+        QDialog::reject();
+    }
+}
+
+void MainDialog::showMessage(const std::string& text, const std::string& detail)
+{
+    m_prompts.message(this, fromUtf8(text), fromUtf8(detail));
+}
+
+bool MainDialog::askOkCancel(const std::string& text)
+{
+    return m_prompts.question(this, fromUtf8(text));
+}
+
+void MainDialog::setConnectCaption(const std::string& caption)
+{
+    button(kConnect)->setText(fromUtf8(caption));
+}
+
+void MainDialog::setConnectEnabled(bool on)
+{
+    button(kConnect)->setEnabled(on);
+}
+
+void MainDialog::setStatusText(const std::string& text)
+{
+    m_status->setStateText(fromUtf8(text));
+}
+
+void MainDialog::enableDriveControls(bool on)
+{
+    for (int id : kDriveControls) {
+        control(id)->setEnabled(on);
+    }
+    m_settingsPage->enableSettings(on);
+}
+
+void MainDialog::showVentilation(bool on)
+{
+    m_status->showVentilation(on);
+}
+
+void MainDialog::setPortList(const std::vector<std::string>& names, int selected, bool enabled)
+{
+    m_portList->clear();
+    for (const std::string& name : names) {
+        m_portList->addItem(fromUtf8(name));
+    }
+    m_portList->setCurrentIndex(selected);
+    m_portList->setEnabled(enabled);
+}
+
+void MainDialog::showProgress(bool visible)
+{
+    m_status->progressBar()->setVisible(visible);
+}
+
+void MainDialog::setProgress(int percent)
+{
+    m_status->progressBar()->setValue(percent);
+}
+
+void MainDialog::repaintOperatingData()
+{
+    if (m_dataPage->hasWindow()) {
+        m_dataPage->DrawCurrentPlot();
+    }
+}
+
+std::optional<std::string> MainDialog::chooseFirmwareFile(const std::string& startFolder)
+{
+    const std::optional<QString> path = m_prompts.firmwareFile(this, fromUtf8(startFolder));
+    if (!path) {
+        return std::nullopt;
+    }
+    return path->toStdString();
+}
+
+std::optional<std::u16string> MainDialog::askPassword()
+{
+    const std::optional<QString> typed = m_prompts.password(this);
+    if (!typed) {
+        return std::nullopt;
+    }
+    return std::u16string(reinterpret_cast<const char16_t*>(typed->utf16()),
+                          static_cast<std::size_t>(typed->size()));
+}
+
+#ifdef Q_OS_WIN
+void MainDialog::addAboutToSystemMenu()
+{
+    const QString item = QString::fromUtf8(resources::kAboutMenuString);
+    HMENU menu = GetSystemMenu(reinterpret_cast<HWND>(winId()), FALSE);
+    if (item.isEmpty() || menu == nullptr) {
+        return;
+    }
+    AppendMenuW(menu, MF_SEPARATOR, 0, nullptr);
+    AppendMenuW(menu, MF_STRING, kAboutSystemCommand, reinterpret_cast<const wchar_t*>(item.utf16()));
+}
+
+bool MainDialog::nativeEvent(const QByteArray& eventType, void* message, qintptr* result)
+{
+    const auto* msg = static_cast<const MSG*>(message);
+    // Windows keeps the low four bits of a system command for itself.
+    if (msg->message == WM_SYSCOMMAND && (msg->wParam & 0xFFF0) == kAboutSystemCommand) {
+        m_prompts.about(this);
+        *result = 0;
+        return true;
+    }
+    return QDialog::nativeEvent(eventType, message, result);
+}
+#else
+void MainDialog::addAboutToSystemMenu()
+{
+    // Only Windows gives a window a system menu; elsewhere the "?" menu is the way in.
+}
+#endif
+
+} // namespace zelvano

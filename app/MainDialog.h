@@ -1,0 +1,108 @@
+#pragma once
+
+#include "EventPumping.h"
+#include "Prompts.h"
+#include "app/core/ServiceSession.h"
+#include "link/Clock.h"
+#include "link/DriveExchange.h"
+#include "link/PortList.h"
+#include "link/ServiceHost.h"
+#include "link/qt/QtPortDeviceSource.h"
+#include "link/qt/QtSerialPort.h"
+#include "pages/CDialogData.h"
+#include "pages/SettingsPage.h"
+#include "pages/SystemBeeper.h"
+
+#include <QDialog>
+#include <QTimer>
+
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+class QComboBox;
+class QPushButton;
+
+namespace zelvano {
+
+class CMainSheet;
+class StatusPanes;
+
+// What tests put in place of the real dialogs, adapters and wall clock.
+struct MainDialogSeams {
+    Prompts* prompts = nullptr;
+    PortDeviceSource* devices = nullptr;
+    Clock* clock = nullptr;
+};
+
+// "Zelvano": the one window of the program. It shows the state that ServiceSession and the
+// firmware update report and forwards every click to them; it holds no protocol logic.
+class MainDialog final : public QDialog, public ServiceHost {
+    Q_OBJECT
+public:
+    explicit MainDialog(std::vector<std::string> extraPorts, MainDialogSeams seams = {},
+                        QWidget* parent = nullptr);
+    ~MainDialog() override;
+
+    // A control of the dialog's table by its id; nullptr for an unknown id.
+    [[nodiscard]] QWidget* control(int id) const;
+    [[nodiscard]] QPushButton* button(int id) const;
+    [[nodiscard]] ServiceSession& session() { return *m_session; }
+    [[nodiscard]] StatusPanes& statusPanes() const { return *m_status; }
+    [[nodiscard]] CMainSheet& sheet() const { return *m_sheet; }
+    [[nodiscard]] SettingsPage& settingsPage() { return *m_settingsPage; }
+    [[nodiscard]] CDialogData& dataPage() { return *m_dataPage; }
+
+    // Menu "?".
+    void onAboutCommand();
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    void reject() override;
+#ifdef Q_OS_WIN
+    bool nativeEvent(const QByteArray& eventType, void* message, qintptr* result) override;
+#endif
+
+private:
+    void buildWindow();
+    void connectButtons();
+    void onTimer1();
+    void addAboutToSystemMenu();
+
+    // ServiceHost
+    void showMessage(const std::string& text, const std::string& detail) override;
+    bool askOkCancel(const std::string& text) override;
+    void setConnectCaption(const std::string& caption) override;
+    void setConnectEnabled(bool on) override;
+    void setStatusText(const std::string& text) override;
+    void enableDriveControls(bool on) override;
+    void showVentilation(bool on) override;
+    void setPortList(const std::vector<std::string>& names, int selected, bool enabled) override;
+    void showProgress(bool visible) override;
+    void setProgress(int percent) override;
+    void repaintOperatingData() override;
+    std::optional<std::string> chooseFirmwareFile(const std::string& startFolder) override;
+    std::optional<std::u16string> askPassword() override;
+
+    WidgetPrompts m_widgetPrompts;
+    Prompts& m_prompts;
+    SystemClock m_systemClock;
+    PumpingClock m_clock;
+    QtSerialPort m_serialPort;
+    PumpingPort m_port;
+    QtPortDeviceSource m_systemDevices;
+    DriveExchange m_exchange;
+    PortList m_ports;
+    SystemBeeper m_beeper;
+    CMainSheet* m_sheet = nullptr;
+    SettingsPage* m_settingsPage = nullptr;
+    CDialogData* m_dataPage = nullptr;
+    std::unique_ptr<ServiceSession> m_session;
+    StatusPanes* m_status = nullptr;
+    QComboBox* m_portList = nullptr;
+    std::map<int, QWidget*> m_controls;
+    QTimer m_timer1;
+};
+
+} // namespace zelvano

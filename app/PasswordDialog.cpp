@@ -1,0 +1,35 @@
+#include "PasswordDialog.h"
+
+#include "resources/Dialog143.h"
+#include "resources/qt/DialogBuilder.h"
+
+#include <QLineEdit>
+#include <QPushButton>
+
+namespace zelvano {
+
+using namespace resources::password_dialog;
+
+PasswordDialog::PasswordDialog(QWidget* parent) : QDialog(parent)
+{
+    setWindowTitle(QString::fromUtf8(resources::kDialog143.caption));
+    const resources::BuiltDialog built = resources::buildDialog(resources::kDialog143, this);
+    setFixedSize(size());
+    m_edit = qobject_cast<QLineEdit*>(built.controls.at(kPassword));
+    m_edit->setEchoMode(QLineEdit::Password);
+    m_edit->setFocus();
+    connect(qobject_cast<QPushButton*>(built.controls.at(kOk)), &QPushButton::clicked, this,
+            &QDialog::accept);
+    connect(qobject_cast<QPushButton*>(built.controls.at(kCancel)), &QPushButton::clicked, this,
+            &QDialog::reject);
+}
+
+void PasswordDialog::accept()
+{
+    // Taken only on OK, and the edit is cleared so the text doesn't linger in the widget.
+    m_password = m_edit->text();
+    m_edit->clear();
+    QDialog::accept();
+}
+
+} // namespace zelvano

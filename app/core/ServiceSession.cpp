@@ -1,0 +1,327 @@
+#include "ServiceSession.h"
+
+#include "ServiceTexts.h"
+#include "link/Clock.h"
+#include "link/DriveCommands.h"
+#include "link/DriveExchange.h"
+#include "link/PortList.h"
+#include "link/SerialPort.h"
+#include "link/ServiceHost.h"
+#include "pages/model/SettingsView.h"
+
+#include <array>
+
+namespace zelvano {
+
+class ServiceSession::BusyScope {
+public:
+    explicit BusyScope(ServiceSession& session) : m_session(session) { ++m_session.m_busyDepth; }
+    ~BusyScope() { --m_session.m_busyDepth; }
+    BusyScope(const BusyScope&) = delete;
+    BusyScope& operator=(const BusyScope&) = delete;
+
+private:
+    ServiceSession& m_session;
+};
+
+namespace {
+
+// Offsets of the operating-data block's bytes in a reply buffer (payload byte k at index k + 2).
+namespace block {
+constexpr std::size_t kState = 1;
+constexpr std::size_t kPosition = 2;
+constexpr std::size_t kEndClosed = 3;
+constexpr std::size_t kEndOpen = 4;
+constexpr std::size_t kCurrent = 5;
+constexpr std::size_t kVentilating = 6;
+constexpr std::size_t kLimitLow = 7;
+constexpr std::size_t kLimitHigh = 8;
+} // namespace block
+
+// Motor current comes in steps of 2 mA.
+constexpr std::uint16_t kMilliampsPerCurrentStep = 2;
+// A speed the drive reports as 0xFF shows as the first entry.
+constexpr std::uint8_t kUnsetSpeed = 0xFF;
+
+std::int8_t asSigned(std::uint8_t value)
+{
+    return static_cast<std::int8_t>(value);
+}
+
+} // namespace
+
+ServiceSession::ServiceSession(SerialPort& port, DriveExchange& exchange, PortList& ports, ServiceHost& host,
+                               Clock& clock, SettingsView& settings, OperatingDataView& data)
+    : m_port(port), m_exchange(exchange), m_ports(ports), m_host(host), m_clock(clock), m_settings(settings),
+      m_data(data)
+{
+}
+
+bool ServiceSession::connected() const
+{
+    return m_exchange.connected();
+}
+
+void ServiceSession::onConnect()
+{
+    BusyScope busy(*this);
+    if (m_ports.openSelectedPort() != PortOpenOk) {
+        m_host.showMessage(text::kPortError);
+    }
+    ReplyFrame reply;
+    if (m_exchange.identify(reply) != FrameOk) {
+        m_port.close();
+        return;
+    }
+    m_settings.setSoftwareVersion(DriveExchange::identificationText(reply.buffer.data()));
+    m_data.attachPort();
+    m_host.setStatusText(text::kConnected);
+    if (m_exchange.connected()) {
+        disconnect();
+    } else {
+        connectSequence();
+    }
+}
+
+void ServiceSession::disconnect()
+{
+    (void)m_exchange.endConnection();
+    m_port.close();
+    m_exchange.setConnected(false);
+    enableDriveControls(false);
+    m_host.setConnectCaption(text::kConnect);
+    m_host.setStatusText(text::kDisconnected);
+    m_host.showVentilation(false);
+}
+
+void ServiceSession::onAction(std::uint8_t code)
+{
+    BusyScope busy(*this);
+    (void)m_exchange.action(code);
+}
+
+void ServiceSession::onVentilate()
+{
+    BusyScope busy(*this);
+    if (m_ports.openSelectedPort() != PortOpenOk) {
+        m_host.showMessage(text::kPortError);
+    }
+    if (m_exchange.action(action::Ventilate) == FrameOk) {
+        m_host.showVentilation(true);
+    }
+}
+
+void ServiceSession::onPositionReset()
+{
+    BusyScope busy(*this);
+    resetAndReadEndPositions(action::PositionReset);
+}
+
+void ServiceSession::onMasterReset()
+{
+    BusyScope busy(*this);
+    if (!m_host.askOkCancel(text::kMasterResetQuestion)) {
+        return;
+    }
+    resetAndReadEndPositions(action::MasterReset);
+}
+
+void ServiceSession::resetAndReadEndPositions(std::uint8_t code)
+{
+    // The reset's own result is not looked at: the reads that follow report any failure.
+    (void)m_exchange.action(code);
+    std::uint8_t endOpen = 0;
+    std::uint8_t endClosed = 0;
+    if (m_exchange.getParameter8(parameter::EndPositionOpen, endOpen) != FrameOk) {
+        return;
+    }
+    if (m_exchange.getParameter8(parameter::EndPositionClosed, endClosed) != FrameOk) {
+        return;
+    }
+    m_data.setEndPositionOpen(asSigned(endOpen));
+    m_data.setEndPositionClosed(asSigned(endClosed));
+}
+
+void ServiceSession::readConfiguration()
+{
+    BusyScope busy(*this);
+    connectSequence();
+}
+
+void ServiceSession::connectSequence()
+{
+    const std::int64_t start = m_clock.wholeSeconds();
+    if (m_ports.openSelectedPort() != PortOpenOk) {
+        m_host.showMessage(text::kPortError);
+        return;
+    }
+
+    ReplyFrame reply;
+    FrameResult received = FrameTimeout;
+    do {
+        reply = ReplyFrame{};
+        (void)m_exchange.sendFrame(command::Identify, 0, nullptr);
+        received = m_exchange.receiveFrame(reply.replyCommand, reply.status, kReplyCapacity, reply.length,
+                                           reply.buffer.data());
+    } while (received != FrameOk && m_clock.wholeSeconds() - start < kIdentifyRetrySeconds);
+    if (m_exchange.checkReply(received, command::Identify, reply.replyCommand, reply.status) != FrameOk) {
+        m_host.setConnectCaption(text::kConnect);
+        m_port.close();
+        return;
+    }
+    m_settings.setSoftwareVersion(DriveExchange::identificationText(reply.buffer.data()));
+    m_data.attachPort();
+    m_host.setStatusText(text::kConnected);
+
+    std::uint8_t speed = 0, unused = 0, signals = 0, tilt = 0, endOpen = 0, endClosed = 0, lastError = 0;
+    std::uint16_t duration = 0, currentLimit = 0;
+    std::uint32_t cycles = 0;
+    ReplyFrame block;
+    const bool allRead = m_exchange.getParameter8(parameter::Speed, speed) == FrameOk &&
+                         m_exchange.getParameter8(parameter::ConnectCheck, unused) == FrameOk &&
+                         m_exchange.getParameter16(parameter::VentilationDuration, duration) == FrameOk &&
+                         m_exchange.getParameter16(parameter::CurrentLimit, currentLimit) == FrameOk &&
+                         m_exchange.getParameter8(parameter::AcousticSignals, signals) == FrameOk &&
+                         m_exchange.getParameter8(parameter::TiltWidth, tilt) == FrameOk &&
+                         m_exchange.getParameter8(parameter::EndPositionOpen, endOpen) == FrameOk &&
+                         m_exchange.getParameter8(parameter::EndPositionClosed, endClosed) == FrameOk &&
+                         m_exchange.getParameter24(parameter::CycleCounter, cycles) == FrameOk &&
+                         m_exchange.getParameter8(parameter::LastError, lastError) == FrameOk &&
+                         m_exchange.getOperatingData(block) == FrameOk;
+    if (!allRead) {
+        return;
+    }
+    if (speed == kUnsetSpeed) {
+        speed = 0;
+    }
+
+    m_host.showVentilation(block.payloadByte(block::kVentilating) != 0);
+    m_exchange.setConnected(true);
+    m_host.setConnectCaption(text::kDisconnect);
+    enableDriveControls(true);
+    m_settings.enableSettings(true);
+
+    m_settings.setSpeed(speed);
+    m_settings.setVentilationDuration(duration);
+    m_settings.setSignalFlags(signals);
+    m_settings.setTiltWidth(tilt);
+    m_data.setEndPositionOpen(asSigned(endOpen));
+    m_data.setEndPositionClosed(asSigned(endClosed));
+    m_data.SetCurrentLimit(currentLimit);
+    m_data.setCycleCounter(cycles);
+    m_data.setLastError(lastError);
+}
+
+void ServiceSession::writeConfiguration()
+{
+    BusyScope busy(*this);
+    const std::uint8_t speed = m_settings.getSpeed();
+    if (m_exchange.setParameter8(parameter::SetSpeed, speed) != FrameOk) {
+        return;
+    }
+    const std::uint16_t duration = m_settings.getVentilationDuration();
+    if (m_exchange.setParameter16(parameter::SetVentilationDuration, duration) != FrameOk) {
+        return;
+    }
+    const std::uint8_t tilt = m_settings.getTiltWidth();
+    // "Endlage Auf" shows the tilt value being written.
+    m_data.setEndPositionOpen(asSigned(tilt));
+    if (m_exchange.setParameter8(parameter::SetTiltWidth, tilt) != FrameOk) {
+        return;
+    }
+    const std::uint8_t flags = m_settings.getSignalFlags();
+    if (m_exchange.setParameter8(parameter::SetAcousticSignals, flags) != FrameOk) {
+        return;
+    }
+    m_host.showMessage(text::kConfigurationWritten);
+}
+
+void ServiceSession::onTimer1(bool operatingDataPageExists)
+{
+    if (busy() || operatingDataPageExists || !m_exchange.connected()) {
+        return;
+    }
+    BusyScope scope(*this);
+    ReplyFrame block;
+    if (m_exchange.getOperatingData(block) == FrameOk) {
+        m_host.showVentilation(block.payloadByte(block::kVentilating) != 0);
+    }
+}
+
+int ServiceSession::OnGetOperatingData()
+{
+    if (busy() || !m_exchange.connected()) {
+        return FrameRejected;
+    }
+    BusyScope scope(*this);
+    ReplyFrame reply;
+    const FrameResult result = m_exchange.getOperatingData(reply);
+    if (result != FrameOk) {
+        return result;
+    }
+    const auto byte = [&reply](std::size_t k) { return reply.payloadByte(k); };
+    m_data.setPosition(asSigned(byte(block::kPosition)));
+    m_data.setEndPositionClosed(asSigned(byte(block::kEndClosed)));
+    m_data.setEndPositionOpen(asSigned(byte(block::kEndOpen)));
+    m_data.AddMotorCurrentSample(
+        static_cast<std::uint16_t>(kMilliampsPerCurrentStep * byte(block::kCurrent)));
+    m_fastPollRunning = true;
+    m_data.setState(byte(block::kState));
+    m_fastPollRunning = false;
+    m_data.setVentilating(byte(block::kVentilating));
+    m_data.SetCurrentLimit(static_cast<std::uint16_t>(byte(block::kLimitLow) | byte(block::kLimitHigh) << 8));
+    m_host.showVentilation(byte(block::kVentilating) != 0);
+    return result;
+}
+
+int ServiceSession::OnGetSlowOperatingData()
+{
+    // The slow poll also runs nested inside the fast poll, when the drive reports state 35.
+    if ((busy() && !m_fastPollRunning) || !m_exchange.connected()) {
+        return FrameRejected;
+    }
+    BusyScope scope(*this);
+    std::uint32_t cycles = 0;
+    std::uint8_t lastError = 0;
+    if (const FrameResult r = m_exchange.getParameter24(parameter::CycleCounter, cycles); r != FrameOk) {
+        return r;
+    }
+    if (const FrameResult r = m_exchange.getParameter8(parameter::LastError, lastError); r != FrameOk) {
+        return r;
+    }
+    m_data.setCycleCounter(cycles);
+    m_data.setLastError(lastError);
+    return FrameOk;
+}
+
+void ServiceSession::onAbout(const std::function<void()>& showAbout)
+{
+    BusyScope busy(*this);
+    const bool wasConnected = m_exchange.connected();
+    m_exchange.setConnected(false);
+    enableDriveControls(false);
+    m_port.close();
+    showAbout();
+    if (wasConnected) {
+        connectSequence();
+    }
+}
+
+void ServiceSession::runBusy(const std::function<void()>& work)
+{
+    BusyScope busy(*this);
+    work();
+}
+
+void ServiceSession::shutdown()
+{
+    (void)m_exchange.sendFrame(command::EndConnection, 0, nullptr);
+    m_port.close();
+}
+
+void ServiceSession::enableDriveControls(bool on)
+{
+    m_host.enableDriveControls(on);
+}
+
+} // namespace zelvano

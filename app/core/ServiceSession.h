@@ -1,0 +1,80 @@
+#pragma once
+
+#include "link/FrameResult.h"
+#include "pages/model/OperatingDataView.h"
+
+#include <cstdint>
+#include <functional>
+
+namespace zelvano {
+
+class Clock;
+class DriveExchange;
+class OperatingDataView;
+class PortList;
+class SerialPort;
+class ServiceHost;
+class SettingsView;
+
+// The main dialog's behaviour without its widgets: connecting and disconnecting, the drive
+// buttons, the connect sequence and the configuration write, the ventilation poll of timer 1 and
+// the operating-data page's two requests. Every handler blocks until its exchanges are over.
+//
+// While a handler runs the session is busy: polls that arrive from timers meanwhile do nothing (so
+// no exchange starts inside another) and the window refuses to close.
+class ServiceSession final : public OperatingDataPoller {
+public:
+    // The connect sequence identifies for up to this many whole seconds before it gives up.
+    static constexpr std::int64_t kIdentifyRetrySeconds = 10;
+
+    ServiceSession(SerialPort& port, DriveExchange& exchange, PortList& ports, ServiceHost& host,
+                   Clock& clock, SettingsView& settings, OperatingDataView& data);
+
+    [[nodiscard]] bool busy() const { return m_busyDepth > 0; }
+    [[nodiscard]] bool connected() const;
+
+    // Button 1003, "Verbinden" / "Trennen".
+    void onConnect();
+    // Buttons "Auf", "Zu", "Stop", "Reset": one Action exchange with the button's code.
+    void onAction(std::uint8_t code);
+    void onVentilate();
+    void onPositionReset();
+    void onMasterReset();
+    // Button 1032: the connect sequence.
+    void readConfiguration();
+    // Button 1004.
+    void writeConfiguration();
+
+    // Timer 1: polls the ventilation state while the operating-data page has no window.
+    void onTimer1(bool operatingDataPageExists);
+    int OnGetOperatingData() override;
+    int OnGetSlowOperatingData() override;
+
+    // Menu "?": disconnects while the About box (showAbout) is open, then reconnects if it was
+    // connected before.
+    void onAbout(const std::function<void()>& showAbout);
+    // Runs work (the firmware update) as one busy handler.
+    void runBusy(const std::function<void()>& work);
+    // The dialog's end: EndConnection without waiting for a reply, then the port is closed.
+    void shutdown();
+
+private:
+    class BusyScope;
+
+    void connectSequence();
+    void resetAndReadEndPositions(std::uint8_t code);
+    void disconnect();
+    void enableDriveControls(bool on);
+
+    SerialPort& m_port;
+    DriveExchange& m_exchange;
+    PortList& m_ports;
+    ServiceHost& m_host;
+    Clock& m_clock;
+    SettingsView& m_settings;
+    OperatingDataView& m_data;
+    int m_busyDepth = 0;
+    bool m_fastPollRunning = false;
+};
+
+} // namespace zelvano
