@@ -1,0 +1,81 @@
+#include "pages/CDialogData.h"
+#include "pages/CurrentPlot.h"
+#include "pages/model/CurrentPlotGeometry.h"
+
+#include <QApplication>
+#include <QWidget>
+
+#include <benchmark/benchmark.h>
+
+#include <memory>
+
+namespace zelvano {
+namespace {
+
+// A shown page whose ring holds 100 samples of a saw-tooth current.
+struct FullPage {
+    std::unique_ptr<QWidget> sheet = std::make_unique<QWidget>();
+    CDialogData page;
+    CurrentPlot* plot = nullptr;
+
+    FullPage()
+    {
+        QWidget* window = page.createWindow(sheet.get());
+        sheet->resize(window->size());
+        sheet->show();
+        QApplication::processEvents();
+        for (int i = 0; i < CurrentTrace::kCapacity; ++i) {
+            page.AddMotorCurrentSample(static_cast<std::uint16_t>((i * 37) % 500));
+        }
+        plot = sheet->findChild<CurrentPlot*>(QStringLiteral("c1036"));
+    }
+};
+
+void drawCurrentPlotFullRing(benchmark::State& state)
+{
+    FullPage full;
+    for (auto _ : state) {
+        full.page.DrawCurrentPlot();
+    }
+    state.counters["plot_w"] = full.plot->plotSize().width();
+    state.counters["plot_h"] = full.plot->plotSize().height();
+}
+BENCHMARK(drawCurrentPlotFullRing)->Unit(benchmark::kMicrosecond);
+
+void addSampleWithRedraw(benchmark::State& state)
+{
+    FullPage full;
+    std::uint16_t sample = 0;
+    for (auto _ : state) {
+        full.page.AddMotorCurrentSample(sample);
+        sample = static_cast<std::uint16_t>((sample + 37) % 500);
+    }
+}
+BENCHMARK(addSampleWithRedraw)->Unit(benchmark::kMicrosecond);
+
+void composePictureOnly(benchmark::State& state)
+{
+    FullPage full;
+    const QSize size = full.plot->plotSize();
+    for (auto _ : state) {
+        const CurrentPlotGeometry geometry =
+            currentPlotGeometry(full.page.currentTrace(), size.width(), size.height());
+        benchmark::DoNotOptimize(CurrentPlot::composePicture(geometry, size, 1.0));
+    }
+}
+BENCHMARK(composePictureOnly)->Unit(benchmark::kMicrosecond);
+
+} // namespace
+} // namespace zelvano
+
+int main(int argc, char** argv)
+{
+    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    }
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,195 @@
+#include "CDialogData.h"
+
+#include "pages/CurrentPlot.h"
+#include "pages/model/OperatingDataTexts.h"
+#include "resources/Dialog131.h"
+#include "resources/qt/DialogBuilder.h"
+
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTimer>
+#include <QWidget>
+
+#include <string_view>
+
+namespace zelvano {
+namespace {
+
+namespace ids = resources::operating_data_page;
+
+const char* const kStopCaption = "Stop";
+const char* const kStartCaption = "Start";
+
+QString fromView(std::string_view text)
+{
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+} // namespace
+
+CDialogData::~CDialogData()
+{
+    // The window's handlers call back into the page, so it must not outlive the page.
+    delete m_window.data();
+}
+
+const resources::DialogSpec& CDialogData::dialogSpec() const
+{
+    return resources::kDialog131;
+}
+
+QWidget* CDialogData::createWindow(QWidget* parent)
+{
+    auto* window = new QWidget(parent);
+    m_window = window;
+    bindControls(*window);
+    transferToControls();
+    DrawCurrentPlot();
+    m_pollTimer->start(kPollPeriodMs);
+    return window;
+}
+
+void CDialogData::bindControls(QWidget& window)
+{
+    const resources::ControlFactory makePlot = [this](const resources::ControlSpec& control,
+                                                      QWidget* parent) -> QWidget* {
+        return control.id == ids::kCurrentPlot ? new CurrentPlot(m_trace, parent) : nullptr;
+    };
+    const resources::BuiltDialog built = resources::buildDialog(resources::kDialog131, &window, makePlot);
+    m_plot = static_cast<CurrentPlot*>(built.controls.at(ids::kCurrentPlot));
+    m_plot->placeOver(m_plot->geometry());
+    for (const auto& [id, widget] : built.controls) {
+        if (auto* field = qobject_cast<QLineEdit*>(widget)) {
+            m_fields.emplace(id, field);
+        }
+    }
+    m_ventilatingBox = static_cast<QCheckBox*>(built.controls.at(ids::kVentilating));
+    m_stopStart = static_cast<QPushButton*>(built.controls.at(ids::kStopStart));
+    QObject::connect(m_stopStart, &QPushButton::clicked, &window, [this] { OnStopStart(); });
+    m_pollTimer = new QTimer(&window);
+    QObject::connect(m_pollTimer, &QTimer::timeout, &window, [this] { pollTick(); });
+}
+
+void CDialogData::setField(int id, const QString& text)
+{
+    QLineEdit* field = m_fields.at(id);
+    if (field->text() != text) {
+        field->setText(text);
+    }
+}
+
+void CDialogData::transferToControls()
+{
+    if (!hasWindow()) {
+        return;
+    }
+    setField(ids::kPosition, m_positionText);
+    setField(ids::kState, m_stateText);
+    m_ventilatingBox->setChecked(m_ventilating);
+    setField(ids::kEndPositionClosed, QString::number(m_endPositionClosed));
+    setField(ids::kEndPositionOpen, QString::number(m_endPositionOpen));
+    setField(ids::kCycleCounter, QString::number(m_cycleCounter));
+    setField(ids::kLastError, m_lastErrorText);
+    setField(ids::kMotorCurrent, QString::number(m_trace.shownCurrent()));
+    setField(ids::kCurrentLimit, QString::number(m_trace.shownLimit()));
+}
+
+void CDialogData::setPosition(std::int8_t position)
+{
+    if (!hasWindow()) {
+        return;
+    }
+    m_positionText = QString::fromStdString(positionText(position));
+    transferToControls();
+}
+
+void CDialogData::setState(std::uint8_t state)
+{
+    if (!hasWindow()) {
+        return;
+    }
+    // The drive has just finished locking: fetch the new cycle count and error inside this poll.
+    if (state == kStateLockedOff && m_poller != nullptr) {
+        static_cast<void>(m_poller->OnGetSlowOperatingData());
+    }
+    m_stateText = fromView(stateName(state));
+    transferToControls();
+}
+
+void CDialogData::setVentilating(std::uint8_t value)
+{
+    if (!hasWindow()) {
+        return;
+    }
+    m_ventilating = value != 0;
+    transferToControls();
+}
+
+void CDialogData::setEndPositionClosed(std::int8_t position)
+{
+    m_endPositionClosed = position;
+    transferToControls();
+}
+
+void CDialogData::setEndPositionOpen(std::int8_t position)
+{
+    m_endPositionOpen = position;
+    transferToControls();
+}
+
+void CDialogData::setCycleCounter(std::uint32_t count)
+{
+    m_cycleCounter = cycleCounterValue(count);
+    transferToControls();
+}
+
+void CDialogData::setLastError(std::uint8_t code)
+{
+    if (!hasWindow()) {
+        return;
+    }
+    m_lastErrorText = fromView(errorName(code));
+    transferToControls();
+}
+
+void CDialogData::AddMotorCurrentSample(std::uint16_t milliamps)
+{
+    if (m_trace.addSample(milliamps)) {
+        DrawCurrentPlot();
+    }
+}
+
+void CDialogData::SetCurrentLimit(std::uint16_t milliamps)
+{
+    // The new line shows with the next redraw, which the next accepted sample brings.
+    if (m_trace.setLimit(milliamps)) {
+        transferToControls();
+    }
+}
+
+void CDialogData::OnStopStart()
+{
+    const bool running = m_trace.toggleRunning();
+    if (m_stopStart != nullptr && hasWindow()) {
+        m_stopStart->setText(QString::fromLatin1(running ? kStopCaption : kStartCaption));
+    }
+}
+
+void CDialogData::DrawCurrentPlot()
+{
+    if (!hasWindow()) {
+        return;
+    }
+    transferToControls();
+    m_plot->redraw();
+}
+
+void CDialogData::pollTick()
+{
+    if (m_poller != nullptr) {
+        m_ticker.tick(m_portAttached, *m_poller);
+    }
+}
+
+} // namespace zelvano

@@ -1,0 +1,89 @@
+#pragma once
+
+#include "pages/SheetPage.h"
+#include "pages/model/CurrentTrace.h"
+#include "pages/model/OperatingDataTicker.h"
+#include "pages/model/OperatingDataView.h"
+
+#include <QPointer>
+#include <QString>
+
+#include <cstdint>
+#include <map>
+
+class QCheckBox;
+class QLineEdit;
+class QPushButton;
+class QTimer;
+class QWidget;
+
+namespace zelvano {
+
+class CurrentPlot;
+
+// The operating-data page: the drive's live values and the motor-current chart. Its window is
+// created when its tab is first shown; from then on its timer polls the main dialog through the
+// poller while a port is attached. Values live in members that every setter copies to the controls.
+class CDialogData final : public SheetPage, public OperatingDataView {
+public:
+    static constexpr int kPollPeriodMs = 50;
+
+    CDialogData() = default;
+    ~CDialogData() override;
+    CDialogData(const CDialogData&) = delete;
+    CDialogData& operator=(const CDialogData&) = delete;
+
+    // The main dialog, which runs the exchanges the page's timer asks for.
+    void setPoller(OperatingDataPoller* poller) { m_poller = poller; }
+
+    [[nodiscard]] const resources::DialogSpec& dialogSpec() const override;
+    QWidget* createWindow(QWidget* parent) override;
+    [[nodiscard]] bool hasWindow() const override { return !m_window.isNull(); }
+    void transferToControls() override;
+
+    void attachPort() override { m_portAttached = true; }
+    void setPosition(std::int8_t position) override;
+    void setState(std::uint8_t state) override;
+    void setVentilating(std::uint8_t value) override;
+    void setEndPositionClosed(std::int8_t position) override;
+    void setEndPositionOpen(std::int8_t position) override;
+    void setCycleCounter(std::uint32_t count) override;
+    void setLastError(std::uint8_t code) override;
+    void AddMotorCurrentSample(std::uint16_t milliamps) override;
+    void SetCurrentLimit(std::uint16_t milliamps) override;
+
+    // Button 1039: freezes the chart or lets it run on.
+    void OnStopStart();
+    // Transfers the members and repaints the chart at once; nothing without a window.
+    void DrawCurrentPlot();
+    // One tick of the page's timer (the timer calls it every kPollPeriodMs).
+    void pollTick();
+
+    [[nodiscard]] std::uint32_t pollTicks() const { return m_ticker.pollTicks(); }
+    [[nodiscard]] const CurrentTrace& currentTrace() const { return m_trace; }
+
+private:
+    void bindControls(QWidget& window);
+    void setField(int id, const QString& text);
+
+    QString m_positionText;
+    QString m_stateText;
+    bool m_ventilating = false;
+    std::int32_t m_endPositionClosed = 0;
+    std::int32_t m_endPositionOpen = 0;
+    std::uint32_t m_cycleCounter = 0;
+    QString m_lastErrorText;
+    bool m_portAttached = false;
+    OperatingDataTicker m_ticker;
+    CurrentTrace m_trace;
+    OperatingDataPoller* m_poller = nullptr;
+
+    QPointer<QWidget> m_window;
+    std::map<int, QLineEdit*> m_fields; // the display fields by id
+    QCheckBox* m_ventilatingBox = nullptr;
+    QPushButton* m_stopStart = nullptr;
+    CurrentPlot* m_plot = nullptr;
+    QTimer* m_pollTimer = nullptr;
+};
+
+} // namespace zelvano

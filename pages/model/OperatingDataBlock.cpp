@@ -1,0 +1,52 @@
+#include "OperatingDataBlock.h"
+
+namespace zelvano {
+namespace {
+
+enum PayloadByte : std::size_t {
+    StateByte = 1,
+    PositionByte = 2,
+    EndClosedByte = 3,
+    EndOpenByte = 4,
+    CurrentByte = 5,
+    VentilationByte = 6,
+    LimitLowByte = 7,
+    LimitHighByte = 8,
+};
+
+constexpr std::uint16_t kMilliampsPerCurrentStep = 2;
+
+} // namespace
+
+std::optional<OperatingDataBlock> decodeOperatingData(std::span<const std::uint8_t> receiveBuffer)
+{
+    if (receiveBuffer.size() < kReceivePayloadOffset + kOperatingDataPayloadBytes) {
+        return std::nullopt;
+    }
+    const auto payload = receiveBuffer.subspan(kReceivePayloadOffset, kOperatingDataPayloadBytes);
+    const auto asSigned = [&payload](std::size_t index) { return static_cast<std::int8_t>(payload[index]); };
+    OperatingDataBlock block;
+    block.state = payload[StateByte];
+    block.position = asSigned(PositionByte);
+    block.endPositionClosed = asSigned(EndClosedByte);
+    block.endPositionOpen = asSigned(EndOpenByte);
+    block.motorCurrentMilliamps = static_cast<std::uint16_t>(payload[CurrentByte] * kMilliampsPerCurrentStep);
+    block.ventilation = payload[VentilationByte];
+    block.currentLimitMilliamps =
+        static_cast<std::uint16_t>(payload[LimitLowByte] | (payload[LimitHighByte] << 8));
+    return block;
+}
+
+bool handOperatingDataToPage(const OperatingDataBlock& block, OperatingDataView& page)
+{
+    page.setPosition(block.position);
+    page.setEndPositionClosed(block.endPositionClosed);
+    page.setEndPositionOpen(block.endPositionOpen);
+    page.AddMotorCurrentSample(block.motorCurrentMilliamps);
+    page.setState(block.state);
+    page.setVentilating(block.ventilation);
+    page.SetCurrentLimit(block.currentLimitMilliamps);
+    return block.ventilation != 0;
+}
+
+} // namespace zelvano

@@ -1,0 +1,132 @@
+#include "PageFixture.h"
+
+#include "pages/CurrentPlot.h"
+#include "pages/model/CurrentPlotGeometry.h"
+
+#include <QColor>
+#include <QImage>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace zelvano::test {
+namespace {
+
+const QColor kBlack(0, 0, 0);
+const QColor kRed(255, 0, 0);
+const QColor kGreen(0, 255, 0);
+
+// The shown page, grabbed, read in the plot area's own pixel coordinates.
+class RenderedChart : public PageFixture, public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        openTab();
+        m_sheet->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(m_sheet.get()));
+        m_plot = control<CurrentPlot>(1036);
+        ASSERT_NE(m_plot, nullptr);
+        ASSERT_GE(m_plot->plotSize().width(), 110)
+            << "the page's plot area should allow a step of 1 px or more";
+    }
+
+    void grab() { m_image = m_sheet->grab().toImage(); }
+    [[nodiscard]] QColor at(int x, int y) const
+    {
+        return m_image.pixelColor(m_plot->geometry().topLeft() + QPoint(x, y));
+    }
+    [[nodiscard]] CurrentPlotGeometry geometry() const
+    {
+        return currentPlotGeometry(m_page->currentTrace(), m_plot->plotSize().width(),
+                                   m_plot->plotSize().height());
+    }
+    [[nodiscard]] int countInPlot(const QColor& colour) const
+    {
+        int found = 0;
+        for (int y = 0; y < m_plot->plotSize().height(); ++y) {
+            for (int x = 0; x < m_plot->plotSize().width(); ++x) {
+                found += at(x, y) == colour ? 1 : 0;
+            }
+        }
+        return found;
+    }
+
+    CurrentPlot* m_plot = nullptr;
+    QImage m_image;
+};
+
+TEST_F(RenderedChart, OneSampleShowsABlackFieldAndTheTickMarks)
+{
+    m_page->AddMotorCurrentSample(200);
+    grab();
+    const int h = m_plot->plotSize().height();
+    EXPECT_EQ(countInPlot(kBlack), m_plot->plotSize().width() * h);
+    for (const PlotLine& tick : geometry().ticks) {
+        EXPECT_EQ(at(tick.from.x, h + 1), kBlack);
+        EXPECT_EQ(at(tick.from.x, h + 3), kBlack);
+        EXPECT_NE(at(tick.from.x, h), kBlack) << "the mark's end pixel is left out";
+        EXPECT_NE(at(tick.from.x + 1, h + 2), kBlack);
+    }
+}
+
+TEST_F(RenderedChart, LimitLineAndCurveLieWhereTheGeometrySays)
+{
+    for (const std::uint16_t sample : {100, 100, 250, 250, 250}) {
+        m_page->AddMotorCurrentSample(sample);
+    }
+    m_page->SetCurrentLimit(400);
+    m_page->AddMotorCurrentSample(250); // the limit shows with the next redraw
+    grab();
+    const CurrentPlotGeometry g = geometry();
+    ASSERT_EQ(g.curveSize, 7u);
+    const int limitRow = g.limitLine.from.y;
+    EXPECT_EQ(limitRow, plotRowOf(400, m_plot->plotSize().height()));
+    EXPECT_EQ(at(g.x0, limitRow), kRed);
+    EXPECT_EQ(at(g.x0 + g.span - 1, limitRow), kRed);
+    EXPECT_NE(at(g.x0 + g.span, limitRow), kRed) << "the line's end pixel is left out";
+    EXPECT_EQ(at(g.x0 - 1, limitRow), kBlack);
+
+    const PlotPoint flatVertex = g.curve[1];
+    EXPECT_EQ(flatVertex, (PlotPoint{g.x0 + g.step, plotRowOf(100, m_plot->plotSize().height())}));
+    EXPECT_EQ(at(flatVertex.x, flatVertex.y), kGreen);
+    EXPECT_EQ(at(g.curve[0].x, g.curve[0].y), kGreen);
+    const PlotPoint climbVertex = g.curve[2]; // starts the steep rise to 250 mA
+    EXPECT_EQ(at(climbVertex.x, climbVertex.y), kGreen);
+    EXPECT_EQ(at(climbVertex.x, climbVertex.y - 1), kGreen);
+    EXPECT_EQ(at(g.curve[3].x, g.curve[3].y), kGreen);
+    const PlotPoint last = g.curve[6];
+    EXPECT_EQ(at(last.x - 1, last.y), kGreen);
+    EXPECT_NE(at(last.x, last.y), kGreen) << "the curve's end pixel is left out";
+}
+
+TEST_F(RenderedChart, FrozenChartRepaintsItsLastPicture)
+{
+    for (const std::uint16_t sample : {100, 300, 200}) {
+        m_page->AddMotorCurrentSample(sample);
+    }
+    grab();
+    const QImage before = m_image.copy(m_plot->geometry());
+    m_page->OnStopStart();
+    m_page->AddMotorCurrentSample(500);
+    m_page->DrawCurrentPlot();
+    grab();
+    EXPECT_TRUE(m_image.copy(m_plot->geometry()) == before);
+}
+
+TEST(CurrentPlotPicture, FollowsTheDevicePixelRatio)
+{
+    CurrentTrace trace;
+    ASSERT_TRUE(trace.addSample(100));
+    ASSERT_TRUE(trace.addSample(100));
+    const CurrentPlotGeometry g = currentPlotGeometry(trace, 210, 100);
+    const QImage picture = CurrentPlot::composePicture(g, QSize(210, 100), 2.0).toImage();
+    EXPECT_EQ(picture.size(), QSize(420, 200));
+    const int limitRow = g.limitLine.from.y;
+    const bool redNearLine = picture.pixelColor(2 * g.x0 + 1, 2 * limitRow) == kRed ||
+                             picture.pixelColor(2 * g.x0 + 1, 2 * limitRow + 1) == kRed;
+    EXPECT_TRUE(redNearLine);
+    EXPECT_EQ(picture.pixelColor(0, 0), kBlack);
+}
+
+} // namespace
+} // namespace zelvano::test
