@@ -50,9 +50,11 @@ QtSerialPort::~QtSerialPort()
 
 bool QtSerialPort::open(const std::string& device, std::int32_t baudRate)
 {
-    if (m_port.isOpen()) {
+    if (m_port.isOpen() && !m_gone) {
         return true;
     }
+    // A port whose device vanished is open only in name: release it and try the device afresh.
+    close();
     m_port.setPortName(QString::fromStdString(device));
     m_port.setBaudRate(baudRate);
     m_port.setDataBits(QSerialPort::Data8);

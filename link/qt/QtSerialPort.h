@@ -22,6 +22,7 @@ public:
     QtSerialPort(const QtSerialPort&) = delete;
     QtSerialPort& operator=(const QtSerialPort&) = delete;
 
+    // Also reopens a port whose device vanished, so a replugged adapter works again.
     bool open(const std::string& device, std::int32_t baudRate) override;
     bool close() override;
     bool isOpen() const override { return m_port.isOpen(); }

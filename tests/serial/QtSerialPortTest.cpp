@@ -250,6 +250,19 @@ TEST_F(OpenPort, AVanishedPeerLooksLikeSilenceThatEndsAtOnce)
     EXPECT_FALSE(port.isOpen());
 }
 
+TEST_F(OpenPort, OpeningAgainAfterThePeerVanishedTriesTheDeviceAfresh)
+{
+    pty.hangUp();
+    std::uint8_t byte = 0;
+    EXPECT_EQ(port.read(&byte, 1), 0U);
+    ASSERT_TRUE(port.deviceGone());
+
+    EXPECT_FALSE(port.open(pty.slavePath(), kDriveBaudRate)) << "the device node is gone with its peer";
+
+    EXPECT_FALSE(port.isOpen());
+    EXPECT_FALSE(port.lastError().empty());
+}
+
 TEST_F(OpenPort, CloseReleasesThePortOnceAndForAll)
 {
     EXPECT_TRUE(port.close());
