@@ -1,0 +1,70 @@
+#include "CMainSheet.h"
+
+#include "resources/qt/DialogUnits.h"
+
+#include <QString>
+#include <QStyle>
+#include <QStyleOptionTabWidgetFrame>
+#include <QTabBar>
+
+#include <algorithm>
+
+namespace zelvano {
+
+CMainSheet::CMainSheet(QWidget* parent) : QTabWidget(parent)
+{
+    setObjectName(QStringLiteral("CMainSheet"));
+    connect(this, &QTabWidget::currentChanged, this, &CMainSheet::activatePage);
+}
+
+CMainSheet::~CMainSheet()
+{
+    // The page windows talk to their pages until they are gone.
+    while (count() > 0) {
+        QWidget* tab = widget(0);
+        removeTab(0);
+        delete tab;
+    }
+}
+
+void CMainSheet::adopt(std::unique_ptr<SheetPage> page)
+{
+    const resources::DialogSpec& spec = page->dialogSpec();
+    auto* tab = new QWidget;
+    tab->setMinimumSize(resources::dialogSizeInPixels(spec));
+    m_pages.push_back(std::move(page));
+    // The first tab added becomes the current one, which creates its window at once.
+    addTab(tab, QString::fromUtf8(spec.caption));
+    fitPages();
+}
+
+void CMainSheet::fitPages()
+{
+    // Pages not shown yet count as well, so the size is worked out from the pages' own sizes.
+    QSize pages;
+    for (int index = 0; index < count(); ++index) {
+        pages = pages.expandedTo(widget(index)->minimumSize());
+    }
+    const QSize tabs = tabBar()->sizeHint();
+    const QSize contents(std::max(pages.width(), tabs.width()), pages.height() + tabs.height());
+    QStyleOptionTabWidgetFrame option;
+    initStyleOption(&option);
+    resize(style()->sizeFromContents(QStyle::CT_TabWidget, &option, contents, this));
+}
+
+void CMainSheet::activatePage(int index)
+{
+    if (index < 0 || static_cast<std::size_t>(index) >= m_pages.size()) {
+        return;
+    }
+    SheetPage& page = *m_pages[static_cast<std::size_t>(index)];
+    if (page.hasWindow()) {
+        page.transferToControls();
+        return;
+    }
+    QWidget* window = page.createWindow(widget(index));
+    window->move(0, 0);
+    window->show();
+}
+
+} // namespace zelvano

@@ -1,0 +1,12 @@
+#include "SystemBeeper.h"
+
+#include <QApplication>
+
+namespace zelvano {
+
+void SystemBeeper::beep(int, std::chrono::milliseconds)
+{
+    QApplication::beep();
+}
+
+} // namespace zelvano

@@ -1,0 +1,120 @@
+#include "pages/CMainSheet.h"
+#include "RecordingBeeper.h"
+#include "pages/SettingsPage.h"
+#include "resources/qt/DialogUnits.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPointer>
+#include <QTabBar>
+
+#include <gtest/gtest.h>
+
+namespace zelvano {
+namespace {
+
+const resources::DialogSpec kDataSpec{131, "Bertriebsdaten", 409, 263, "MS Sans Serif", 8, {}};
+
+struct PageLog {
+    int windowsCreated = 0;
+    int transfers = 0;
+    bool windowAliveAtDestruction = false;
+};
+
+class FakePage final : public SheetPage {
+public:
+    FakePage(const resources::DialogSpec& spec, PageLog& log) : m_spec(spec), m_log(log) {}
+    ~FakePage() override { m_log.windowAliveAtDestruction = !m_window.isNull(); }
+
+    const resources::DialogSpec& dialogSpec() const override { return m_spec; }
+    QWidget* createWindow(QWidget* parent) override
+    {
+        ++m_log.windowsCreated;
+        m_window = new QWidget(parent);
+        return m_window;
+    }
+    bool hasWindow() const override { return !m_window.isNull(); }
+    void transferToControls() override { ++m_log.transfers; }
+
+private:
+    const resources::DialogSpec& m_spec;
+    PageLog& m_log;
+    QPointer<QWidget> m_window;
+};
+
+class CMainSheetTest : public ::testing::Test {
+protected:
+    CMainSheetTest()
+    {
+        m_settings = &m_sheet->addPage(std::make_unique<SettingsPage>(m_beeper));
+        m_data = &m_sheet->addPage(std::make_unique<FakePage>(kDataSpec, m_dataLog));
+    }
+
+    test::RecordingBeeper m_beeper;
+    PageLog m_dataLog;
+    std::unique_ptr<CMainSheet> m_sheet = std::make_unique<CMainSheet>();
+    SettingsPage* m_settings = nullptr;
+    FakePage* m_data = nullptr;
+};
+
+TEST_F(CMainSheetTest, HasTheTwoTabsInOrderWithTheFirstSelectedAndCreated)
+{
+    ASSERT_EQ(m_sheet->count(), 2);
+    EXPECT_EQ(m_sheet->tabText(0), "Einstellungen");
+    EXPECT_EQ(m_sheet->tabText(1), "Bertriebsdaten");
+    EXPECT_EQ(m_sheet->currentIndex(), 0);
+    EXPECT_TRUE(m_settings->hasWindow());
+    EXPECT_FALSE(m_data->hasWindow());
+    EXPECT_EQ(m_dataLog.windowsCreated, 0);
+    m_settings->enableSettings(true); // works from the start
+    EXPECT_TRUE(m_sheet->findChild<QComboBox*>("c1013")->isEnabled());
+}
+
+TEST_F(CMainSheetTest, CreatesTheSecondWindowOnFirstSelectionAndTransfersOnLaterOnes)
+{
+    m_sheet->show();
+    m_sheet->setCurrentIndex(1);
+    EXPECT_TRUE(m_data->hasWindow());
+    EXPECT_EQ(m_dataLog.windowsCreated, 1);
+    EXPECT_EQ(m_dataLog.transfers, 0);
+
+    m_sheet->setCurrentIndex(0);
+    m_sheet->setCurrentIndex(1);
+    m_sheet->setCurrentIndex(0);
+    m_sheet->setCurrentIndex(1);
+    EXPECT_EQ(m_dataLog.windowsCreated, 1);
+    EXPECT_EQ(m_dataLog.transfers, 2);
+}
+
+TEST_F(CMainSheetTest, ReactivatedSettingsPageShowsItsMembersAgain)
+{
+    m_settings->setTiltWidth(36);
+    auto* tilt = m_sheet->findChild<QLineEdit*>("c1017");
+    ASSERT_EQ(tilt->text(), "52");
+    m_sheet->setCurrentIndex(1);
+    tilt->blockSignals(true);
+    tilt->setText(QStringLiteral("70")); // a text neither the edit nor the page has heard of
+    tilt->blockSignals(false);
+    m_sheet->setCurrentIndex(0);
+    EXPECT_EQ(tilt->text(), "52");
+}
+
+TEST_F(CMainSheetTest, IsLargeEnoughForTheLargerPageAndTheTabBar)
+{
+    const QSize settings = resources::dialogSizeInPixels(m_settings->dialogSpec());
+    const QSize data = resources::dialogSizeInPixels(kDataSpec);
+    EXPECT_GE(m_sheet->width(), std::max(settings.width(), data.width()));
+    EXPECT_GE(m_sheet->height(),
+              std::max(settings.height(), data.height()) + m_sheet->tabBar()->sizeHint().height());
+    EXPECT_GE(m_sheet->widget(0)->minimumSize().width(), settings.width());
+}
+
+TEST_F(CMainSheetTest, PageWindowsGoBeforeTheirPages)
+{
+    m_sheet->setCurrentIndex(1);
+    m_sheet.reset();
+    EXPECT_FALSE(m_dataLog.windowAliveAtDestruction);
+}
+
+} // namespace
+} // namespace zelvano
