@@ -118,11 +118,7 @@ void SettingsPage::transferFromControls()
 
 void SettingsPage::setSoftwareVersion(const std::string& text)
 {
-    if (!hasWindow()) {
-        return;
-    }
-    m_model.setSoftwareVersion(text);
-    transferToControls();
+    changeMembers([&] { m_model.setSoftwareVersion(text); });
 }
 
 void SettingsPage::enableSettings(bool on)
@@ -138,38 +134,31 @@ void SettingsPage::enableSettings(bool on)
 
 void SettingsPage::setSpeed(std::uint8_t value)
 {
-    if (!hasWindow()) {
-        return;
-    }
-    m_model.setSpeed(value);
-    transferToControls();
+    changeMembers([&] { m_model.setSpeed(value); });
 }
 
 void SettingsPage::setVentilationDuration(std::uint16_t tenthsOfSecond)
 {
-    if (!hasWindow()) {
-        return;
-    }
     // The field's change notification runs the change rule on the member.
-    m_ventilationEdit->setValue(SettingsModel::minutesForDuration(tenthsOfSecond));
-    transferToControls();
+    changeMembers([&] { m_ventilationEdit->setValue(SettingsModel::minutesForDuration(tenthsOfSecond)); });
 }
 
 void SettingsPage::setSignalFlags(std::uint8_t flags)
 {
-    if (!hasWindow()) {
-        return;
-    }
-    m_model.setSignalFlags(flags);
-    transferToControls();
+    changeMembers([&] { m_model.setSignalFlags(flags); });
 }
 
 void SettingsPage::setTiltWidth(std::uint8_t tiltValue)
 {
+    changeMembers([&] { m_tiltEdit->setValue(SettingsModel::millimetresForTiltValue(tiltValue)); });
+}
+
+void SettingsPage::changeMembers(const std::function<void()>& change)
+{
     if (!hasWindow()) {
         return;
     }
-    m_tiltEdit->setValue(SettingsModel::millimetresForTiltValue(tiltValue));
+    change();
     transferToControls();
 }
 

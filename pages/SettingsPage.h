@@ -9,6 +9,8 @@
 #include <QWidget>
 
 #include <array>
+#include <functional>
+#include <map>
 
 class QCheckBox;
 class QComboBox;
@@ -45,6 +47,8 @@ public:
     [[nodiscard]] std::uint8_t getSignalFlags() override;
 
 private:
+    // Runs a setter's change while the window exists, then shows the members.
+    void changeMembers(const std::function<void()>& change);
     void bindControls(const std::map<int, QWidget*>& controls);
     void initialiseWindow(const std::map<int, QWidget*>& controls);
     void onVentilationChanged();

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <span>
+
 namespace zelvano {
 namespace {
 
@@ -133,33 +135,31 @@ struct LeaveCase {
     std::int32_t shown;
 };
 
+using LeaveRule = FieldCorrection (SettingsModel::*)(std::int32_t);
+using MemberOf = std::uint32_t SettingsMembers::*;
+
+void expectCorrections(LeaveRule rule, MemberOf member, std::span<const LeaveCase> cases)
+{
+    SettingsModel model;
+    for (const LeaveCase& c : cases) {
+        const FieldCorrection correction = (model.*rule)(c.typed);
+        EXPECT_EQ(correction.corrected, c.corrected) << c.typed;
+        const std::int32_t kept = c.corrected ? c.shown : c.typed;
+        EXPECT_EQ(model.members().*member, static_cast<std::uint32_t>(kept)) << c.typed;
+        if (c.corrected) {
+            EXPECT_EQ(correction.value, c.shown) << c.typed;
+        }
+    }
+}
+
 TEST(SettingsModelRules, LeavingAFieldCorrectsOutOfRangeValues)
 {
     const LeaveCase tilt[] = {{130, true, 120}, {-5, true, 120}, {49, true, 50},
                               {0, true, 50},    {50, false, 0},  {120, false, 0}};
     const LeaveCase duration[] = {
         {0, true, 1}, {61, true, 60}, {-1, true, 60}, {1, false, 0}, {60, false, 0}};
-    SettingsModel model;
-    for (const LeaveCase& c : tilt) {
-        const FieldCorrection correction = model.tiltFieldLeft(c.typed);
-        EXPECT_EQ(correction.corrected, c.corrected) << c.typed;
-        const std::uint32_t expected =
-            c.corrected ? static_cast<std::uint32_t>(c.shown) : static_cast<std::uint32_t>(c.typed);
-        EXPECT_EQ(model.members().tiltMillimetres, expected) << c.typed;
-        if (c.corrected) {
-            EXPECT_EQ(correction.value, c.shown) << c.typed;
-        }
-    }
-    for (const LeaveCase& c : duration) {
-        const FieldCorrection correction = model.ventilationFieldLeft(c.typed);
-        EXPECT_EQ(correction.corrected, c.corrected) << c.typed;
-        const std::uint32_t expected =
-            c.corrected ? static_cast<std::uint32_t>(c.shown) : static_cast<std::uint32_t>(c.typed);
-        EXPECT_EQ(model.members().ventilationMinutes, expected) << c.typed;
-        if (c.corrected) {
-            EXPECT_EQ(correction.value, c.shown) << c.typed;
-        }
-    }
+    expectCorrections(&SettingsModel::tiltFieldLeft, &SettingsMembers::tiltMillimetres, tilt);
+    expectCorrections(&SettingsModel::ventilationFieldLeft, &SettingsMembers::ventilationMinutes, duration);
 }
 
 } // namespace
