@@ -83,7 +83,7 @@ QPixmap logoPixmap()
     p.setRenderHint(QPainter::Antialiasing);
     drawSash(p, QRectF(4, 8, 40, 44), kFrameBlue, kGlass);
     QFont title(QStringLiteral("DejaVu Sans"));
-    title.setPixelSize(22);
+    title.setPixelSize(19);
     title.setBold(true);
     p.setFont(title);
     p.setPen(kFrameBlue);

@@ -2,6 +2,7 @@
 
 #include "Icons.h"
 #include "StatusPanes.h"
+#include "app/core/FirmwareUpdate.h"
 #include "app/core/ServiceTexts.h"
 #include "link/DriveCommands.h"
 #include "pages/CMainSheet.h"
@@ -48,7 +49,8 @@ MainDialog::MainDialog(std::vector<std::string> extraPorts, MainDialogSeams seam
     : QDialog(parent), m_prompts(seams.prompts != nullptr ? *seams.prompts : m_widgetPrompts),
       m_clock(seams.clock != nullptr ? *seams.clock : m_systemClock), m_port(m_serialPort),
       m_exchange(m_port, m_clock, *this), m_ports(seams.devices != nullptr ? *seams.devices : m_systemDevices,
-                                                  m_port, *this, std::move(extraPorts))
+                                                  m_port, *this, std::move(extraPorts)),
+      m_bootloader(m_port, m_clock, [this](int percent) { setProgress(percent); }), m_seams(std::move(seams))
 {
     buildWindow();
     m_session = std::make_unique<ServiceSession>(m_port, m_exchange, m_ports, *this, m_clock, *m_settingsPage,
@@ -122,6 +124,7 @@ void MainDialog::connectButtons()
     onClick(kVentilate, [&session] { session.onVentilate(); });
     onClick(kPositionReset, [&session] { session.onPositionReset(); });
     onClick(kMasterReset, [&session] { session.onMasterReset(); });
+    onClick(kFirmwareUpdate, [this] { onFirmwareUpdate(); });
     onClick(kQuit, [this] {
         if (!m_session->busy()) {
             accept();
@@ -149,6 +152,21 @@ void MainDialog::onTimer1()
 void MainDialog::onAboutCommand()
 {
     m_session->onAbout([this] { m_prompts.about(this); });
+}
+
+void MainDialog::onFirmwareUpdate()
+{
+    UpdateFolders folders = UpdateFolders::besideProgram();
+    if (!m_seams.firmwareFolder.empty()) {
+        folders.firmwareFolder = m_seams.firmwareFolder;
+    }
+    if (!m_seams.dumpFolder.empty()) {
+        folders.dumpFolder = m_seams.dumpFolder;
+    }
+    m_session->runBusy([&] {
+        FirmwareUpdate update(m_port, m_clock, m_exchange, m_ports, *this, m_bootloader, std::move(folders));
+        (void)update.run();
+    });
 }
 
 void MainDialog::closeEvent(QCloseEvent* event)

@@ -12,10 +12,12 @@
 #include "pages/CDialogData.h"
 #include "pages/SettingsPage.h"
 #include "pages/SystemBeeper.h"
+#include "update/BootloaderLink.h"
 
 #include <QDialog>
 #include <QTimer>
 
+#include <filesystem>
 #include <map>
 #include <memory>
 #include <string>
@@ -34,6 +36,9 @@ struct MainDialogSeams {
     Prompts* prompts = nullptr;
     PortDeviceSource* devices = nullptr;
     Clock* clock = nullptr;
+    // Where the firmware update's file dialog starts and its dumps go; beside the program if empty.
+    std::filesystem::path firmwareFolder;
+    std::filesystem::path dumpFolder;
 };
 
 // "Zelvano": the one window of the program. It shows the state that ServiceSession and the
@@ -56,6 +61,8 @@ public:
 
     // Menu "?".
     void onAboutCommand();
+    // Button 1026.
+    void onFirmwareUpdate();
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -94,6 +101,8 @@ private:
     QtPortDeviceSource m_systemDevices;
     DriveExchange m_exchange;
     PortList m_ports;
+    BootloaderLink m_bootloader;
+    MainDialogSeams m_seams;
     SystemBeeper m_beeper;
     CMainSheet* m_sheet = nullptr;
     SettingsPage* m_settingsPage = nullptr;

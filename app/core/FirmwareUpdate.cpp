@@ -1,0 +1,281 @@
+#include "FirmwareUpdate.h"
+
+#include "ServiceTexts.h"
+#include "UpdateTexts.h"
+#include "link/Clock.h"
+#include "link/DriveCommands.h"
+#include "link/DriveExchange.h"
+#include "link/PortList.h"
+#include "link/SerialPort.h"
+#include "link/ServiceHost.h"
+#include "update/BootloaderLink.h"
+#include "update/FirmwareFile.h"
+#include "update/HexDump.h"
+#include "update/ImagePatches.h"
+#include "update/ProgramFolder.h"
+
+#include <algorithm>
+#include <array>
+#include <memory>
+
+namespace zelvano {
+namespace {
+
+// The drive's application gets this long to settle after the probe before it is told to restart.
+constexpr int kProbeSettleMs = 200;
+// Words 0-3 of the drive (its jump into the bootloader) are read back into the image.
+constexpr std::uint16_t kStartWords = 4;
+constexpr std::size_t kMaxBlocks = 256;
+
+void wipe(std::u16string& secret)
+{
+    std::fill(secret.begin(), secret.end(), u'\0');
+    secret.clear();
+}
+
+} // namespace
+
+UpdateFolders UpdateFolders::besideProgram()
+{
+    const std::filesystem::path folder = programFolder();
+    return {folder / text::kFirmwareFolderName, folder};
+}
+
+// The working data of one update, released on every way out.
+struct FirmwareUpdate::Work {
+    FlashImage flash;
+    EepromImage eeprom;
+    std::size_t flashBytes = 0;
+    std::size_t eepromBytes = 0;
+    bool appAnswered = false;
+    BootResult writeResult = BootOk;
+};
+
+FirmwareUpdate::FirmwareUpdate(SerialPort& port, Clock& clock, DriveExchange& exchange, PortList& ports,
+                               ServiceHost& host, BootloaderLink& bootloader, UpdateFolders folders)
+    : m_port(port), m_clock(clock), m_exchange(exchange), m_ports(ports), m_host(host),
+      m_bootloader(bootloader), m_folders(std::move(folders))
+{
+}
+
+UpdateOutcome FirmwareUpdate::run()
+{
+    auto work = std::make_unique<Work>();
+    for (auto phase : {&FirmwareUpdate::prepare, &FirmwareUpdate::enterBootloader,
+                       &FirmwareUpdate::carryOverDriveCells, &FirmwareUpdate::eraseAndWrite}) {
+        if (const UpdateOutcome outcome = (this->*phase)(*work); outcome != UpdateOutcome::Transferred) {
+            return outcome;
+        }
+    }
+    return verifyAndFinish(*work);
+}
+
+// The file, its password, its sections, the first dump and the last question. Up to here neither
+// the drive nor the connection is touched. Transferred means "go on".
+UpdateOutcome FirmwareUpdate::prepare(Work& work)
+{
+    const std::optional<std::string> path = m_host.chooseFirmwareFile(m_folders.firmwareFolder.string());
+    if (!path || path->empty()) {
+        return UpdateOutcome::Cancelled;
+    }
+    std::optional<FirmwareFile> file = openFirmwareFile(std::filesystem::u8path(*path));
+    if (!file) {
+        m_host.showMessage(text::kFileNotFound);
+        return UpdateOutcome::FileNotFound;
+    }
+    UnlockBlock unlock{};
+    if (!readUnlockSection(*file, unlock)) {
+        return UpdateOutcome::FileRefused;
+    }
+    std::optional<std::u16string> password = m_host.askPassword();
+    if (!password) {
+        return UpdateOutcome::Cancelled;
+    }
+    const PasswordCheck check = computePasswordCheck(*password);
+    wipe(*password);
+    if (!std::equal(check.begin(), check.end(), unlock.begin())) {
+        m_host.showMessage(text::kWrongPassword);
+        return UpdateOutcome::WrongPassword;
+    }
+    const ImageSectionsResult sections = readImageSections(*file, work.flash, work.eeprom);
+    file.reset();
+    if (!sections.valid) {
+        m_host.showMessage(text::kInvalidFile);
+        return UpdateOutcome::InvalidFile;
+    }
+    work.flashBytes = sections.flashBytesRead;
+    work.eepromBytes = sections.eepromBytesRead;
+    writeDump(kFirmwareDumpName.data(), work);
+    if (!isForThisProduct(work.eeprom)) {
+        m_host.showMessage(text::kOtherProduct);
+        return UpdateOutcome::OtherProduct;
+    }
+    if (!m_host.askOkCancel(text::kStartQuestion)) {
+        return UpdateOutcome::Cancelled;
+    }
+    return UpdateOutcome::Transferred;
+}
+
+UpdateOutcome FirmwareUpdate::enterBootloader(Work& work)
+{
+    m_host.repaintOperatingData();
+    m_exchange.setConnected(false);
+    m_host.setConnectCaption(text::kConnect);
+    m_host.enableDriveControls(false);
+    if (m_ports.openSelectedPort() != PortOpenOk) {
+        m_host.showMessage(text::kPortError);
+        return UpdateOutcome::PortError;
+    }
+
+    // Neither exchange goes through checkReply: a drive that is already in its bootloader does
+    // not answer, and that is no failure here.
+    ReplyFrame reply;
+    (void)m_exchange.sendFrame(command::Identify, 0, nullptr);
+    const FrameResult probe = m_exchange.receiveFrame(reply.replyCommand, reply.status, kReplyCapacity,
+                                                      reply.length, reply.buffer.data());
+    m_clock.sleepMs(kProbeSettleMs);
+    if (probe == FrameOk) {
+        const std::uint8_t restart = action::EnterBootloader;
+        (void)m_exchange.sendFrame(command::Action, 1, &restart);
+        (void)m_exchange.receiveFrame(reply.replyCommand, reply.status, kReplyCapacity, reply.length,
+                                      reply.buffer.data());
+        work.appAnswered = true;
+    }
+
+    m_bootloader.enterBootloader();
+    m_host.setStatusText(text::kStatusBootloader);
+    if (m_bootloader.findBootloader() != BootOk) {
+        m_host.showMessage(text::kBootloaderNotFound);
+        m_host.setStatusText(text::kDisconnected);
+        return UpdateOutcome::BootloaderNotFound;
+    }
+    m_host.setConnectEnabled(false);
+    return UpdateOutcome::Transferred;
+}
+
+// The drive keeps its own calibration and identity cells. A drive whose application did not answer
+// may still have been programmed before (an interrupted update leaves it in its bootloader): its
+// product tag tells, so its cells are not lost to the file's. A blank drive keeps the file's.
+UpdateOutcome FirmwareUpdate::carryOverDriveCells(Work& work)
+{
+    if (!work.appAnswered) {
+        const std::optional<bool> programmed = driveHoldsProductTag();
+        if (!programmed) {
+            return endInBootloader(UpdateOutcome::EepromReadFailed, text::kEepromReadFailed);
+        }
+        if (!*programmed) {
+            return UpdateOutcome::Transferred;
+        }
+    }
+    for (const CarryOverRule& rule : kCarryOverRules) {
+        std::array<std::uint8_t, kLongestCarryOverRead> values{};
+        const std::span<std::uint8_t> cells(values.data(), rule.count);
+        if (m_bootloader.readEeprom(rule.address, rule.count, cells) != BootOk ||
+            !applyCarryOver(work.eeprom, rule, cells)) {
+            return endInBootloader(UpdateOutcome::EepromReadFailed, text::kEepromReadFailed);
+        }
+    }
+    return UpdateOutcome::Transferred;
+}
+
+// Whether the drive's EEPROM carries this product's tag; no value when it cannot be read.
+std::optional<bool> FirmwareUpdate::driveHoldsProductTag()
+{
+    std::array<std::uint8_t, 1> tag{};
+    if (m_bootloader.readEeprom(EepromImage::kProductTagAddress, 1, tag) != BootOk) {
+        return std::nullopt;
+    }
+    return tag[0] == EepromImage::kProductTag;
+}
+
+UpdateOutcome FirmwareUpdate::eraseAndWrite(Work& work)
+{
+    if (!relocateResetVector(work.flash, m_bootloader.applicationWords())) {
+        // Cannot happen after a bootloader was found, which checks the size; nothing is erased.
+        return endInBootloader(UpdateOutcome::FlashReadFailed, text::kFlashReadFailed);
+    }
+    m_host.setStatusText(text::kStatusErase);
+    m_host.showProgress(true);
+    m_host.setProgress(0);
+    if (m_bootloader.readFlash(0, kStartWords, std::span(work.flash.bytes).first(2 * kStartWords)) !=
+        BootOk) {
+        return endInBootloader(UpdateOutcome::FlashReadFailed, text::kFlashReadFailed);
+    }
+    if (m_bootloader.eraseFlash() != BootOk) {
+        return endInBootloader(UpdateOutcome::FlashEraseFailed, text::kFlashEraseFailed);
+    }
+    m_host.setStatusText(text::kStatusWrite);
+    writeDump(kPatchedDumpName.data(), work);
+    work.writeResult = m_bootloader.writeFlash(work.flash);
+    return UpdateOutcome::Transferred;
+}
+
+UpdateOutcome FirmwareUpdate::verifyAndFinish(Work& work)
+{
+    if (!verifyFlash(work)) {
+        m_bootloader.eraseTopBlock();
+        m_host.setStatusText(text::kStatusVerifyFailed);
+        m_host.showMessage(text::kNotTransferred);
+        return finish(UpdateOutcome::NotTransferred);
+    }
+    if (work.writeResult != BootOk) {
+        m_host.showMessage(text::kNotTransferred);
+        return finish(UpdateOutcome::NotTransferred);
+    }
+    m_host.setStatusText(text::kStatusWriteEeprom);
+    if (m_bootloader.writeEeprom(work.eeprom) != BootOk) {
+        m_host.showMessage(text::kNotTransferred);
+        return finish(UpdateOutcome::NotTransferred);
+    }
+    m_host.setStatusText(text::kStatusOk);
+    m_host.showMessage(text::kTransferred);
+    m_bootloader.startApplication();
+    return finish(UpdateOutcome::Transferred);
+}
+
+// Compares the drive's running block checksums with those the image must give. A failed verify
+// request leaves the drive's list at 0, which never matches a written area.
+bool FirmwareUpdate::verifyFlash(const Work& work)
+{
+    std::array<std::uint16_t, kMaxBlocks> expected{};
+    std::array<std::uint16_t, kMaxBlocks> drive{};
+    if (!m_bootloader.expectedBlockChecksums(work.flash, expected)) {
+        return false;
+    }
+    const auto blocks = static_cast<std::uint16_t>(m_bootloader.applicationWords() / kBlockWords);
+    std::array<std::uint8_t, 2 * kMaxBlocks> reply{};
+    (void)m_bootloader.verifyFlash(0, blocks, reply);
+    for (std::size_t i = 0; i < kMaxBlocks; ++i) {
+        drive[i] = static_cast<std::uint16_t>(reply[2 * i] | reply[2 * i + 1] << 8);
+    }
+    return expected == drive;
+}
+
+void FirmwareUpdate::writeDump(const char* name, const Work& work)
+{
+    // A dump that cannot be written is only a missing diagnosis; the update goes on.
+    (void)writeHexDump(m_folders.dumpFolder, name, false, kHexFlashRecord, kHexDumpRecordLength,
+                       std::span(work.flash.bytes).first(work.flashBytes));
+    (void)writeHexDump(m_folders.dumpFolder, name, true, kHexEepromRecord, kHexDumpRecordLength,
+                       std::span(work.eeprom.bytes).first(work.eepromBytes));
+}
+
+UpdateOutcome FirmwareUpdate::endInBootloader(UpdateOutcome outcome, const char* message)
+{
+    m_host.showMessage(message);
+    m_host.showProgress(false);
+    m_host.setConnectEnabled(true);
+    return outcome;
+}
+
+UpdateOutcome FirmwareUpdate::finish(UpdateOutcome outcome)
+{
+    m_host.showProgress(false);
+    m_host.setStatusText(text::kDisconnected);
+    m_port.close();
+    m_host.setConnectCaption(text::kConnect);
+    m_host.setConnectEnabled(true);
+    return outcome;
+}
+
+} // namespace zelvano

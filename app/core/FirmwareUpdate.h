@@ -1,0 +1,74 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+
+namespace zelvano {
+
+class BootloaderLink;
+class Clock;
+class DriveExchange;
+class PortList;
+class SerialPort;
+class ServiceHost;
+
+// How an update ended, for callers that report it without a window (exit codes).
+enum class UpdateOutcome {
+    Cancelled,          // the file dialog, the password dialog or the warning was cancelled
+    FileNotFound,       // "Firmwaredatei nicht gefunden"
+    FileRefused,        // the unlock section is short or damaged (no message)
+    WrongPassword,      // "Ungültiges Passwort"
+    InvalidFile,        // "ungültige Firmwaredatei"
+    OtherProduct,       // "Die Firmware ist nicht für Vexlo Drive bestimmt"
+    PortError,          // "COM-Port Fehler"
+    BootloaderNotFound, // "Bootloader nicht gefunden"
+    EepromReadFailed,   // "EEprom-Read fehlgeschlagen"
+    FlashReadFailed,    // "Flash-Read fehlgeschlagen"
+    FlashEraseFailed,   // "Flash-Erase fehlgeschlagen"
+    NotTransferred,     // "Firmware wurde nicht übertragen"
+    Transferred,        // "Firmware wurde erfolgreich übertragen"
+};
+
+// Where the update looks and writes: the file dialog starts in firmwareFolder, the two HEX dumps
+// go to dumpFolder. Both default to the program's own folder.
+struct UpdateFolders {
+    std::filesystem::path firmwareFolder;
+    std::filesystem::path dumpFolder;
+    [[nodiscard]] static UpdateFolders besideProgram();
+};
+
+// The "Firmware-Update" button: from the choice of the file through the unlocking, the bootloader,
+// the carry-over of the drive's own EEPROM cells, erase, write and verify, to the restarted drive
+// and a disconnected tool. Every box, status text and progress step goes through the host.
+class FirmwareUpdate {
+public:
+    FirmwareUpdate(SerialPort& port, Clock& clock, DriveExchange& exchange, PortList& ports,
+                   ServiceHost& host, BootloaderLink& bootloader, UpdateFolders folders);
+
+    UpdateOutcome run();
+
+private:
+    struct Work;
+
+    UpdateOutcome prepare(Work& work);
+    UpdateOutcome enterBootloader(Work& work);
+    UpdateOutcome carryOverDriveCells(Work& work);
+    UpdateOutcome eraseAndWrite(Work& work);
+    UpdateOutcome verifyAndFinish(Work& work);
+    [[nodiscard]] std::optional<bool> driveHoldsProductTag();
+    bool verifyFlash(const Work& work);
+    void writeDump(const char* name, const Work& work);
+    UpdateOutcome endInBootloader(UpdateOutcome outcome, const char* message);
+    UpdateOutcome finish(UpdateOutcome outcome);
+
+    SerialPort& m_port;
+    Clock& m_clock;
+    DriveExchange& m_exchange;
+    PortList& m_ports;
+    ServiceHost& m_host;
+    BootloaderLink& m_bootloader;
+    UpdateFolders m_folders;
+};
+
+} // namespace zelvano

@@ -1,0 +1,31 @@
+#pragma once
+
+namespace zelvano::text {
+
+// Boxes of the firmware update.
+inline constexpr const char* kFileNotFound = "Firmwaredatei nicht gefunden";
+inline constexpr const char* kWrongPassword = "Ungültiges Passwort";
+inline constexpr const char* kInvalidFile = "ungültige Firmwaredatei";
+inline constexpr const char* kOtherProduct = "Die Firmware ist nicht für Vexlo Drive bestimmt";
+inline constexpr const char* kStartQuestion =
+    "Firmware-File ist gültig, Firmware Update starten\n\nSCHALTEN SIE DAS GERÄT NICHT AUS, BIS DER VORGANG "
+    "BEENDET IST !";
+inline constexpr const char* kBootloaderNotFound = "Bootloader nicht gefunden";
+inline constexpr const char* kEepromReadFailed = "EEprom-Read fehlgeschlagen";
+inline constexpr const char* kFlashReadFailed = "Flash-Read fehlgeschlagen";
+inline constexpr const char* kFlashEraseFailed = "Flash-Erase fehlgeschlagen";
+inline constexpr const char* kNotTransferred = "Firmware wurde nicht übertragen";
+inline constexpr const char* kTransferred = "Firmware wurde erfolgreich übertragen";
+
+// Status-bar pane 0 during the update.
+inline constexpr const char* kStatusBootloader = "Bootloader...";
+inline constexpr const char* kStatusErase = "Bootloader: Erase Flash";
+inline constexpr const char* kStatusWrite = "Bootloader: Write Flash";
+inline constexpr const char* kStatusVerifyFailed = "Bootloader: Verify Fehlgeschlagen";
+inline constexpr const char* kStatusWriteEeprom = "Bootloader: Write EEPROM";
+inline constexpr const char* kStatusOk = "Bootloader: OK";
+
+// The folder beside the program where the file dialog starts.
+inline constexpr const char* kFirmwareFolderName = "firmware";
+
+} // namespace zelvano::text
