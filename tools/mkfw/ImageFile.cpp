@@ -3,9 +3,9 @@
 #include "IntelHex.h"
 
 #include <algorithm>
+#include <array>
 #include <cctype>
 #include <fstream>
-#include <iterator>
 #include <string>
 
 namespace zelvano::mkfw {
@@ -33,7 +33,11 @@ Outcome readWholeFile(const std::filesystem::path& path, std::string& contents)
     if (!stream) {
         return Outcome::failure(path.string() + ": cannot be opened");
     }
-    contents.assign(std::istreambuf_iterator<char>(stream), std::istreambuf_iterator<char>());
+    contents.clear();
+    std::array<char, 4096> chunk{};
+    while (stream.read(chunk.data(), chunk.size()) || stream.gcount() > 0) {
+        contents.append(chunk.data(), static_cast<std::size_t>(stream.gcount()));
+    }
     if (stream.bad()) {
         return Outcome::failure(path.string() + ": read error");
     }

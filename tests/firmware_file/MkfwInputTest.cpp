@@ -1,0 +1,136 @@
+#include "IntelHex.h"
+#include "MkfwOptions.h"
+#include "PasswordText.h"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace zelvano::mkfw {
+namespace {
+
+struct HexCase {
+    const char* name;
+    const char* text;
+    bool accepted;
+};
+
+// Image of 32 bytes; the good record puts 01 02 03 04 at offset 0x10.
+const HexCase kHexCases[] = {
+    {"data and end", ":0400100001020304E2\r\n:00000001FF\r\n", true},
+    {"LF endings, lower case, blank line", ":0400100001020304e2\n\n:00000001ff\n", true},
+    {"no final newline", ":0400100001020304E2\n:00000001FF", true},
+    {"no end record", ":0400100001020304E2\n", false},
+    {"bad checksum", ":0400100001020304E3\n:00000001FF\n", false},
+    {"length byte too large", ":0500100001020304E1\n:00000001FF\n", false},
+    {"odd digit count", ":0400100001020304E\n:00000001FF\n", false},
+    {"not a hex digit", ":04001000010203G4E2\n:00000001FF\n", false},
+    {"missing colon", "0400100001020304E2\n:00000001FF\n", false},
+    {"extended address record", ":020000040000FA\n:00000001FF\n", false},
+    {"record past the image end", ":04001E0001020304D4\n:00000001FF\n", false},
+    {"byte given twice", ":0400100001020304E2\n:0100130009E3\n:00000001FF\n", false},
+    {"data after the end record", ":00000001FF\n:0400100001020304E2\n", false},
+};
+
+TEST(MkfwIntelHex, AcceptsDataRecordsAndRefusesEverythingElse)
+{
+    for (const auto& c : kHexCases) {
+        SCOPED_TRACE(c.name);
+        std::vector<std::uint8_t> image(32, 0xFF);
+        const Outcome outcome = readIntelHex(c.text, image);
+        EXPECT_EQ(outcome.ok, c.accepted) << outcome.message;
+        if (c.accepted) {
+            std::vector<std::uint8_t> expected(32, 0xFF);
+            expected[0x10] = 1;
+            expected[0x11] = 2;
+            expected[0x12] = 3;
+            expected[0x13] = 4;
+            EXPECT_EQ(image, expected);
+        } else {
+            EXPECT_FALSE(outcome.message.empty());
+        }
+    }
+}
+
+TEST(MkfwPassword, Utf8BecomesUtf16OrIsRefused)
+{
+    struct Case {
+        const char* name;
+        std::string utf8;
+        std::optional<std::u16string> utf16;
+    };
+    const Case cases[] = {
+        {"ASCII", "vexlo", u"vexlo"},
+        {"two-byte", "Gr\xC3\xBC\xC3\x9F", u"Gr\u00FC\u00DF"},
+        {"three-byte", "\xE2\x82\xAC", u"\u20AC"},
+        {"four-byte becomes a surrogate pair", "\xF0\x9F\x94\x91", u"\U0001F511"},
+        {"lone continuation byte", "a\x80", std::nullopt},
+        {"truncated sequence", "\xE2\x82", std::nullopt},
+        {"overlong form", "\xC0\xAF", std::nullopt},
+        {"encoded surrogate", "\xED\xA0\x80", std::nullopt},
+        {"beyond U+10FFFF", "\xF4\x90\x80\x80", std::nullopt},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(utf16FromUtf8(c.utf8), c.utf16);
+    }
+}
+
+TEST(MkfwPassword, TheFirstLineIsThePassword)
+{
+    struct Case {
+        const char* input;
+        bool accepted;
+        std::u16string password;
+    };
+    const Case cases[] = {
+        {"vexlo\r\nsecond line\n", true, u"vexlo"},
+        {"vexlo", true, u"vexlo"},
+        {" with spaces \n", true, u" with spaces "},
+        {"\nvexlo\n", false, u""},
+        {"", false, u""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.input);
+        std::istringstream stream(c.input);
+        std::u16string password;
+        EXPECT_EQ(readPasswordLine(stream, password).ok, c.accepted);
+        EXPECT_EQ(password, c.password);
+    }
+}
+
+TEST(MkfwOptionsParsing, RefusesPasswordsAndStrayArguments)
+{
+    struct Case {
+        const char* name;
+        std::vector<std::string> arguments;
+        bool accepted;
+    };
+    const std::vector<std::string> base = {"--flash", "f.hex", "--eeprom", "e.bin", "--output", "o.bin"};
+    const auto with = [&](std::vector<std::string> extra) {
+        std::vector<std::string> all = base;
+        all.insert(all.end(), extra.begin(), extra.end());
+        return all;
+    };
+    const Case cases[] = {
+        {"minimal", base, true},
+        {"all options", with({"--spare", "s.bin", "--password-file", "p.txt", "--zero-unlock-bytes"}), true},
+        {"--password", with({"--password", "vexlo"}), false},
+        {"--password=", with({"--password=vexlo"}), false},
+        {"-p", with({"-p", "vexlo"}), false},
+        {"positional", with({"vexlo"}), false},
+        {"unknown option", with({"--key", "x"}), false},
+        {"missing value", with({"--spare"}), false},
+        {"missing --output", {"--flash", "f", "--eeprom", "e"}, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        MkfwOptions options;
+        EXPECT_EQ(parseMkfwOptions(c.arguments, options).ok, c.accepted);
+    }
+}
+
+} // namespace
+} // namespace zelvano::mkfw
