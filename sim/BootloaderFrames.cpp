@@ -45,7 +45,8 @@ BootloaderEvent BootloaderFrameParser::feed(std::uint8_t byte)
         store(byte);
         return {};
     }
-    if (byte == kIgnoredByte) {
+    // Data bytes 0x0D travel unescaped, so only one outside a frame's content is the tool's filler.
+    if (byte == kIgnoredByte && m_stage != Stage::Inside) {
         return {};
     }
     if (byte == kStx) {

@@ -13,7 +13,7 @@ namespace zelvano::sim {
 inline constexpr std::uint8_t kStx = 0x0F;
 inline constexpr std::uint8_t kEtx = 0x04;
 inline constexpr std::uint8_t kDle = 0x05;
-// The tool sends it after a failed attempt; it carries no meaning for the bootloader.
+// The tool sends it after a failed attempt; outside a frame it carries no meaning for the bootloader.
 inline constexpr std::uint8_t kIgnoredByte = 0x0D;
 
 // What one received byte amounts to.

@@ -14,6 +14,12 @@ namespace {
 // The serving thread wakes at least this often, so a stop is never missed for long.
 constexpr std::chrono::milliseconds kLongestWait{50};
 constexpr std::size_t kReadChunk = 4096;
+// A cut line closes the terminal only after the tool has read the bytes sent before the cut (closing
+// the master drops what the slave has not read), or after this grace time.
+// Bytes written to the master show up on the slave only some microseconds later.
+constexpr std::chrono::milliseconds kCutSettle{10};
+constexpr std::chrono::milliseconds kCutGrace{200};
+constexpr timespec kCutPoll{0, 1'000'000};
 
 timespec waitUntil(std::optional<sim::SimTime> next, sim::SimTime now)
 {
@@ -69,12 +75,28 @@ bool DriveSimulator::Impl::serveOnce(timespec& wait)
     const std::size_t written = terminal.write(pendingWrite.data(), pendingWrite.size());
     pendingWrite.erase(pendingWrite.begin(), pendingWrite.begin() + static_cast<std::ptrdiff_t>(written));
     if (core.lineCut()) {
-        terminal.close();
-        pendingWrite.clear();
-        core.reconnect();
-        return false;
+        return !finishCut(now, wait);
     }
     wait = waitUntil(core.nextChange(), now);
+    return true;
+}
+
+bool DriveSimulator::Impl::finishCut(sim::SimTime now, timespec& wait)
+{
+    if (!cutSince) {
+        cutSince = now;
+    }
+    const bool toolStillReading =
+        now - *cutSince < kCutSettle || !pendingWrite.empty() || terminal.unreadByTool() > 0;
+    if (toolStillReading && now - *cutSince < kCutGrace) {
+        wait = kCutPoll;
+        return false;
+    }
+    running = false;
+    terminal.close();
+    pendingWrite.clear();
+    core.reconnect();
+    cutSince.reset();
     return true;
 }
 
@@ -141,6 +163,7 @@ void DriveSimulator::hangUp()
     const std::lock_guard lock(m_impl->mutex);
     m_impl->terminal.close();
     m_impl->pendingWrite.clear();
+    m_impl->cutSince.reset();
     m_impl->core.reconnect();
 }
 

@@ -8,6 +8,7 @@
 #include <atomic>
 #include <ctime>
 #include <mutex>
+#include <optional>
 #include <thread>
 #include <vector>
 
@@ -34,10 +35,14 @@ public:
     std::atomic<bool> stopRequested{false};
     std::array<int, 2> wakePipe{-1, -1};
     std::vector<std::uint8_t> pendingWrite;
+    // When the line was cut; the terminal closes once the tool has read what was sent before.
+    std::optional<sim::SimTime> cutSince;
 
 private:
     // One round under the lock: take input, let the drive work, pass output on. False once the line is cut.
     bool serveOnce(timespec& wait);
+    // True once the terminal is closed after a cut.
+    bool finishCut(sim::SimTime now, timespec& wait);
     void drainWakePipe() const;
 };
 

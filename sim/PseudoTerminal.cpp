@@ -4,6 +4,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <pty.h>
+#include <sys/ioctl.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -77,6 +78,15 @@ std::size_t PseudoTerminal::read(std::uint8_t* buffer, std::size_t maxCount)
     }
     const ssize_t count = ::read(m_master, buffer, maxCount);
     return count > 0 ? static_cast<std::size_t>(count) : 0;
+}
+
+std::size_t PseudoTerminal::unreadByTool() const
+{
+    int queued = 0;
+    if (m_slave < 0 || ioctl(m_slave, FIONREAD, &queued) != 0) {
+        return 0;
+    }
+    return static_cast<std::size_t>(queued);
 }
 
 std::size_t PseudoTerminal::write(const std::uint8_t* data, std::size_t count)

@@ -27,6 +27,8 @@ public:
 
     // What the tool has sent, up to maxCount bytes; 0 when nothing is queued.
     [[nodiscard]] std::size_t read(std::uint8_t* buffer, std::size_t maxCount);
+    // Bytes written but not yet read by the tool.
+    [[nodiscard]] std::size_t unreadByTool() const;
     // How many bytes the terminal took (it may take fewer when its buffer is full).
     [[nodiscard]] std::size_t write(const std::uint8_t* data, std::size_t count);
 
