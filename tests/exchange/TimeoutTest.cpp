@@ -60,13 +60,14 @@ TEST(ReceiveTimeout, CoversTheWholeFrameNotEachByte)
     EXPECT_EQ(clock.nowMs() % 1000, 0);
 }
 
-// A closed port answers every wait at once; the receive must still sleep rather than spin.
-TEST(ReceiveTimeout, ClosedPortSleepsThroughTheTimeout)
+// A closed or vanished port answers every wait at once; the receive must sleep rather than spin.
+TEST(ReceiveTimeout, WaitsThatReturnAtOnceAreMadeUpWithSleep)
 {
     FakeClock clock(1'000'000'000'000);
-    FakePort port(&clock);
+    FakePort port; // not tied to the clock: its waits return at once
     RecordingHost host;
     DriveExchange exchange(port, clock, host);
+    ASSERT_TRUE(port.open("/dev/fake", kDriveBaudRate));
     EXPECT_EQ(receiveSilence(exchange), FrameTimeout);
     EXPECT_GE(clock.sleptMs(), 3000 - DriveExchange::kInputWaitMs);
     EXPECT_LE(port.waitCalls, 3000 / DriveExchange::kInputWaitMs + 1);
