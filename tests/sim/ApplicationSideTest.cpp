@@ -153,5 +153,19 @@ TEST_F(ApplicationSide, HangUpRemovesTheDeviceAndStartOpensANewOne)
     EXPECT_EQ(again.request(kIdentify).size(), 7u);
 }
 
+TEST_F(ApplicationSide, AThrottledLineWithAdapterLatencyStillCarriesWholeFrames)
+{
+    DriveSimulatorOptions options = fastOptions();
+    options.wire = WireOptions{true, std::chrono::milliseconds(1)};
+    startWith(options);
+    EXPECT_EQ(client->request(kIdentify), (Bytes{0xC0, 0x00, 0x03, 'V', '2', '1', 0x84}));
+    EXPECT_EQ(readBlock().size(), 9u);
+    enterBootloader();
+    client->send({0x0F, 0x00, 0x00, 0x00, 0x00, 0x04});
+    const auto info = client->bootReply();
+    ASSERT_TRUE(info);
+    EXPECT_EQ(info->size(), 10u);
+}
+
 } // namespace
 } // namespace zelvano::test

@@ -1,0 +1,186 @@
+#include "sim/SimCommandLine.h"
+
+#include <algorithm>
+#include <array>
+#include <cerrno>
+#include <cstdlib>
+#include <functional>
+#include <limits>
+
+namespace zelvano::sim {
+
+namespace {
+
+// Decimal, or hexadecimal with 0x; nullopt if not a whole number up to limit.
+std::optional<std::uint64_t> number(const std::string& text, std::uint64_t limit)
+{
+    if (text.empty() || text[0] == '-') {
+        return std::nullopt;
+    }
+    char* end = nullptr;
+    errno = 0;
+    const unsigned long long value = std::strtoull(text.c_str(), &end, 0);
+    if (errno != 0 || *end != '\0' || value > limit) {
+        return std::nullopt;
+    }
+    return value;
+}
+
+std::optional<std::uint8_t> byteValue(const std::string& text)
+{
+    const auto value = number(text, 0xFF);
+    return value ? std::optional<std::uint8_t>(static_cast<std::uint8_t>(*value)) : std::nullopt;
+}
+
+std::optional<std::chrono::milliseconds> millisecondsValue(const std::string& text)
+{
+    const auto value = number(text, 24ull * 3600 * 1000);
+    return value ? std::optional(std::chrono::milliseconds(*value)) : std::nullopt;
+}
+
+// Stores a parsed value into target, or fails when the text does not parse.
+template <typename T, typename Parse> bool store(T& target, const std::string& text, Parse parse)
+{
+    const auto value = parse(text);
+    if (value) {
+        target = *value;
+    }
+    return value.has_value();
+}
+
+struct OptionEntry {
+    const char* name;
+    const char* argument; // nullptr: a switch without value
+    const char* help;
+    std::function<bool(SimCommandLine&, const std::string&)> apply;
+};
+
+const std::array<OptionEntry, 24> kOptions{{
+    {"--help", nullptr, "list the options and end",
+     [](SimCommandLine& c, const std::string&) { return c.help = true; }},
+    {"--bootloader", nullptr, "start in the bootloader (a drive left there by an interrupted update)",
+     [](SimCommandLine& c, const std::string&) { return c.options.startInBootloader = true; }},
+    {"--blank-eeprom", nullptr, "an EEPROM of all 0xFF",
+     [](SimCommandLine& c, const std::string&) { return c.options.blankEeprom = true; }},
+    {"--application-words", "N", "application words the bootloader reports (default 7936)",
+     [](SimCommandLine& c, const std::string& v) {
+         const auto value = number(v, 0xFFFF);
+         c.options.applicationWords = static_cast<std::uint16_t>(value.value_or(0));
+         return value.has_value();
+     }},
+    {"--version", "TEXT", "the three characters Identify answers (default V21)",
+     [](SimCommandLine& c, const std::string& v) {
+         c.options.version = v;
+         return !v.empty() && v.size() <= 3;
+     }},
+    {"--wire", nullptr, "pace both directions at 19200 baud",
+     [](SimCommandLine& c, const std::string&) { return c.options.wire.throttle = true; }},
+    {"--latency", "MS", "hold bytes to the tool like a USB-serial adapter (16 or 1)",
+     [](SimCommandLine& c, const std::string& v) {
+         return store(c.options.wire.adapterLatency, v, millisecondsValue);
+     }},
+    {"--timings", "realistic", "bootloader erase, write and EEPROM times of a real drive",
+     [](SimCommandLine& c, const std::string& v) {
+         c.options.bootTimings = BootTimings::realistic();
+         return v == "realistic";
+     }},
+    {"--travel-ms", "MS", "time of a full travel between the end positions (default 3000)",
+     [](SimCommandLine& c, const std::string& v) {
+         return store(c.options.travelTime, v, millisecondsValue);
+     }},
+    {"--ventilation-ms", "MS", "how long a ventilation holds the sash tilted (default 8000)",
+     [](SimCommandLine& c, const std::string& v) {
+         return store(c.options.ventilationTime, v, millisecondsValue);
+     }},
+    {"--path-file", "FILE", "write the device path into FILE",
+     [](SimCommandLine& c, const std::string& v) {
+         c.pathFile = v;
+         return !v.empty();
+     }},
+    {"--verbose", nullptr, "log every request to stderr",
+     [](SimCommandLine& c, const std::string&) { return c.options.verbose = true; }},
+    {"--silent", nullptr, "fault: the application answers nothing",
+     [](SimCommandLine& c, const std::string&) { return c.faults.silent = true; }},
+    {"--echo", nullptr, "fault: replies carry the command instead of its complement",
+     [](SimCommandLine& c, const std::string&) { return c.faults.echo = true; }},
+    {"--status-error", "NUMBER", "fault: Get/SetParameter of NUMBER answer status 1",
+     [](SimCommandLine& c, const std::string& v) {
+         return store(c.faults.statusErrorParameter, v, byteValue);
+     }},
+    {"--status-error-all", nullptr, "fault: every request answers status 1",
+     [](SimCommandLine& c, const std::string&) { return c.faults.statusErrorEveryRequest = true; }},
+    {"--bad-checksum", "NUMBER", "fault: GetParameter of NUMBER answers with a wrong checksum",
+     [](SimCommandLine& c, const std::string& v) {
+         return store(c.faults.badChecksumParameter, v, byteValue);
+     }},
+    {"--overlong", "NUMBER", "fault: GetParameter of NUMBER answers 10 payload bytes",
+     [](SimCommandLine& c, const std::string& v) { return store(c.faults.overlongParameter, v, byteValue); }},
+    {"--identify-delay", "MS", "fault: Identify unanswered for MS after the start",
+     [](SimCommandLine& c, const std::string& v) {
+         return store(c.faults.identifyDelay, v, millisecondsValue);
+     }},
+    {"--bootloader-silent", nullptr, "fault: the bootloader neither echoes nor answers",
+     [](SimCommandLine& c, const std::string&) { return c.faults.bootloaderSilent = true; }},
+    {"--crc-errors", nullptr, "fault: bootloader replies carry wrong checksums",
+     [](SimCommandLine& c, const std::string&) { return c.faults.bootloaderCrcErrors = true; }},
+    {"--verify-mismatch", nullptr, "fault: the last verify checksum is one off",
+     [](SimCommandLine& c, const std::string&) { return c.faults.verifyMismatch = true; }},
+    {"--cut-after", "BYTES", "fault: cut the line after BYTES bytes to the tool",
+     [](SimCommandLine& c, const std::string& v) {
+         return store(c.faults.cutAfterBytes, v, [](const std::string& t) {
+             return number(t, std::numeric_limits<std::uint64_t>::max());
+         });
+     }},
+    {"-h", nullptr, "the same as --help",
+     [](SimCommandLine& c, const std::string&) { return c.help = true; }},
+}};
+
+} // namespace
+
+SimCommandLine parseSimCommandLine(const std::vector<std::string>& arguments)
+{
+    SimCommandLine result;
+    for (std::size_t i = 0; i < arguments.size() && result.error.empty(); ++i) {
+        const std::string& name = arguments[i];
+        const auto* option = std::find_if(kOptions.begin(), kOptions.end(),
+                                          [&name](const OptionEntry& e) { return name == e.name; });
+        if (option == kOptions.end()) {
+            result.error = "unknown option " + name;
+        } else if (option->argument && i + 1 >= arguments.size()) {
+            result.error = name + " needs " + option->argument;
+        } else if (!option->apply(result, option->argument ? arguments[++i] : std::string())) {
+            result.error = "bad value for " + name + ": " + arguments[i];
+        }
+    }
+    return result;
+}
+
+std::string simUsage()
+{
+    std::string text = "Usage: zelvano-drive-sim [options]\n"
+                       "Simulates a drive on a pseudo-terminal and prints the device to connect to.\n";
+    for (const OptionEntry& option : kOptions) {
+        std::string left =
+            std::string("  ") + option.name + (option.argument ? std::string(" ") + option.argument : "");
+        left.resize(std::max<std::size_t>(left.size() + 1, 28), ' ');
+        text += left + option.help + "\n";
+    }
+    return text;
+}
+
+void applyStartFaults(DriveSimulator& simulator, const StartFaults& faults)
+{
+    simulator.setSilent(faults.silent);
+    simulator.setEcho(faults.echo);
+    simulator.setStatusErrorOnEveryRequest(faults.statusErrorEveryRequest);
+    simulator.setStatusErrorOnParameter(faults.statusErrorParameter);
+    simulator.setBadChecksumOnParameter(faults.badChecksumParameter);
+    simulator.setOverlongReplyOnParameter(faults.overlongParameter);
+    simulator.setIdentifyDelay(faults.identifyDelay);
+    simulator.setBootloaderSilent(faults.bootloaderSilent);
+    simulator.setBootloaderCrcErrors(faults.bootloaderCrcErrors);
+    simulator.setVerifyMismatch(faults.verifyMismatch);
+    simulator.cutLineAfterBytes(faults.cutAfterBytes);
+}
+
+} // namespace zelvano::sim

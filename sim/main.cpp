@@ -1,0 +1,65 @@
+#include "sim/DriveSimulator.h"
+#include "sim/SimCommandLine.h"
+
+#include <csignal>
+#include <cstdio>
+#include <fstream>
+#include <pthread.h>
+#include <string>
+#include <vector>
+
+namespace {
+
+// Written beside and renamed into place, so a script polling for the file never reads half a path.
+bool writePathFile(const std::string& file, const std::string& path)
+{
+    const std::string partial = file + ".part";
+    {
+        std::ofstream out(partial, std::ios::trunc);
+        out << path << '\n';
+        if (!out) {
+            return false;
+        }
+    }
+    return std::rename(partial.c_str(), file.c_str()) == 0;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    using namespace zelvano;
+    const sim::SimCommandLine commandLine =
+        sim::parseSimCommandLine(std::vector<std::string>(argv + 1, argv + argc));
+    if (commandLine.help) {
+        std::fputs(sim::simUsage().c_str(), stdout);
+        return 0;
+    }
+    if (!commandLine.error.empty()) {
+        std::fprintf(stderr, "zelvano-drive-sim: %s\n%s", commandLine.error.c_str(), sim::simUsage().c_str());
+        return 2;
+    }
+    // Blocked before the serving thread starts, so only sigwait below sees them.
+    sigset_t endSignals;
+    sigemptyset(&endSignals);
+    sigaddset(&endSignals, SIGINT);
+    sigaddset(&endSignals, SIGTERM);
+    pthread_sigmask(SIG_BLOCK, &endSignals, nullptr);
+
+    DriveSimulator simulator(commandLine.options);
+    sim::applyStartFaults(simulator, commandLine.faults);
+    if (!simulator.start()) {
+        std::fprintf(stderr, "zelvano-drive-sim: %s\n", simulator.lastError().c_str());
+        return 1;
+    }
+    std::printf("Zelvano drive simulator on %s\n", simulator.slavePath().c_str());
+    std::fflush(stdout);
+    if (!commandLine.pathFile.empty() && !writePathFile(commandLine.pathFile, simulator.slavePath())) {
+        std::fprintf(stderr, "zelvano-drive-sim: cannot write %s\n", commandLine.pathFile.c_str());
+        return 1;
+    }
+    int received = 0;
+    sigwait(&endSignals, &received);
+    simulator.hangUp();
+    return 0;
+}
