@@ -109,11 +109,8 @@ bool FakePort::purge()
 bool FakePort::waitForInput(int timeoutMs)
 {
     ++waitCalls;
-    if (!m_open) {
-        return false;
-    }
     releaseDueInput();
-    if (!m_input.empty()) {
+    if (m_open && !m_input.empty()) {
         return true;
     }
     if (m_clock != nullptr) {
@@ -125,7 +122,7 @@ bool FakePort::waitForInput(int timeoutMs)
         m_clock->advanceMs(target - m_clock->nowMs());
         releaseDueInput();
     }
-    return !m_input.empty();
+    return m_open && !m_input.empty();
 }
 
 void FakePort::queueInput(const std::vector<std::uint8_t>& bytes)

@@ -1,0 +1,116 @@
+#include "DialogFixture.h"
+
+#include "pages/CDialogData.h"
+#include "pages/CMainSheet.h"
+#include "resources/Dialog102.h"
+
+#include <QLineEdit>
+
+#include <algorithm>
+#include <utility>
+
+namespace zelvano::test {
+namespace {
+
+using namespace resources::main_dialog;
+using Requests = std::vector<std::string>;
+
+class PollingTest : public DialogTest {
+protected:
+    [[nodiscard]] QString field(const char* objectName) const
+    {
+        auto* edit = dialog->sheet().findChild<QLineEdit*>(objectName);
+        return edit != nullptr ? edit->text() : QStringLiteral("<none>");
+    }
+};
+
+TEST_F(PollingTest, BeforeTheDataTabIsShownOnlyTimer1PollsAndItFollowsTheVentilation)
+{
+    connectDrive();
+    click(kVentilate);
+    ASSERT_TRUE(dialog->statusPanes().ventilationShown());
+    sim.clearRequests();
+    runEventsFor(200);
+    EXPECT_TRUE(dialog->statusPanes().ventilationShown());
+
+    // The simulated ventilation tilts, holds for 600 ms and closes; a poll of timer 1 then clears
+    // the indicator.
+    for (int i = 0; i < 40 && dialog->statusPanes().ventilationShown(); ++i) {
+        runEventsFor(100);
+    }
+    EXPECT_FALSE(dialog->statusPanes().ventilationShown());
+    const Requests seen = requestsSeen();
+    ASSERT_FALSE(seen.empty());
+    EXPECT_TRUE(std::all_of(seen.begin(), seen.end(), [](const std::string& r) { return r == "47 1F 00"; }));
+    EXPECT_FALSE(dialog->dataPage().hasWindow());
+    EXPECT_EQ(dialog->dataPage().pollTicks(), 0u);
+}
+
+TEST_F(PollingTest, TheDataPagePollsOnceShownAndStateVerrAusRefreshesTheSlowValuesInTheSamePoll)
+{
+    sim.setParameter(0x1D, 0x123456);
+    sim.setParameter(0x1C, 13);
+    connectDrive();
+    dialog->sheet().setCurrentIndex(1);
+    runEventsFor(400);
+
+    ASSERT_GT(dialog->dataPage().pollTicks(), 0u);
+    const Requests seen = requestsSeen();
+    ASSERT_GE(seen.size(), 3u);
+    EXPECT_EQ((Requests(seen.begin(), seen.begin() + 3)), (Requests{"47 1F 00", "47 1D", "47 1C"}));
+    EXPECT_EQ(field("c1028"), "VERR_AUS");
+    EXPECT_EQ(field("c1029"), "1193046");
+    EXPECT_EQ(field("c1030"), "Kein Referenzmagnet");
+}
+
+TEST_F(PollingTest, NoExchangeStartsWhileAFailureBoxIsOpen)
+{
+    connectDrive();
+    dialog->sheet().setCurrentIndex(1);
+    runEventsFor(100);
+    sim.setStatusErrorOnParameter(0x1F);
+
+    std::size_t requestsWhenOpened = 0;
+    std::size_t requestsWhenClosed = 0;
+    bool connectedWhileOpen = true;
+    bool closedWhileOpen = false;
+    bool seenOnce = false;
+    prompts.whileOpen = [&] {
+        if (std::exchange(seenOnce, true)) {
+            return;
+        }
+        requestsWhenOpened = sim.requests().size();
+        connectedWhileOpen = dialog->session().connected();
+        runEventsFor(300);
+        closedWhileOpen = dialog->close();
+        requestsWhenClosed = sim.requests().size();
+    };
+    sim.clearRequests();
+    runEventsFor(300);
+
+    ASSERT_FALSE(prompts.seen.isEmpty());
+    EXPECT_EQ(prompts.seen.front(), "message: Fehler bei Übertragung");
+    EXPECT_FALSE(connectedWhileOpen);
+    EXPECT_EQ(requestsWhenClosed, requestsWhenOpened);
+    EXPECT_FALSE(closedWhileOpen);
+    EXPECT_TRUE(dialog->isVisible());
+    EXPECT_TRUE(dialog->session().connected());
+}
+
+TEST_F(PollingTest, APollThatTimesOutDisconnectsAndLeavesThePageAsItWas)
+{
+    connectDrive();
+    dialog->sheet().setCurrentIndex(1);
+    runEventsFor(200);
+    const QString stateShown = field("c1028");
+    sim.setSilent(true);
+    runEventsFor(600);
+
+    EXPECT_EQ(prompts.seen, QStringList{"message: Timeout"});
+    EXPECT_EQ(caption(), "Verbinden");
+    EXPECT_FALSE(dialog->session().connected());
+    EXPECT_EQ(field("c1028"), stateShown);
+}
+
+} // namespace
+} // namespace zelvano::test

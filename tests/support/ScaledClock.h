@@ -1,0 +1,29 @@
+#pragma once
+
+#include "link/Clock.h"
+
+#include <chrono>
+#include <thread>
+
+namespace zelvano::test {
+
+// Real time run faster by a whole factor, so a 3 s time-out against a real peer passes in a tenth
+// of it while replies, which come within microseconds, still arrive long before it.
+class ScaledClock final : public Clock {
+public:
+    explicit ScaledClock(int factor) : m_factor(factor) {}
+
+    std::int64_t wholeSeconds() override { return milliseconds() / 1000; }
+    std::int64_t milliseconds() override
+    {
+        using namespace std::chrono;
+        return duration_cast<std::chrono::milliseconds>(steady_clock::now() - m_start).count() * m_factor;
+    }
+    void sleepMs(int ms) override { std::this_thread::sleep_for(std::chrono::milliseconds(ms) / m_factor); }
+
+private:
+    int m_factor;
+    std::chrono::steady_clock::time_point m_start = std::chrono::steady_clock::now();
+};
+
+} // namespace zelvano::test
