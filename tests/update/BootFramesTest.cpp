@@ -17,7 +17,12 @@ using Bytes = std::vector<std::uint8_t>;
 
 class BootFramesTest : public ::testing::Test {
 protected:
-    void SetUp() override { ASSERT_TRUE(m_port.open("pty", kDriveBaudRate)); }
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_port.open("pty", kDriveBaudRate));
+        // Time also moves while the link looks at the clock, so a loop that does not wait still ends.
+        m_clock.setStepPerQuery(1);
+    }
 
     // The bytes after the synchronisation, the STX and its echo.
     [[nodiscard]] Bytes frameOnWire() const
@@ -187,14 +192,15 @@ TEST_F(BootFramesTest, ReceiveClearsTheCallersBufferEvenWhenItFails)
 
 TEST_F(BootFramesTest, SilenceTimesOutAfterFourToFiveSecondsWithoutSpinning)
 {
-    m_clock.advanceMs(999);
+    // The first look at the clock moves it to the last millisecond of a second.
+    m_clock.advanceMs(998);
     std::array<std::uint8_t, 8> buffer{};
     std::size_t length = 0;
     const std::int64_t start = m_clock.nowMs();
     EXPECT_EQ(m_frames.receiveReply(buffer, length, true), BootTimeout);
     EXPECT_GE(m_clock.nowMs() - start, 4000);
     EXPECT_LE(m_clock.nowMs() - start, 5000);
-    EXPECT_LE(m_port.waitCalls, 1000);
+    EXPECT_LE(m_clock.secondsQueries(), 1000);
 }
 
 TEST_F(BootFramesTest, SlowReplyWithinFiveSecondsArrives)
@@ -252,8 +258,11 @@ TEST_F(BootFramesTest, AClosedPortTimesOutWithoutSpinning)
     m_port.close();
     std::array<std::uint8_t, 3> buffer{};
     std::size_t length = 0;
+    const std::int64_t start = m_clock.nowMs();
     EXPECT_EQ(m_frames.receiveReply(buffer, length, true), BootTimeout);
-    EXPECT_GE(m_clock.sleptMs(), 4000);
+    // Whether the port's wait returns at once or waits out its bound, time passes in steps.
+    EXPECT_GE(m_clock.nowMs() - start, 4000);
+    EXPECT_LE(m_clock.secondsQueries(), 1000);
 }
 
 } // namespace
