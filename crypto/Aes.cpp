@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <stdexcept>
+#include <type_traits>
 
 namespace zelvano {
 namespace {
@@ -179,19 +180,39 @@ void Aes::encryptCbc(const std::uint8_t* in, std::uint8_t* out, std::size_t leng
     }
 }
 
-// The ciphertext block is saved before out is written, so in and out may be the same buffer.
-void Aes::decryptCbc(const std::uint8_t* in, std::uint8_t* out, std::size_t length)
+// The ciphertext block is saved before out is written, so in and out may be the same buffer. The
+// block size is a compile-time constant on the 16-byte path, which lets the copies become moves.
+namespace {
+
+template <typename BlockSize, typename Decipher>
+void cbcDecryptBlocks(BlockSize blockSize, const Decipher& decipher, std::uint8_t* chain,
+                      const std::uint8_t* in, std::uint8_t* out, std::size_t length)
 {
-    std::array<std::uint8_t, kMaxBlockSize> cipherBlock{};
-    std::array<std::uint8_t, kMaxBlockSize> plainBlock{};
-    for (std::size_t offset = 0; offset < length; offset += m_blockSize) {
-        std::copy_n(in + offset, m_blockSize, cipherBlock.begin());
-        decryptBlock(cipherBlock.data(), plainBlock.data());
-        xorInto(plainBlock.data(), m_chain.data(), m_blockSize);
-        std::copy_n(plainBlock.begin(), m_blockSize, out + offset);
-        m_chain = cipherBlock;
+    std::array<std::uint8_t, Aes::kMaxBlockSize> cipherBlock{};
+    std::array<std::uint8_t, Aes::kMaxBlockSize> plainBlock{};
+    for (std::size_t offset = 0; offset < length; offset += blockSize) {
+        std::copy_n(in + offset, blockSize, cipherBlock.begin());
+        decipher(cipherBlock.data(), plainBlock.data());
+        for (std::size_t i = 0; i < blockSize; ++i) {
+            out[offset + i] = static_cast<std::uint8_t>(plainBlock[i] ^ chain[i]);
+        }
+        std::copy_n(cipherBlock.begin(), blockSize, chain);
     }
     secureWipe(plainBlock.data(), plainBlock.size());
+}
+
+} // namespace
+
+void Aes::decryptCbc(const std::uint8_t* in, std::uint8_t* out, std::size_t length)
+{
+    if (m_blockSize == 16) {
+        const auto decipher = [this](const std::uint8_t* c, std::uint8_t* p) { decryptBlock16(c, p); };
+        cbcDecryptBlocks(std::integral_constant<std::size_t, 16>(), decipher, m_chain.data(), in, out,
+                         length);
+    } else {
+        const auto decipher = [this](const std::uint8_t* c, std::uint8_t* p) { decryptBlockGeneral(c, p); };
+        cbcDecryptBlocks(m_blockSize, decipher, m_chain.data(), in, out, length);
+    }
 }
 
 // Full-block feedback: the key stream is the enciphered chain, and the chain is always the

@@ -16,48 +16,57 @@ constexpr std::uint32_t byteOf(std::uint32_t word, int row)
     return (word >> (24 - 8 * row)) & 0xFF;
 }
 
-// One round of 4 columns through four row tables; shifts are 1, 2, 3 columns forwards (enciphering)
-// or backwards (deciphering, expressed as 3, 2, 1 forwards).
-template <int Shift1, int Shift2, int Shift3>
-inline void tableRound16(const std::array<AesTables::WordTable, 4>& t, const std::uint32_t* s,
-                         const std::uint32_t* key, std::uint32_t* r)
+using State16 = std::array<std::uint32_t, 4>;
+
+inline std::uint32_t tableColumn(const std::array<AesTables::WordTable, 4>& t, std::uint32_t row0,
+                                 std::uint32_t row1, std::uint32_t row2, std::uint32_t row3,
+                                 std::uint32_t key)
 {
-    for (int c = 0; c < 4; ++c) {
-        r[c] = t[0][s[c] >> 24] ^ t[1][byteOf(s[(c + Shift1) & 3], 1)] ^
-               t[2][byteOf(s[(c + Shift2) & 3], 2)] ^ t[3][s[(c + Shift3) & 3] & 0xFF] ^ key[c];
-    }
+    return t[0][row0 >> 24] ^ t[1][byteOf(row1, 1)] ^ t[2][byteOf(row2, 2)] ^ t[3][row3 & 0xFF] ^ key;
+}
+
+inline std::uint32_t boxColumn(const AesTables::ByteTable& box, std::uint32_t row0, std::uint32_t row1,
+                               std::uint32_t row2, std::uint32_t row3, std::uint32_t key)
+{
+    return ((std::uint32_t{box[row0 >> 24]} << 24) | (std::uint32_t{box[byteOf(row1, 1)]} << 16) |
+            (std::uint32_t{box[byteOf(row2, 2)]} << 8) | box[row3 & 0xFF]) ^
+           key;
+}
+
+// One round of 4 columns, written out so the state stays in registers. Row r of column c comes from
+// column c + Shift_r: 1, 2, 3 enciphering, and 3, 2, 1 (the same shifts backwards) deciphering.
+template <int Shift1, int Shift2, int Shift3>
+inline State16 tableRound16(const std::array<AesTables::WordTable, 4>& t, const State16& s,
+                            const std::uint32_t* k)
+{
+    return {tableColumn(t, s[0], s[Shift1 & 3], s[Shift2 & 3], s[Shift3 & 3], k[0]),
+            tableColumn(t, s[1], s[(1 + Shift1) & 3], s[(1 + Shift2) & 3], s[(1 + Shift3) & 3], k[1]),
+            tableColumn(t, s[2], s[(2 + Shift1) & 3], s[(2 + Shift2) & 3], s[(2 + Shift3) & 3], k[2]),
+            tableColumn(t, s[3], s[(3 + Shift1) & 3], s[(3 + Shift2) & 3], s[(3 + Shift3) & 3], k[3])};
 }
 
 template <int Shift1, int Shift2, int Shift3>
-inline void lastRound16(const AesTables::ByteTable& box, const std::uint32_t* s, const std::uint32_t* key,
-                        std::uint8_t* out)
+inline State16 lastRound16(const AesTables::ByteTable& box, const State16& s, const std::uint32_t* k)
 {
-    for (int c = 0; c < 4; ++c) {
-        const std::uint32_t word = (std::uint32_t{box[s[c] >> 24]} << 24) |
-                                   (std::uint32_t{box[byteOf(s[(c + Shift1) & 3], 1)]} << 16) |
-                                   (std::uint32_t{box[byteOf(s[(c + Shift2) & 3], 2)]} << 8) |
-                                   box[s[(c + Shift3) & 3] & 0xFF];
-        storeBigEndian32(out + 4 * c, word ^ key[c]);
-    }
+    return {boxColumn(box, s[0], s[Shift1 & 3], s[Shift2 & 3], s[Shift3 & 3], k[0]),
+            boxColumn(box, s[1], s[(1 + Shift1) & 3], s[(1 + Shift2) & 3], s[(1 + Shift3) & 3], k[1]),
+            boxColumn(box, s[2], s[(2 + Shift1) & 3], s[(2 + Shift2) & 3], s[(2 + Shift3) & 3], k[2]),
+            boxColumn(box, s[3], s[(3 + Shift1) & 3], s[(3 + Shift2) & 3], s[(3 + Shift3) & 3], k[3])};
 }
 
 template <int Shift1, int Shift2, int Shift3, typename RoundKeys>
 inline void cipher16(const std::array<AesTables::WordTable, 4>& tables, const AesTables::ByteTable& box,
                      const RoundKeys& keys, std::size_t rounds, const std::uint8_t* in, std::uint8_t* out)
 {
-    std::uint32_t a[4];
-    std::uint32_t b[4];
+    State16 state = {loadBigEndian32(in) ^ keys[0][0], loadBigEndian32(in + 4) ^ keys[0][1],
+                     loadBigEndian32(in + 8) ^ keys[0][2], loadBigEndian32(in + 12) ^ keys[0][3]};
+    for (std::size_t round = 1; round < rounds; ++round) {
+        state = tableRound16<Shift1, Shift2, Shift3>(tables, state, keys[round].data());
+    }
+    state = lastRound16<Shift1, Shift2, Shift3>(box, state, keys[rounds].data());
     for (int c = 0; c < 4; ++c) {
-        a[c] = loadBigEndian32(in + 4 * c) ^ keys[0][c];
+        storeBigEndian32(out + 4 * c, state[c]);
     }
-    // Two rounds per pass keep the state in registers without copying it back.
-    std::size_t round = 1;
-    for (; round + 1 < rounds; round += 2) {
-        tableRound16<Shift1, Shift2, Shift3>(tables, a, keys[round].data(), b);
-        tableRound16<Shift1, Shift2, Shift3>(tables, b, keys[round + 1].data(), a);
-    }
-    tableRound16<Shift1, Shift2, Shift3>(tables, a, keys[round].data(), b);
-    lastRound16<Shift1, Shift2, Shift3>(box, b, keys[rounds].data(), out);
 }
 
 struct RowShifts {
@@ -76,9 +85,8 @@ void generalRound(const std::array<AesTables::WordTable, 4>& t, const std::uint3
                   const std::uint32_t* key, std::uint32_t* r, std::size_t columns, const RowShifts& shift)
 {
     for (std::size_t c = 0; c < columns; ++c) {
-        r[c] = t[0][s[c] >> 24] ^ t[1][byteOf(s[(c + shift.row1) % columns], 1)] ^
-               t[2][byteOf(s[(c + shift.row2) % columns], 2)] ^ t[3][s[(c + shift.row3) % columns] & 0xFF] ^
-               key[c];
+        r[c] = tableColumn(t, s[c], s[(c + shift.row1) % columns], s[(c + shift.row2) % columns],
+                           s[(c + shift.row3) % columns], key[c]);
     }
 }
 
@@ -86,11 +94,9 @@ void generalLastRound(const AesTables::ByteTable& box, const std::uint32_t* s, c
                       std::uint8_t* out, std::size_t columns, const RowShifts& shift)
 {
     for (std::size_t c = 0; c < columns; ++c) {
-        const std::uint32_t word = (std::uint32_t{box[s[c] >> 24]} << 24) |
-                                   (std::uint32_t{box[byteOf(s[(c + shift.row1) % columns], 1)]} << 16) |
-                                   (std::uint32_t{box[byteOf(s[(c + shift.row2) % columns], 2)]} << 8) |
-                                   box[s[(c + shift.row3) % columns] & 0xFF];
-        storeBigEndian32(out + 4 * c, word ^ key[c]);
+        storeBigEndian32(out + 4 * c,
+                         boxColumn(box, s[c], s[(c + shift.row1) % columns], s[(c + shift.row2) % columns],
+                                   s[(c + shift.row3) % columns], key[c]));
     }
 }
 

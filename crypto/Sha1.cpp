@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <utility>
 
 namespace zelvano {
 namespace {
@@ -26,21 +27,44 @@ constexpr std::uint32_t majority(std::uint32_t b, std::uint32_t c, std::uint32_t
     return (b & c) | (d & (b | c));
 }
 
-struct WorkingValues {
-    std::uint32_t a, b, c, d, e;
-};
+using Schedule = std::array<std::uint32_t, 16>;
+using Working = std::array<std::uint32_t, 5>;
 
-template <std::uint32_t (*Function)(std::uint32_t, std::uint32_t, std::uint32_t)>
-inline void twentySteps(WorkingValues& v, const std::uint32_t* schedule, std::uint32_t constant)
+// Step T of the 80, with the message schedule kept as a ring of 16 words. Rather than moving the five
+// working values along after every step, each step names them in rotated order, so the fully
+// unrolled steps keep them in registers.
+template <std::size_t T> inline void step(Working& v, Schedule& w, const std::uint8_t* block)
 {
-    for (int t = 0; t < 20; ++t) {
-        const std::uint32_t next = std::rotl(v.a, 5) + Function(v.b, v.c, v.d) + v.e + schedule[t] + constant;
-        v.e = v.d;
-        v.d = v.c;
-        v.c = std::rotl(v.b, 30);
-        v.b = v.a;
-        v.a = next;
+    constexpr std::size_t r = T % 5;
+    const std::uint32_t a = v[(5 - r) % 5];
+    std::uint32_t& b = v[(6 - r) % 5];
+    const std::uint32_t c = v[(7 - r) % 5];
+    const std::uint32_t d = v[(8 - r) % 5];
+    std::uint32_t& e = v[(9 - r) % 5];
+    if constexpr (T < 16) {
+        w[T] = byte_order::loadBigEndian32(block + 4 * T);
+    } else {
+        w[T & 15] = std::rotl(w[(T - 3) & 15] ^ w[(T - 8) & 15] ^ w[(T - 14) & 15] ^ w[T & 15], 1);
     }
+    std::uint32_t function = 0;
+    if constexpr (T < 20) {
+        function = choose(b, c, d);
+    } else if constexpr (T >= 40 && T < 60) {
+        function = majority(b, c, d);
+    } else {
+        function = parity(b, c, d);
+    }
+    e += std::rotl(a, 5) + function + kStepConstants[T / 20] + w[T & 15];
+    b = std::rotl(b, 30);
+}
+
+// Takes and returns the working values by value, so they stay local (in registers) even where the
+// compiler does not inline this.
+template <std::size_t... T> Working allSteps(Working v, const std::uint8_t* block, std::index_sequence<T...>)
+{
+    Schedule w;
+    (step<T>(v, w, block), ...);
+    return v;
 }
 
 } // namespace
@@ -107,23 +131,10 @@ bool Sha1::result(Digest& words)
 
 void Sha1::processBlock(const std::uint8_t* block)
 {
-    std::uint32_t schedule[80];
-    for (int t = 0; t < 16; ++t) {
-        schedule[t] = byte_order::loadBigEndian32(block + 4 * t);
+    const Working v = allSteps(m_digest, block, std::make_index_sequence<80>());
+    for (std::size_t i = 0; i < v.size(); ++i) {
+        m_digest[i] += v[i];
     }
-    for (int t = 16; t < 80; ++t) {
-        schedule[t] = std::rotl(schedule[t - 3] ^ schedule[t - 8] ^ schedule[t - 14] ^ schedule[t - 16], 1);
-    }
-    WorkingValues v{m_digest[0], m_digest[1], m_digest[2], m_digest[3], m_digest[4]};
-    twentySteps<choose>(v, schedule, kStepConstants[0]);
-    twentySteps<parity>(v, schedule + 20, kStepConstants[1]);
-    twentySteps<majority>(v, schedule + 40, kStepConstants[2]);
-    twentySteps<parity>(v, schedule + 60, kStepConstants[3]);
-    m_digest[0] += v.a;
-    m_digest[1] += v.b;
-    m_digest[2] += v.c;
-    m_digest[3] += v.d;
-    m_digest[4] += v.e;
     m_blockIndex = 0;
 }
 
