@@ -59,7 +59,10 @@ void Aes::setKey(const std::uint8_t* key, const std::uint8_t* chain, std::size_t
     }
     m_keyLength = keyLength;
     m_blockSize = blockSize;
-    std::copy_n(chain, blockSize, m_chain.begin());
+    m_chain = {};
+    if (chain != nullptr) {
+        std::copy_n(chain, blockSize, m_chain.begin());
+    }
     m_rounds = std::max(keyLength, blockSize) / 4 + 6;
     m_encryptionKeys = {};
     m_decryptionKeys = {};

@@ -29,7 +29,8 @@ public:
     // Wipes the round keys and the chain block.
     virtual ~Aes();
 
-    // key: keyLength bytes; chain: blockSize bytes. Lengths 16, 24 or 32.
+    // key: keyLength bytes; chain: blockSize bytes, or null for an all-zero chain block. Lengths 16,
+    // 24 or 32.
     void setKey(const std::uint8_t* key, const std::uint8_t* chain, std::size_t keyLength,
                 std::size_t blockSize);
 

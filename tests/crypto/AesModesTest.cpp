@@ -169,5 +169,17 @@ TEST(AesModes, WorkingInPlaceGivesTheSameResult)
     }
 }
 
+TEST(AesModes, ANullChainBlockMeansAllZero)
+{
+    const Bytes key = randomBytes(32, 31);
+    const Bytes plaintext = randomBytes(32, 32);
+    const Keyed zeroChain{key, Bytes(16, 0), 16};
+    Aes aes;
+    aes.setKey(key.data(), nullptr, 32, 16);
+    Bytes out(32);
+    aes.encrypt(plaintext.data(), out.data(), out.size(), Aes::CBC);
+    EXPECT_EQ(out, encrypted(zeroChain, plaintext, Aes::CBC));
+}
+
 } // namespace
 } // namespace zelvano

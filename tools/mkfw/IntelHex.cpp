@@ -1,6 +1,7 @@
 #include "IntelHex.h"
 
 #include <optional>
+#include <string>
 #include <vector>
 
 namespace zelvano::mkfw {
@@ -68,6 +69,25 @@ std::optional<Record> parseRecord(std::string_view line)
                   std::vector<std::uint8_t>(bytes.begin() + kRecordHeaderBytes, bytes.end() - 1)};
 }
 
+// Copies a data record into the image; a failure text, or empty.
+std::string applyDataRecord(const Record& record, std::span<std::uint8_t> image, std::vector<bool>& given)
+{
+    if (record.type != kDataRecord) {
+        return "only data (00) and end-of-file (01) records are accepted";
+    }
+    if (record.address + record.data.size() > image.size()) {
+        return "data beyond the end of the image";
+    }
+    for (std::size_t i = 0; i < record.data.size(); ++i) {
+        if (given[record.address + i]) {
+            return "address given twice";
+        }
+        given[record.address + i] = true;
+        image[record.address + i] = record.data[i];
+    }
+    return {};
+}
+
 std::string lineError(std::size_t lineNumber, const std::string& what)
 {
     return "line " + std::to_string(lineNumber) + ": " + what;
@@ -103,19 +123,8 @@ Outcome readIntelHex(std::string_view text, std::span<std::uint8_t> image)
             ended = true;
             continue;
         }
-        if (record->type != kDataRecord) {
-            return Outcome::failure(
-                lineError(lineNumber, "only data (00) and end-of-file (01) records are accepted"));
-        }
-        if (record->address + record->data.size() > image.size()) {
-            return Outcome::failure(lineError(lineNumber, "data beyond the end of the image"));
-        }
-        for (std::size_t i = 0; i < record->data.size(); ++i) {
-            if (given[record->address + i]) {
-                return Outcome::failure(lineError(lineNumber, "address given twice"));
-            }
-            given[record->address + i] = true;
-            image[record->address + i] = record->data[i];
+        if (const std::string fault = applyDataRecord(*record, image, given); !fault.empty()) {
+            return Outcome::failure(lineError(lineNumber, fault));
         }
     }
     return ended ? Outcome{} : Outcome::failure("no end-of-file record");
