@@ -16,6 +16,18 @@ inline constexpr std::uint8_t STX = 0x0F; // starts a frame; sent alone to synch
 inline constexpr std::uint8_t ETX = 0x04; // ends a frame
 inline constexpr std::uint8_t DLE = 0x05; // the byte after it is data, whatever its value
 
+// The first byte of every request. 0x07 is not used.
+enum class BootCommand : std::uint8_t {
+    ReadInfo = 0x00,
+    ReadFlash = 0x01,
+    VerifyFlash = 0x02,
+    EraseFlash = 0x03,
+    WriteFlash = 0x04,
+    ReadEeprom = 0x05,
+    WriteEeprom = 0x06,
+    RunApplication = 0x08,
+};
+
 // The frames of the drive's bootloader: STX, escaped content, its escaped CRC-16/XMODEM (low byte
 // first), ETX. The program always asks; every request is answered by at most one reply.
 class BootFrames {

@@ -10,20 +10,10 @@
 namespace zelvano {
 namespace {
 
-enum class Command : std::uint8_t {
-    ReadInfo = 0x00,
-    ReadFlash = 0x01,
-    VerifyFlash = 0x02,
-    EraseFlash = 0x03,
-    WriteFlash = 0x04,
-    ReadEeprom = 0x05,
-    WriteEeprom = 0x06,
-    RunApplication = 0x08,
-};
-
 // STX, command 0x00 and one zero byte, their checksum 0x0000, ETX: sent as it stands, without
 // draining or synchronising first.
-constexpr std::array<std::uint8_t, 6> kInfoRequest{STX, 0x00, 0x00, 0x00, 0x00, ETX};
+constexpr std::array<std::uint8_t, 6> kInfoRequest{
+    STX, static_cast<std::uint8_t>(BootCommand::ReadInfo), 0x00, 0x00, 0x00, ETX};
 // Sent after a failed info request.
 constexpr std::uint8_t kInfoAbandon = 0x0D;
 constexpr std::size_t kInfoCapacity = 255;
@@ -42,7 +32,7 @@ constexpr std::chrono::milliseconds kStartEchoBound{50};
 constexpr int kMaxRunCommands = 6;
 constexpr int kMaxPurgeAttempts = 10;
 
-[[nodiscard]] std::vector<std::uint8_t> makeRequest(Command command, std::uint16_t address)
+[[nodiscard]] std::vector<std::uint8_t> makeRequest(BootCommand command, std::uint16_t address)
 {
     return {static_cast<std::uint8_t>(command), static_cast<std::uint8_t>(address & 0xFF),
             static_cast<std::uint8_t>(address >> 8), 0x00, 0x00};
@@ -105,30 +95,14 @@ BootResult BootloaderLink::findBootloader()
 BootResult BootloaderLink::readFlash(std::uint16_t wordAddress, std::uint16_t wordCount,
                                      std::span<std::uint8_t> buffer)
 {
-    const std::size_t expected = 2 * std::size_t{wordCount};
-    if (buffer.size() < expected) {
-        return BootRefused;
-    }
-    auto request = makeRequest(Command::ReadFlash, wordAddress);
-    appendWord(request, wordCount);
-    std::size_t length = 0;
-    const BootResult result = exchange(request, buffer, true, length);
-    return result == BootOk && length < expected ? BootRefused : result;
+    return read(BootCommand::ReadFlash, wordAddress, wordCount, 2 * std::size_t{wordCount}, buffer, true);
 }
 
 BootResult BootloaderLink::verifyFlash(std::uint16_t wordAddress, std::uint16_t blocks,
                                        std::span<std::uint8_t> buffer)
 {
-    const std::size_t expected = kVerifyBytesPerBlock * blocks;
-    if (buffer.size() < expected) {
-        return BootRefused;
-    }
-    auto request = makeRequest(Command::VerifyFlash, wordAddress);
-    appendWord(request, blocks);
-    std::size_t length = 0;
     // The verify reply carries no checksum.
-    const BootResult result = exchange(request, buffer, false, length);
-    return result == BootOk && length < expected ? BootRefused : result;
+    return read(BootCommand::VerifyFlash, wordAddress, blocks, kVerifyBytesPerBlock * blocks, buffer, false);
 }
 
 bool BootloaderLink::expectedBlockChecksums(const FlashImage& image, std::span<std::uint16_t> list) const
@@ -185,7 +159,7 @@ void BootloaderLink::eraseTopBlock()
 BootResult BootloaderLink::writeFlashBlock(std::uint16_t wordAddress, std::uint8_t blocks,
                                            std::span<std::uint8_t, kBlockBytes> scratch)
 {
-    auto request = makeRequest(Command::WriteFlash, wordAddress);
+    auto request = makeRequest(BootCommand::WriteFlash, wordAddress);
     request.push_back(blocks);
     request.insert(request.end(), scratch.begin(), scratch.end());
     return exchange(request, scratch);
@@ -212,14 +186,7 @@ BootResult BootloaderLink::writeFlash(const FlashImage& image)
 BootResult BootloaderLink::readEeprom(std::uint16_t address, std::uint16_t count,
                                       std::span<std::uint8_t> buffer)
 {
-    if (buffer.size() < count) {
-        return BootRefused;
-    }
-    auto request = makeRequest(Command::ReadEeprom, address);
-    appendWord(request, count);
-    std::size_t length = 0;
-    const BootResult result = exchange(request, buffer, true, length);
-    return result == BootOk && length < count ? BootRefused : result;
+    return read(BootCommand::ReadEeprom, address, count, count, buffer, true);
 }
 
 BootResult BootloaderLink::writeEepromChunk(std::uint16_t address, std::span<std::uint8_t> scratch)
@@ -227,7 +194,7 @@ BootResult BootloaderLink::writeEepromChunk(std::uint16_t address, std::span<std
     if (scratch.size() > EepromImage::kSize) {
         return BootRefused;
     }
-    auto request = makeRequest(Command::WriteEeprom, address);
+    auto request = makeRequest(BootCommand::WriteEeprom, address);
     appendWord(request, static_cast<std::uint16_t>(scratch.size()));
     request.insert(request.end(), scratch.begin(), scratch.end());
     return exchange(request, scratch);
@@ -250,7 +217,7 @@ BootResult BootloaderLink::writeEeprom(const EepromImage& image)
 
 BootResult BootloaderLink::runApplication()
 {
-    const std::array<std::uint8_t, 1> request{static_cast<std::uint8_t>(Command::RunApplication)};
+    const std::array<std::uint8_t, 1> request{static_cast<std::uint8_t>(BootCommand::RunApplication)};
     return m_frames.sendRequest(request);
 }
 
@@ -275,6 +242,19 @@ void BootloaderLink::startApplication()
     }
 }
 
+BootResult BootloaderLink::read(BootCommand command, std::uint16_t address, std::uint16_t count,
+                                std::size_t expectedBytes, std::span<std::uint8_t> buffer, bool checkChecksum)
+{
+    if (buffer.size() < expectedBytes) {
+        return BootRefused;
+    }
+    auto request = makeRequest(command, address);
+    appendWord(request, count);
+    std::size_t length = 0;
+    const BootResult result = exchange(request, buffer, checkChecksum, length);
+    return result == BootOk && length < expectedBytes ? BootRefused : result;
+}
+
 BootResult BootloaderLink::exchange(std::span<const std::uint8_t> request, std::span<std::uint8_t> reply,
                                     bool checkChecksum, std::size_t& length)
 {
@@ -293,7 +273,7 @@ BootResult BootloaderLink::exchange(std::span<const std::uint8_t> request, std::
 
 BootResult BootloaderLink::eraseBlock(std::uint16_t wordAddress, std::uint8_t eraseByte)
 {
-    auto request = makeRequest(Command::EraseFlash, wordAddress);
+    auto request = makeRequest(BootCommand::EraseFlash, wordAddress);
     request.push_back(eraseByte);
     std::array<std::uint8_t, kEraseReplyCapacity> scratch{};
     return exchange(request, scratch);

@@ -79,6 +79,10 @@ public:
     void startApplication();
 
 private:
+    // A request of address and count whose reply must hold expectedBytes.
+    [[nodiscard]] BootResult read(BootCommand command, std::uint16_t address, std::uint16_t count,
+                                  std::size_t expectedBytes, std::span<std::uint8_t> buffer,
+                                  bool checkChecksum);
     [[nodiscard]] BootResult exchange(std::span<const std::uint8_t> request, std::span<std::uint8_t> reply,
                                       bool checkChecksum, std::size_t& length);
     [[nodiscard]] BootResult exchange(std::span<const std::uint8_t> request, std::span<std::uint8_t> reply);

@@ -48,8 +48,12 @@ BootloaderPeer::BootloaderPeer(FakePort& port, FakeClock& clock) : m_port(port),
 
 std::vector<std::uint8_t> BootloaderPeer::defaultAnswer(const std::vector<std::uint8_t>& request) const
 {
+    constexpr std::size_t kAddressedRequest = 7;
     std::vector<std::uint8_t> content;
-    switch (request.at(0)) {
+    // Requests too short to carry an address and a count get the plain acknowledgement.
+    const std::uint8_t command =
+        request.size() >= kAddressedRequest || request[0] == 0x00 ? request[0] : 0xFF;
+    switch (command) {
     case 0x00:
         content = {0x01,
                    0x02,
