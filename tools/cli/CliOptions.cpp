@@ -1,0 +1,105 @@
+#include "CliOptions.h"
+
+#include "link/PortArguments.h"
+
+#include <array>
+#include <charconv>
+#include <functional>
+#include <string_view>
+
+namespace zelvano::cli {
+namespace {
+
+// --seconds beyond a day is almost certainly a typing error.
+constexpr int kLongestMonitorSeconds = 86400;
+
+struct ValueOption {
+    std::string_view name;
+    std::function<bool(CliOptions&, const std::string&)> take;
+};
+
+struct FlagOption {
+    std::string_view name;
+    bool CliOptions::*field;
+};
+
+constexpr std::array kFlags = {
+    FlagOption{"--help", &CliOptions::help}, FlagOption{"-h", &CliOptions::help},
+    FlagOption{"--yes", &CliOptions::yes},   FlagOption{"--json", &CliOptions::json},
+};
+
+bool takeSeconds(CliOptions& options, const std::string& value)
+{
+    int seconds = 0;
+    const char* end = value.data() + value.size();
+    const auto [stop, error] = std::from_chars(value.data(), end, seconds);
+    if (error != std::errc{} || stop != end || seconds < 1 || seconds > kLongestMonitorSeconds) {
+        return false;
+    }
+    options.seconds = seconds;
+    return true;
+}
+
+const std::array<ValueOption, 4>& valueOptions()
+{
+    static const std::array<ValueOption, 4> options = {{
+        {"--csv", [](CliOptions& o, const std::string& v) { return (o.csvFile = v, true); }},
+        {"--seconds", takeSeconds},
+        {"--password-file", [](CliOptions& o, const std::string& v) { return (o.passwordFile = v, true); }},
+        {"--dump-dir", [](CliOptions& o, const std::string& v) { return (o.dumpFolder = v, true); }},
+    }};
+    return options;
+}
+
+// Takes the option at arguments[i] (and its value); false when it is no option of ours.
+bool takeOption(CliOptions& options, const std::vector<std::string>& arguments, std::size_t& i)
+{
+    const std::string& argument = arguments[i];
+    for (const FlagOption& flag : kFlags) {
+        if (argument == flag.name) {
+            options.*flag.field = true;
+            return true;
+        }
+    }
+    for (const ValueOption& option : valueOptions()) {
+        const bool joined = argument.starts_with(std::string(option.name) + "=");
+        if (argument != option.name && !joined) {
+            continue;
+        }
+        std::string value;
+        if (joined) {
+            value = argument.substr(option.name.size() + 1);
+        } else if (i + 1 < arguments.size()) {
+            value = arguments[++i];
+        }
+        if (value.empty() || !option.take(options, value)) {
+            options.error = std::string(option.name) + " needs a valid value";
+        }
+        return true;
+    }
+    return false;
+}
+
+} // namespace
+
+CliOptions parseCliOptions(const std::vector<std::string>& arguments)
+{
+    CliOptions options;
+    PortArguments split = parsePortArguments(arguments);
+    options.ports = std::move(split.devices);
+    options.error = std::move(split.error);
+    for (std::size_t i = 0; i < split.remaining.size() && options.error.empty(); ++i) {
+        if (takeOption(options, split.remaining, i)) {
+            continue;
+        }
+        const std::string& word = split.remaining[i];
+        if (word.size() > 1 && word.front() == '-') {
+            options.error = "unknown option: " + word;
+        } else {
+            options.words.push_back(word);
+        }
+    }
+    return options;
+}
+
+} // namespace zelvano::cli

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace zelvano::cli {
+
+// The command line of zelvano-cli, split into the command words and the options. Options may
+// stand anywhere; "--name VALUE" and "--name=VALUE" are the same.
+struct CliOptions {
+    std::vector<std::string> ports; // --port DEVICE, repeatable
+    std::vector<std::string> words; // the command, its sub-command and operands
+    bool help = false;              // --help, -h
+    bool yes = false;               // --yes: answer the questions with OK
+    bool json = false;              // --json
+    std::optional<std::string> csvFile;      // --csv FILE
+    std::optional<int> seconds;              // --seconds N
+    std::optional<std::string> passwordFile; // --password-file FILE
+    std::optional<std::string> dumpFolder;   // --dump-dir DIR
+    // Empty when the command line was well formed, else a message for the user.
+    std::string error;
+};
+
+// arguments: the command line after the program's name.
+[[nodiscard]] CliOptions parseCliOptions(const std::vector<std::string>& arguments);
+
+} // namespace zelvano::cli

@@ -1,0 +1,177 @@
+#include "ConfigChanges.h"
+
+#include "SpeedEntries.h"
+#include "pages/model/SettingsModel.h"
+#include "pages/model/SignalBits.h"
+
+#include <array>
+#include <charconv>
+#include <functional>
+#include <string_view>
+
+namespace zelvano::cli {
+namespace {
+
+// The settings page's own hints for its two number fields.
+constexpr const char* kVentilationHint = "Lüftungsdauer kann 1-60 Min. betragen";
+constexpr const char* kTiltHint = "Die Kippweite kann im Bereich von 50-120mm eingestellt werden";
+constexpr std::string_view kHexPrefix = "0x";
+constexpr int kHexBase = 16;
+constexpr char kCaptionSeparator = ',';
+
+// A whole decimal number without sign; nothing for anything else, overflow included.
+std::optional<std::uint32_t> decimal(std::string_view text)
+{
+    std::uint32_t value = 0;
+    const char* end = text.data() + text.size();
+    const auto [stop, error] = std::from_chars(text.data(), end, value);
+    if (text.empty() || error != std::errc{} || stop != end) {
+        return std::nullopt;
+    }
+    return value;
+}
+
+std::string parseSpeed(std::string_view value, ConfigChanges& changes)
+{
+    for (std::size_t i = 0; i < kSpeedEntries.size(); ++i) {
+        if (value == kSpeedEntries[i]) {
+            changes.speedIndex = static_cast<int>(i);
+            return {};
+        }
+    }
+    return "speed must be schnell or langsam";
+}
+
+std::string parseDuration(std::string_view value, ConfigChanges& changes)
+{
+    const std::optional<std::uint32_t> minutes = decimal(value);
+    if (!minutes || *minutes < SettingsModel::kMinVentilationMinutes ||
+        *minutes > SettingsModel::kMaxVentilationMinutes) {
+        return kVentilationHint;
+    }
+    changes.ventilationMinutes = minutes;
+    return {};
+}
+
+std::string parseTilt(std::string_view value, ConfigChanges& changes)
+{
+    const std::optional<std::uint32_t> millimetres = decimal(value);
+    if (!millimetres || *millimetres < SettingsModel::kMinTiltMillimetres ||
+        *millimetres > SettingsModel::kMaxTiltMillimetres) {
+        return kTiltHint;
+    }
+    changes.tiltMillimetres = millimetres;
+    return {};
+}
+
+std::optional<std::uint8_t> maskOfCaption(std::string_view caption)
+{
+    for (const SignalBit& signal : signalBitTable) {
+        if (caption == signal.caption) {
+            return signal.mask;
+        }
+    }
+    return std::nullopt;
+}
+
+std::string parseSignalCaptions(std::string_view value, ConfigChanges& changes)
+{
+    SignalChange change{0, true};
+    while (!value.empty()) {
+        const std::size_t comma = value.find(kCaptionSeparator);
+        const std::string_view caption = value.substr(0, comma);
+        const std::optional<std::uint8_t> mask = maskOfCaption(caption);
+        if (!mask) {
+            return "unknown signal caption: " + std::string(caption);
+        }
+        change.flags = static_cast<std::uint8_t>(change.flags | *mask);
+        value = comma == std::string_view::npos ? std::string_view{} : value.substr(comma + 1);
+    }
+    changes.signalFlags = change;
+    return {};
+}
+
+std::string parseSignals(std::string_view value, ConfigChanges& changes)
+{
+    if (!value.starts_with(kHexPrefix)) {
+        return parseSignalCaptions(value, changes);
+    }
+    const std::string_view digits = value.substr(kHexPrefix.size());
+    unsigned flags = 0;
+    const char* end = digits.data() + digits.size();
+    const auto [stop, error] = std::from_chars(digits.data(), end, flags, kHexBase);
+    if (digits.empty() || digits.size() > 2 || error != std::errc{} || stop != end) {
+        return "signals must be 0xNN (two hexadecimal digits) or a comma-separated list of captions";
+    }
+    changes.signalFlags = SignalChange{static_cast<std::uint8_t>(flags), false};
+    return {};
+}
+
+struct ConfigKey {
+    std::string_view name;
+    std::string (*parse)(std::string_view value, ConfigChanges& changes);
+};
+
+constexpr std::array kKeys = {
+    ConfigKey{"speed", parseSpeed},
+    ConfigKey{"duration", parseDuration},
+    ConfigKey{"tilt", parseTilt},
+    ConfigKey{"signals", parseSignals},
+};
+
+std::string parseAssignment(std::string_view assignment, ConfigChanges& changes)
+{
+    const std::size_t equals = assignment.find('=');
+    const std::string_view key = assignment.substr(0, equals);
+    for (const ConfigKey& known : kKeys) {
+        if (known.name == key && equals != std::string_view::npos) {
+            const std::string error = known.parse(assignment.substr(equals + 1), changes);
+            return error.empty() ? error : std::string(assignment) + ": " + error;
+        }
+    }
+    return "expected speed=, duration=, tilt= or signals=, not " + std::string(assignment);
+}
+
+} // namespace
+
+ConfigChangesResult parseConfigChanges(const std::vector<std::string>& assignments)
+{
+    ConfigChangesResult result;
+    if (assignments.empty()) {
+        result.error = "config set needs at least one of speed=, duration=, tilt=, signals=";
+    }
+    for (const std::string& assignment : assignments) {
+        if (!result.error.empty()) {
+            break;
+        }
+        result.error = parseAssignment(assignment, result.changes);
+    }
+    return result;
+}
+
+void applyConfigChanges(const ConfigChanges& changes, SettingsModel& settings)
+{
+    if (changes.speedIndex) {
+        settings.members().speedIndex = *changes.speedIndex;
+    }
+    if (changes.ventilationMinutes) {
+        settings.ventilationFieldChanged(static_cast<std::int32_t>(*changes.ventilationMinutes));
+    }
+    if (changes.tiltMillimetres) {
+        settings.tiltFieldChanged(static_cast<std::int32_t>(*changes.tiltMillimetres));
+    }
+    if (changes.signalFlags) {
+        std::uint8_t flags = changes.signalFlags->flags;
+        if (changes.signalFlags->keepUnnamedHidden) {
+            const std::uint8_t current = settings.getSignalFlags();
+            for (const SignalBit& signal : signalBitTable) {
+                if (!signal.visible) {
+                    flags = static_cast<std::uint8_t>(flags | (current & signal.mask));
+                }
+            }
+        }
+        settings.setSignalFlags(flags);
+    }
+}
+
+} // namespace zelvano::cli

@@ -1,0 +1,65 @@
+#include "CliSession.h"
+#include "Commands.h"
+#include "ConfigChanges.h"
+#include "ConfigReport.h"
+#include "app/core/ServiceTexts.h"
+
+#include <vector>
+
+namespace zelvano::cli {
+namespace {
+
+// "zelvano-cli config set A B ...": the assignments follow the two command words.
+constexpr std::size_t kFirstAssignment = 2;
+
+} // namespace
+
+ExitCode runIdentify(CliEnvironment& environment, const CliOptions& options)
+{
+    CliSession session(environment, options);
+    // The connect sequence identifies (retrying as the window does) before its reads.
+    const bool connected = session.connect();
+    const std::string& version = session.settings().members().softwareVersion;
+    if (!connected && version.empty()) {
+        return session.result(ExitCode::Port);
+    }
+    environment.out << version << '\n';
+    return session.result();
+}
+
+ExitCode runConfigGet(CliEnvironment& environment, const CliOptions& options)
+{
+    CliSession session(environment, options);
+    if (!session.connect()) {
+        return session.result(ExitCode::Port);
+    }
+    if (options.json) {
+        printConfigurationJson(environment.out, session.settings(), session.data());
+    } else {
+        printConfiguration(environment.out, session.settings(), session.data());
+    }
+    return ExitCode::Success;
+}
+
+ExitCode runConfigSet(CliEnvironment& environment, const CliOptions& options)
+{
+    // Every value is checked before the port is even opened.
+    const std::vector<std::string> assignments(options.words.begin() + kFirstAssignment, options.words.end());
+    const ConfigChangesResult parsed = parseConfigChanges(assignments);
+    if (!parsed.error.empty()) {
+        environment.err << parsed.error << '\n';
+        return ExitCode::Usage;
+    }
+    CliSession session(environment, options);
+    if (!session.connect()) {
+        return session.result(ExitCode::Port);
+    }
+    applyConfigChanges(parsed.changes, session.settings());
+    session.session().writeConfiguration();
+    if (!session.host().shown(text::kConfigurationWritten)) {
+        return session.result(ExitCode::DriveRefused);
+    }
+    return session.result();
+}
+
+} // namespace zelvano::cli

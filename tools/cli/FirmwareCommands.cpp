@@ -1,0 +1,109 @@
+#include "CliSession.h"
+#include "Commands.h"
+#include "PasswordSource.h"
+#include "TextFormat.h"
+#include "app/core/FirmwareUpdate.h"
+#include "app/core/UpdateTexts.h"
+#include "update/FirmwareFile.h"
+
+#include <algorithm>
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+
+namespace zelvano::cli {
+namespace {
+
+constexpr std::size_t kFileOperand = 2;
+
+void wipe(std::u16string& secret)
+{
+    std::fill(secret.begin(), secret.end(), u'\0');
+    secret.clear();
+}
+
+PasswordSource passwordSource(CliEnvironment& environment, const CliOptions& options)
+{
+    return PasswordSource(options.passwordFile, environment.in, environment.inIsTerminal, environment.err);
+}
+
+// Whether the password opens the file; the check value is compared like the update does.
+ExitCode checkPassword(CliEnvironment& environment, const CliOptions& options, const UnlockBlock& unlock)
+{
+    std::optional<std::u16string> password = passwordSource(environment, options).read();
+    if (!password) {
+        return ExitCode::Password;
+    }
+    const PasswordCheck check = computePasswordCheck(*password);
+    wipe(*password);
+    if (!std::equal(check.begin(), check.end(), unlock.begin())) {
+        environment.err << text::kWrongPassword << '\n';
+        return ExitCode::Password;
+    }
+    environment.out << "password: ok\n";
+    return ExitCode::Success;
+}
+
+} // namespace
+
+ExitCode runFirmwareCheck(CliEnvironment& environment, const CliOptions& options)
+{
+    const std::string& path = options.words.at(kFileOperand);
+    std::optional<FirmwareFile> file = openFirmwareFile(std::filesystem::u8path(path));
+    if (!file) {
+        environment.err << text::kFileNotFound << '\n';
+        return ExitCode::File;
+    }
+    UnlockBlock unlock{};
+    if (!readUnlockSection(*file, unlock)) {
+        environment.err << kUnlockSectionDamaged << '\n';
+        return ExitCode::File;
+    }
+    environment.out << "unlock section: ok\n";
+    if (const ExitCode password = checkPassword(environment, options, unlock); password != ExitCode::Success) {
+        return password;
+    }
+    auto flash = std::make_unique<FlashImage>();
+    auto eeprom = std::make_unique<EepromImage>();
+    const ImageSectionsResult sections = readImageSections(*file, *flash, *eeprom);
+    if (!sections.valid) {
+        environment.err << text::kInvalidFile << '\n';
+        return ExitCode::File;
+    }
+    const std::uint8_t tag = eeprom->bytes[EepromImage::kProductTagAddress];
+    environment.out << "flash section: " << sections.flashBytesRead << " bytes\n"
+                    << "eeprom section: " << sections.eepromBytesRead << " bytes\n"
+                    << "product tag: " << hexByte(tag) << '\n';
+    if (!isForThisProduct(*eeprom)) {
+        environment.err << text::kOtherProduct << '\n';
+        return ExitCode::Product;
+    }
+    return ExitCode::Success;
+}
+
+ExitCode runFirmwareUpdate(CliEnvironment& environment, const CliOptions& options)
+{
+    PasswordSource password = passwordSource(environment, options);
+    HostAnswers answers{options.yes, options.words.at(kFileOperand), [&password] { return password.read(); }};
+    CliSession session(environment, options, std::move(answers));
+    UpdateFolders folders{environment.programFolder / text::kFirmwareFolderName, environment.programFolder};
+    if (options.dumpFolder) {
+        folders.dumpFolder = std::filesystem::u8path(*options.dumpFolder);
+    }
+    UpdateOutcome outcome = UpdateOutcome::Cancelled;
+    session.session().runBusy([&] {
+        FirmwareUpdate update(session.port(), session.clock(), session.exchange(), session.ports(), session.host(),
+                              session.bootloader(), std::move(folders));
+        outcome = update.run();
+    });
+    if (outcome == UpdateOutcome::FileRefused) {
+        environment.err << kUnlockSectionDamaged << '\n';
+    }
+    if (outcome == UpdateOutcome::Cancelled && session.host().passwordMissing()) {
+        return ExitCode::Password;
+    }
+    return exitCodeForOutcome(outcome);
+}
+
+} // namespace zelvano::cli

@@ -1,0 +1,95 @@
+#include "CliSession.h"
+#include "Commands.h"
+#include "MonitorReport.h"
+#include "link/Clock.h"
+#include "pages/model/OperatingDataTicker.h"
+
+#include <fstream>
+#include <limits>
+#include <memory>
+
+namespace zelvano::cli {
+namespace {
+
+// The operating-data page's timer period.
+constexpr int kPollPeriodMs = 50;
+constexpr std::int64_t kMillisecondsPerSecond = 1000;
+
+// Passes the page's requests on to the session and reports every poll that brought values.
+class ReportingPoller final : public OperatingDataPoller {
+public:
+    ReportingPoller(CliSession& session, MonitorReport& report, std::int64_t startMs)
+        : m_session(session), m_report(report), m_startMs(startMs)
+    {
+    }
+
+    int OnGetOperatingData() override
+    {
+        const int result = m_session.session().OnGetOperatingData();
+        if (result == FrameOk) {
+            m_report.poll(elapsed(), m_session.data());
+        }
+        return result;
+    }
+
+    int OnGetSlowOperatingData() override
+    {
+        const int result = m_session.session().OnGetSlowOperatingData();
+        if (result == FrameOk) {
+            m_report.slow(elapsed(), m_session.data());
+        }
+        return result;
+    }
+
+private:
+    std::int64_t elapsed() { return m_session.clock().milliseconds() - m_startMs; }
+
+    CliSession& m_session;
+    MonitorReport& m_report;
+    std::int64_t m_startMs;
+};
+
+} // namespace
+
+ExitCode runMonitor(CliEnvironment& environment, const CliOptions& options)
+{
+    std::unique_ptr<std::ofstream> csv;
+    if (options.csvFile) {
+        csv = std::make_unique<std::ofstream>(*options.csvFile, std::ios::binary | std::ios::trunc);
+        if (!*csv) {
+            environment.err << "cannot write " << *options.csvFile << '\n';
+            return ExitCode::File;
+        }
+    }
+    CliSession session(environment, options);
+    if (!session.connect()) {
+        return session.result(ExitCode::Port);
+    }
+    Clock& clock = session.clock();
+    const std::int64_t start = clock.milliseconds();
+    const std::int64_t end = options.seconds ? start + *options.seconds * kMillisecondsPerSecond
+                                             : std::numeric_limits<std::int64_t>::max();
+    MonitorReport report(environment.out, csv.get());
+    ReportingPoller poller(session, report, start);
+    session.data().setPoller(&poller);
+    report.writeCsvHeader();
+    report.slow(0, session.data());
+
+    OperatingDataTicker ticker;
+    std::int64_t next = start;
+    while (!environment.stopRequested && session.exchange().connected() && clock.milliseconds() < end) {
+        ticker.tick(session.data().portAttached(), poller);
+        // Ticks do not pile up: a poll that took longer than a period is followed at once.
+        next += kPollPeriodMs;
+        const std::int64_t now = clock.milliseconds();
+        if (next > now) {
+            clock.sleepMs(static_cast<int>(next - now));
+        } else {
+            next = now;
+        }
+    }
+    session.data().setPoller(&session.session());
+    return session.result();
+}
+
+} // namespace zelvano::cli

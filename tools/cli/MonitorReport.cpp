@@ -1,0 +1,63 @@
+#include "MonitorReport.h"
+
+#include "CliOperatingData.h"
+#include "pages/model/OperatingDataTexts.h"
+
+#include <array>
+#include <cstdio>
+#include <string>
+
+namespace zelvano::cli {
+namespace {
+
+constexpr std::int64_t kMillisecondsPerSecond = 1000;
+
+// Seconds with three decimals.
+std::string secondsText(std::int64_t elapsedMs)
+{
+    std::array<char, 32> text{};
+    std::snprintf(text.data(), text.size(), "%lld.%03lld", static_cast<long long>(elapsedMs / kMillisecondsPerSecond),
+                  static_cast<long long>(elapsedMs % kMillisecondsPerSecond));
+    return text.data();
+}
+
+} // namespace
+
+MonitorReport::MonitorReport(std::ostream& out, std::ostream* csv) : m_out(out), m_csv(csv) {}
+
+void MonitorReport::writeCsvHeader()
+{
+    if (m_csv != nullptr) {
+        *m_csv << "time_s,record,state,position,end_closed,end_open,current_mA,limit_mA,ventilating,cycles,"
+                  "last_error\n";
+    }
+}
+
+void MonitorReport::poll(std::int64_t elapsedMs, const CliOperatingData& data)
+{
+    const OperatingValues& v = data.values();
+    const std::string time = secondsText(elapsedMs);
+    const std::string position = positionText(v.position);
+    m_out << time << ' ' << stateName(v.state) << " position=" << position
+          << " end-closed=" << int{v.endPositionClosed} << " end-open=" << int{v.endPositionOpen}
+          << " current=" << data.shownCurrent() << "mA limit=" << data.currentLimit()
+          << "mA ventilating=" << (v.ventilating ? "yes" : "no") << '\n'
+          << std::flush;
+    if (m_csv != nullptr) {
+        *m_csv << time << ",poll," << stateName(v.state) << ',' << position << ',' << int{v.endPositionClosed}
+               << ',' << int{v.endPositionOpen} << ',' << data.shownCurrent() << ',' << data.currentLimit() << ','
+               << (v.ventilating ? 1 : 0) << ",,\n";
+    }
+}
+
+void MonitorReport::slow(std::int64_t elapsedMs, const CliOperatingData& data)
+{
+    const OperatingValues& v = data.values();
+    const std::string time = secondsText(elapsedMs);
+    m_out << time << " cycles=" << v.cycleCounter << " last-error=" << errorName(v.lastError) << '\n' << std::flush;
+    if (m_csv != nullptr) {
+        *m_csv << time << ",slow,,,,,,,," << v.cycleCounter << ',' << errorName(v.lastError) << '\n';
+    }
+}
+
+} // namespace zelvano::cli

@@ -1,0 +1,74 @@
+#include "Commands.h"
+#include "ConsoleHost.h"
+#include "TextFormat.h"
+#include "link/PortList.h"
+#include "link/qt/QtSerialPort.h"
+
+#include <algorithm>
+
+namespace zelvano::cli {
+namespace {
+
+// Hands discovery the system's list and keeps it, so each entry can be shown with the serial
+// number of the adapter it came from.
+class KeepingDeviceSource final : public PortDeviceSource {
+public:
+    explicit KeepingDeviceSource(PortDeviceSource& source) : m_source(source) {}
+
+    PortDeviceList listDevices() override
+    {
+        m_last = m_source.listDevices();
+        return m_last;
+    }
+
+    // Empty for a port no listed adapter has (a --port device).
+    [[nodiscard]] std::string serialNumberOf(const PortAddress& entry) const
+    {
+        const auto found = std::find_if(m_last.devices.begin(), m_last.devices.end(),
+                                        [&](const PortDevice& device) { return device.port == entry; });
+        return found == m_last.devices.end() ? std::string() : found->serialNumber;
+    }
+
+private:
+    PortDeviceSource& m_source;
+    PortDeviceList m_last;
+};
+
+void printJson(std::ostream& out, const PortList& list, const KeepingDeviceSource& devices)
+{
+    out << '[';
+    const char* separator = "";
+    for (const PortAddress& entry : list.entries()) {
+        out << separator << "{\"name\": " << jsonString(entry.name) << ", \"device\": " << jsonString(entry.location)
+            << ", \"serialNumber\": " << jsonString(devices.serialNumberOf(entry)) << '}';
+        separator = ", ";
+    }
+    out << "]\n";
+}
+
+} // namespace
+
+ExitCode runPorts(CliEnvironment& environment, const CliOptions& options)
+{
+    KeepingDeviceSource devices(environment.devices);
+    QtSerialPort port;
+    ConsoleHost host(environment.err, {});
+    PortList list(devices, port, host, options.ports);
+    const bool found = list.enumeratePorts();
+    if (options.json) {
+        printJson(environment.out, list, devices);
+    } else {
+        for (const PortAddress& entry : list.entries()) {
+            const std::string serial = devices.serialNumberOf(entry);
+            environment.out << entry.name << '\t' << entry.location << '\t' << (serial.empty() ? "-" : serial)
+                            << '\n';
+        }
+    }
+    if (!found) {
+        environment.err << "no drive port found\n";
+        return ExitCode::Port;
+    }
+    return ExitCode::Success;
+}
+
+} // namespace zelvano::cli
