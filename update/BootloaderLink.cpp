@@ -105,6 +105,20 @@ BootResult BootloaderLink::verifyFlash(std::uint16_t wordAddress, std::uint16_t 
     return read(BootCommand::VerifyFlash, wordAddress, blocks, kVerifyBytesPerBlock * blocks, buffer, false);
 }
 
+BootResult BootloaderLink::driveBlockChecksums(std::span<std::uint16_t> list)
+{
+    const std::size_t blocks = m_applicationWords / kBlockWords;
+    if (!isValidApplicationWords(m_applicationWords) || list.size() < blocks) {
+        return BootRefused;
+    }
+    std::array<std::uint8_t, kVerifyBytesPerBlock * kFlashWords / kBlockWords> reply{};
+    const BootResult result = verifyFlash(0, static_cast<std::uint16_t>(blocks), reply);
+    for (std::size_t k = 0; k < blocks; ++k) {
+        list[k] = result == BootOk ? static_cast<std::uint16_t>(reply[2 * k] | (reply[2 * k + 1] << 8)) : 0;
+    }
+    return result;
+}
+
 bool BootloaderLink::expectedBlockChecksums(const FlashImage& image, std::span<std::uint16_t> list) const
 {
     if (!isValidApplicationWords(m_applicationWords)) {

@@ -46,6 +46,10 @@ public:
     // The drive's running block checksums from wordAddress on, 2 bytes per block, into buffer.
     [[nodiscard]] BootResult verifyFlash(std::uint16_t wordAddress, std::uint16_t blocks,
                                          std::span<std::uint8_t> buffer);
+    // verifyFlash of the whole application area from word 0, decoded into one entry per block;
+    // entries beyond stay as they were, and all of the area's are 0 when the verify fails. Refused
+    // while applicationWords is not valid or when list is shorter than the area's blocks.
+    [[nodiscard]] BootResult driveBlockChecksums(std::span<std::uint16_t> list);
     // The checksums a correct flash yields under verifyFlash from word 0, one entry per block, at
     // most list.size() entries; entries beyond stay as they were. False, list untouched, while
     // applicationWords is not valid.

@@ -239,6 +239,24 @@ TEST_F(BootloaderLinkTest, VerifyDeliversTheDrivesChecksumsFromAReplyWithoutChec
     EXPECT_EQ(Bytes(buffer.begin(), buffer.begin() + 8), (Bytes{0x34, 0x12, 0x05, 0x0F, 0xCD, 0xAB, 0, 0}));
 }
 
+TEST_F(BootloaderLinkTest, DriveChecksumsCoverTheWholeAreaAndLeaveTheRestOfTheList)
+{
+    reportWords(64);
+    m_peer.verifyChecksums = {0x1234, 0xABCD};
+    std::array<std::uint16_t, 4> list{9, 9, 9, 9};
+    ASSERT_EQ(m_link.driveBlockChecksums(list), BootOk);
+    EXPECT_EQ(m_peer.requests, std::vector<Bytes>{(Bytes{0x02, 0, 0, 0, 0, 2, 0})});
+    EXPECT_EQ(list, (std::array<std::uint16_t, 4>{0x1234, 0xABCD, 9, 9}));
+
+    // A reply short of the area's blocks leaves no stale or partial entries.
+    m_peer.verifyChecksums = {0x1234};
+    EXPECT_EQ(m_link.driveBlockChecksums(list), BootRefused);
+    EXPECT_EQ(list, (std::array<std::uint16_t, 4>{0, 0, 9, 9}));
+
+    std::array<std::uint16_t, 1> tooShort{};
+    EXPECT_EQ(m_link.driveBlockChecksums(tooShort), BootRefused);
+}
+
 TEST_F(BootloaderLinkTest, VerifyReplyLongerThanItsBufferIsRefused)
 {
     m_peer.verifyChecksums = {0x1111, 0x2222, 0x3333};

@@ -54,15 +54,11 @@ protected:
         EXPECT_EQ(m_link.eraseFlash(), BootOk);
         EXPECT_EQ(m_link.writeFlash(image), BootOk);
         std::array<std::uint16_t, 256> expected{};
-        std::array<std::uint8_t, 512> reply{};
+        std::array<std::uint16_t, 256> drive{};
         EXPECT_TRUE(m_link.expectedBlockChecksums(image, expected));
-        static_cast<void>(m_link.verifyFlash(0, kWords / 32, reply));
-        for (std::size_t k = 0; k < expected.size(); ++k) {
-            if (expected[k] != (reply[2 * k] | (reply[2 * k + 1] << 8))) {
-                return false;
-            }
-        }
-        return true;
+        // As in the update, the verify's own result does not decide; the comparison does.
+        static_cast<void>(m_link.driveBlockChecksums(drive));
+        return expected == drive;
     }
 
     DriveSimulator m_sim{options()};
