@@ -7,6 +7,7 @@
 #include "link/PortList.h"
 #include "link/SerialPort.h"
 #include "link/ServiceHost.h"
+#include "pages/model/OperatingDataBlock.h"
 #include "pages/model/SettingsView.h"
 
 #include <array>
@@ -26,22 +27,18 @@ private:
 
 namespace {
 
-// Offsets of the operating-data block's bytes in a reply buffer (payload byte k at index k + 2).
-namespace block {
-constexpr std::size_t kState = 1;
-constexpr std::size_t kPosition = 2;
-constexpr std::size_t kEndClosed = 3;
-constexpr std::size_t kEndOpen = 4;
-constexpr std::size_t kCurrent = 5;
-constexpr std::size_t kVentilating = 6;
-constexpr std::size_t kLimitLow = 7;
-constexpr std::size_t kLimitHigh = 8;
-} // namespace block
-
-// Motor current comes in steps of 2 mA.
-constexpr std::uint16_t kMilliampsPerCurrentStep = 2;
 // A speed the drive reports as 0xFF shows as the first entry.
 constexpr std::uint8_t kUnsetSpeed = 0xFF;
+
+// The block as the reply carries it; bytes a short reply leaves out count as 0.
+OperatingDataBlock operatingDataOf(const ReplyFrame& reply)
+{
+    std::array<std::uint8_t, kReceivePayloadOffset + kOperatingDataPayloadBytes> buffer{};
+    for (std::size_t k = 0; k < kOperatingDataPayloadBytes; ++k) {
+        buffer[kReceivePayloadOffset + k] = reply.payloadByte(k);
+    }
+    return *decodeOperatingData(buffer);
+}
 
 std::int8_t asSigned(std::uint8_t value)
 {
@@ -195,7 +192,7 @@ void ServiceSession::connectSequence()
         speed = 0;
     }
 
-    m_host.showVentilation(block.payloadByte(block::kVentilating) != 0);
+    m_host.showVentilation(operatingDataOf(block).ventilation != 0);
     m_exchange.setConnected(true);
     m_host.setConnectCaption(text::kDisconnect);
     enableDriveControls(true);
@@ -244,7 +241,7 @@ void ServiceSession::onTimer1(bool operatingDataPageExists)
     BusyScope scope(*this);
     ReplyFrame block;
     if (m_exchange.getOperatingData(block) == FrameOk) {
-        m_host.showVentilation(block.payloadByte(block::kVentilating) != 0);
+        m_host.showVentilation(operatingDataOf(block).ventilation != 0);
     }
 }
 
@@ -259,18 +256,10 @@ int ServiceSession::OnGetOperatingData()
     if (result != FrameOk) {
         return result;
     }
-    const auto byte = [&reply](std::size_t k) { return reply.payloadByte(k); };
-    m_data.setPosition(asSigned(byte(block::kPosition)));
-    m_data.setEndPositionClosed(asSigned(byte(block::kEndClosed)));
-    m_data.setEndPositionOpen(asSigned(byte(block::kEndOpen)));
-    m_data.AddMotorCurrentSample(
-        static_cast<std::uint16_t>(kMilliampsPerCurrentStep * byte(block::kCurrent)));
     m_fastPollRunning = true;
-    m_data.setState(byte(block::kState));
+    const bool ventilating = handOperatingDataToPage(operatingDataOf(reply), m_data);
     m_fastPollRunning = false;
-    m_data.setVentilating(byte(block::kVentilating));
-    m_data.SetCurrentLimit(static_cast<std::uint16_t>(byte(block::kLimitLow) | byte(block::kLimitHigh) << 8));
-    m_host.showVentilation(byte(block::kVentilating) != 0);
+    m_host.showVentilation(ventilating);
     return result;
 }
 
