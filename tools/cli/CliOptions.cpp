@@ -24,8 +24,10 @@ struct FlagOption {
 };
 
 constexpr std::array kFlags = {
-    FlagOption{"--help", &CliOptions::help}, FlagOption{"-h", &CliOptions::help},
-    FlagOption{"--yes", &CliOptions::yes},   FlagOption{"--json", &CliOptions::json},
+    FlagOption{"--help", &CliOptions::help},
+    FlagOption{"-h", &CliOptions::help},
+    FlagOption{"--yes", &CliOptions::yes},
+    FlagOption{"--json", &CliOptions::json},
 };
 
 bool takeSeconds(CliOptions& options, const std::string& value)

@@ -9,11 +9,11 @@ namespace zelvano::cli {
 // The command line of zelvano-cli, split into the command words and the options. Options may
 // stand anywhere; "--name VALUE" and "--name=VALUE" are the same.
 struct CliOptions {
-    std::vector<std::string> ports; // --port DEVICE, repeatable
-    std::vector<std::string> words; // the command, its sub-command and operands
-    bool help = false;              // --help, -h
-    bool yes = false;               // --yes: answer the questions with OK
-    bool json = false;              // --json
+    std::vector<std::string> ports;          // --port DEVICE, repeatable
+    std::vector<std::string> words;          // the command, its sub-command and operands
+    bool help = false;                       // --help, -h
+    bool yes = false;                        // --yes: answer the questions with OK
+    bool json = false;                       // --json
     std::optional<std::string> csvFile;      // --csv FILE
     std::optional<int> seconds;              // --seconds N
     std::optional<std::string> passwordFile; // --password-file FILE

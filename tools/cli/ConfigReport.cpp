@@ -1,8 +1,8 @@
 #include "ConfigReport.h"
 
 #include "CliOperatingData.h"
-#include "TextFormat.h"
 #include "SpeedEntries.h"
+#include "TextFormat.h"
 #include "pages/model/OperatingDataTexts.h"
 #include "pages/model/SettingsModel.h"
 #include "pages/model/SignalBits.h"
@@ -51,7 +51,8 @@ void printConfigurationJson(std::ostream& out, SettingsModel& settings, const Cl
     const std::string speed = speedText(m.speedIndex);
     out << "{\"softwareVersion\": " << jsonString(m.softwareVersion)
         << ", \"speed\": " << (speed.empty() ? "null" : jsonString(speed))
-        << ", \"ventilationMinutes\": " << m.ventilationMinutes << ", \"tiltMillimetres\": " << m.tiltMillimetres
+        << ", \"ventilationMinutes\": " << m.ventilationMinutes
+        << ", \"tiltMillimetres\": " << m.tiltMillimetres
         << ", \"signalFlags\": " << jsonString(hexByte(settings.getSignalFlags())) << ", \"signals\": {";
     const char* separator = "";
     for (const SignalBit& signal : signalBitTable) {

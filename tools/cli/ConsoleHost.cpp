@@ -5,7 +5,9 @@
 
 namespace zelvano::cli {
 
-ConsoleHost::ConsoleHost(std::ostream& err, HostAnswers answers) : m_err(err), m_answers(std::move(answers)) {}
+ConsoleHost::ConsoleHost(std::ostream& err, HostAnswers answers) : m_err(err), m_answers(std::move(answers))
+{
+}
 
 void ConsoleHost::showMessage(const std::string& text, const std::string& detail)
 {
@@ -62,8 +64,8 @@ void ConsoleHost::setProgress(int percent)
     m_percent = clamped;
     const int filled = clamped * kBarWidth / 100;
     m_err << "\r[" << std::string(static_cast<std::size_t>(filled), '#')
-          << std::string(static_cast<std::size_t>(kBarWidth - filled), '.') << "] " << clamped << " % " << m_status
-          << std::flush;
+          << std::string(static_cast<std::size_t>(kBarWidth - filled), '.') << "] " << clamped << " % "
+          << m_status << std::flush;
     m_barOpen = true;
 }
 

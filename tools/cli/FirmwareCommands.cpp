@@ -61,7 +61,8 @@ ExitCode runFirmwareCheck(CliEnvironment& environment, const CliOptions& options
         return ExitCode::File;
     }
     environment.out << "unlock section: ok\n";
-    if (const ExitCode password = checkPassword(environment, options, unlock); password != ExitCode::Success) {
+    if (const ExitCode password = checkPassword(environment, options, unlock);
+        password != ExitCode::Success) {
         return password;
     }
     auto flash = std::make_unique<FlashImage>();
@@ -93,8 +94,8 @@ ExitCode runFirmwareUpdate(CliEnvironment& environment, const CliOptions& option
     }
     UpdateOutcome outcome = UpdateOutcome::Cancelled;
     session.session().runBusy([&] {
-        FirmwareUpdate update(session.port(), session.clock(), session.exchange(), session.ports(), session.host(),
-                              session.bootloader(), std::move(folders));
+        FirmwareUpdate update(session.port(), session.clock(), session.exchange(), session.ports(),
+                              session.host(), session.bootloader(), std::move(folders));
         outcome = update.run();
     });
     if (outcome == UpdateOutcome::FileRefused) {

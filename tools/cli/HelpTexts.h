@@ -44,7 +44,8 @@ inline constexpr std::string_view kConfigSet =
     "read first; keys not given keep the drive's values; then the whole record is written.\n";
 
 inline constexpr std::string_view kAction =
-    "usage: zelvano-cli [--port DEVICE]... action auf|zu|stop|lueften|positions-reset|master-reset|reset [--yes]\n"
+    "usage: zelvano-cli [--port DEVICE]... action auf|zu|stop|lueften|positions-reset|master-reset|reset "
+    "[--yes]\n"
     "Connects and presses one drive button. master-reset asks first: only --yes answers OK,\n"
     "otherwise the question is printed, answered with Cancel and nothing is sent (exit 11).\n";
 

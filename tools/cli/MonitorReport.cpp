@@ -16,7 +16,8 @@ constexpr std::int64_t kMillisecondsPerSecond = 1000;
 std::string secondsText(std::int64_t elapsedMs)
 {
     std::array<char, 32> text{};
-    std::snprintf(text.data(), text.size(), "%lld.%03lld", static_cast<long long>(elapsedMs / kMillisecondsPerSecond),
+    std::snprintf(text.data(), text.size(), "%lld.%03lld",
+                  static_cast<long long>(elapsedMs / kMillisecondsPerSecond),
                   static_cast<long long>(elapsedMs % kMillisecondsPerSecond));
     return text.data();
 }
@@ -45,8 +46,8 @@ void MonitorReport::poll(std::int64_t elapsedMs, const CliOperatingData& data)
           << std::flush;
     if (m_csv != nullptr) {
         *m_csv << time << ",poll," << stateName(v.state) << ',' << position << ',' << int{v.endPositionClosed}
-               << ',' << int{v.endPositionOpen} << ',' << data.shownCurrent() << ',' << data.currentLimit() << ','
-               << (v.ventilating ? 1 : 0) << ",,\n";
+               << ',' << int{v.endPositionOpen} << ',' << data.shownCurrent() << ',' << data.currentLimit()
+               << ',' << (v.ventilating ? 1 : 0) << ",,\n";
     }
 }
 
@@ -54,7 +55,8 @@ void MonitorReport::slow(std::int64_t elapsedMs, const CliOperatingData& data)
 {
     const OperatingValues& v = data.values();
     const std::string time = secondsText(elapsedMs);
-    m_out << time << " cycles=" << v.cycleCounter << " last-error=" << errorName(v.lastError) << '\n' << std::flush;
+    m_out << time << " cycles=" << v.cycleCounter << " last-error=" << errorName(v.lastError) << '\n'
+          << std::flush;
     if (m_csv != nullptr) {
         *m_csv << time << ",slow,,,,,,,," << v.cycleCounter << ',' << errorName(v.lastError) << '\n';
     }

@@ -39,7 +39,8 @@ void printJson(std::ostream& out, const PortList& list, const KeepingDeviceSourc
     out << '[';
     const char* separator = "";
     for (const PortAddress& entry : list.entries()) {
-        out << separator << "{\"name\": " << jsonString(entry.name) << ", \"device\": " << jsonString(entry.location)
+        out << separator << "{\"name\": " << jsonString(entry.name)
+            << ", \"device\": " << jsonString(entry.location)
             << ", \"serialNumber\": " << jsonString(devices.serialNumberOf(entry)) << '}';
         separator = ", ";
     }

@@ -34,8 +34,13 @@ int main(int argc, char* argv[])
     const std::vector<std::string> arguments(argv + 1, argv + argc);
     zelvano::SystemClock clock;
     zelvano::QtPortDeviceSource devices;
-    zelvano::cli::CliEnvironment environment{
-        std::cout, std::cerr, std::cin, ::isatty(STDIN_FILENO) == 1, clock, devices, zelvano::programFolder(),
-        stopRequested};
+    zelvano::cli::CliEnvironment environment{std::cout,
+                                             std::cerr,
+                                             std::cin,
+                                             ::isatty(STDIN_FILENO) == 1,
+                                             clock,
+                                             devices,
+                                             zelvano::programFolder(),
+                                             stopRequested};
     return zelvano::cli::runCli(arguments, environment);
 }

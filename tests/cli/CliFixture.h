@@ -1,0 +1,56 @@
+#pragma once
+
+#include "link/PortDeviceSource.h"
+#include "sim/DriveSimulator.h"
+#include "support/ScaledClock.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace zelvano::test {
+
+// Any set of adapters; none by default, so only --port devices are listed.
+class ListedDevices final : public PortDeviceSource {
+public:
+    PortDeviceList listDevices() override { return list; }
+    PortDeviceList list;
+};
+
+struct CliRunResult {
+    int exitCode = -1;
+    std::string out;
+    std::string err;
+};
+
+// A simulated drive on a pseudo-terminal and zelvano-cli run in-process against it, on a clock
+// twenty times as fast, so time-outs take a twentieth. Files go to a scratch folder of the test.
+class CliTest : public ::testing::Test {
+protected:
+    static constexpr int kTimeScale = 20;
+
+    void SetUp() override;
+    void TearDown() override;
+
+    // Runs the command line with --port set to the simulator's terminal; input is standard input.
+    CliRunResult run(std::vector<std::string> arguments, const std::string& input = {});
+    // The same without the --port option.
+    CliRunResult runWithoutPort(const std::vector<std::string>& arguments, const std::string& input = {});
+    // The requests the drive received since the last clearRequests, as hex: "3F", "47 14", "41 32".
+    [[nodiscard]] std::vector<std::string> requestsSeen() const;
+    // A file in the scratch folder holding text.
+    std::filesystem::path writeFile(const std::string& name, const std::string& text) const;
+
+    DriveSimulator sim;
+    ListedDevices devices;
+    ScaledClock clock{kTimeScale};
+    std::atomic<bool> stop{false};
+    std::filesystem::path scratch;
+};
+
+} // namespace zelvano::test

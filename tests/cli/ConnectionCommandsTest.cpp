@@ -1,0 +1,121 @@
+#include "CliFixture.h"
+
+#include "link/DriveCommands.h"
+#include "link/PortDiscovery.h"
+
+namespace zelvano::test {
+namespace {
+
+using ::testing::HasSubstr;
+
+PortDevice adapter(const std::string& serial, std::uint16_t vendor, const std::string& name)
+{
+    return PortDevice{serial, vendor, PortAddress{name, "/dev/" + name}};
+}
+
+TEST_F(CliTest, PortsListsTheExtraDeviceThenDriveAdaptersWithSerialNumbers)
+{
+    devices.list.devices = {adapter("FT12345", kFtdiVendorId, "ttyUSB0"),
+                            adapter("DRIVE0042", kFtdiVendorId, "ttyUSB1"),
+                            adapter("DRIVE0043", 0x1234, "ttyACM0")};
+    const CliRunResult result = run({"ports"});
+    EXPECT_EQ(result.exitCode, 0) << result.err;
+    EXPECT_EQ(result.out,
+              sim.slavePath() + "\t" + sim.slavePath() + "\t-\nttyUSB1\t/dev/ttyUSB1\tDRIVE0042\n");
+}
+
+TEST_F(CliTest, PortsFallsBackToEveryFtdiAdapterAndReportsAnEmptyList)
+{
+    devices.list.devices = {adapter("FT1", kFtdiVendorId, "ttyUSB3"),
+                            adapter("drive7", kFtdiVendorId, "ttyUSB4")};
+    CliRunResult result = runWithoutPort({"ports", "--json"});
+    EXPECT_EQ(result.exitCode, 0) << result.err;
+    EXPECT_EQ(result.out,
+              "[{\"name\": \"ttyUSB3\", \"device\": \"/dev/ttyUSB3\", \"serialNumber\": \"FT1\"}, "
+              "{\"name\": \"ttyUSB4\", \"device\": \"/dev/ttyUSB4\", \"serialNumber\": \"drive7\"}]\n");
+
+    devices.list.devices.clear();
+    result = runWithoutPort({"ports"});
+    EXPECT_EQ(result.exitCode, 3);
+    EXPECT_EQ(result.out, "");
+}
+
+TEST_F(CliTest, IdentifyPrintsTheVersionAndEndsTheConnection)
+{
+    sim.setVersion("Q7x");
+    const CliRunResult result = run({"identify"});
+    EXPECT_EQ(result.exitCode, 0) << result.err;
+    EXPECT_EQ(result.out, "Q7x\n");
+    const std::vector<std::string> seen = requestsSeen();
+    ASSERT_FALSE(seen.empty());
+    EXPECT_EQ(seen.front(), "3F");
+    EXPECT_EQ(seen.back(), "43");
+}
+
+// One failure of each class the drive link can end in, with the box the window would show.
+TEST_F(CliTest, LinkFailuresEndInTheirExitCodes)
+{
+    struct Case {
+        const char* name;
+        std::function<void(DriveSimulator&)> fault;
+        int exitCode;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"silent drive", [](DriveSimulator& s) { s.setSilent(true); }, 4, "Timeout\n"},
+        {"not the drive", [](DriveSimulator& s) { s.setEcho(true); }, 4, "Drive Antwortet nicht\n"},
+        {"refused read", [](DriveSimulator& s) { s.setStatusErrorOnParameter(parameter::Speed); }, 5,
+         "Fehler bei Übertragung\n"},
+        {"bad checksum", [](DriveSimulator& s) { s.setBadChecksumOnParameter(parameter::CycleCounter); }, 5,
+         "falsche Prüfsumme\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        sim.clearFaults();
+        c.fault(sim);
+        const CliRunResult result = run({"config", "get"});
+        EXPECT_EQ(result.exitCode, c.exitCode);
+        EXPECT_THAT(result.err, HasSubstr(c.message));
+        EXPECT_EQ(result.out, "");
+    }
+}
+
+TEST_F(CliTest, APortThatDoesNotOpenIsAPortFailure)
+{
+    const std::string missing = (scratch / "no-such-tty").string();
+    const CliRunResult result = runWithoutPort({"--port", missing, "identify"});
+    EXPECT_EQ(result.exitCode, 3);
+    EXPECT_THAT(result.err, HasSubstr("com-port not opend"));
+    EXPECT_THAT(result.err, HasSubstr("COM-Port Fehler\n"));
+}
+
+TEST_F(CliTest, UsageErrorsAndHelp)
+{
+    struct Case {
+        std::vector<std::string> arguments;
+        int exitCode;
+        const char* shown;
+    };
+    const Case cases[] = {
+        {{}, 2, "no command given"},
+        {{"fly"}, 2, "unknown command"},
+        {{"config"}, 2, "unknown command"},
+        {{"action"}, 2, "wrong number of operands"},
+        {{"firmware", "check"}, 2, "wrong number of operands"},
+        {{"identify", "--nonsense"}, 2, "unknown option: --nonsense"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.shown);
+        const CliRunResult result = run(c.arguments);
+        EXPECT_EQ(result.exitCode, c.exitCode);
+        EXPECT_THAT(result.err, HasSubstr(c.shown));
+        EXPECT_THAT(result.err, HasSubstr("usage: zelvano-cli"));
+    }
+    const CliRunResult help = run({"config", "set", "--help"});
+    EXPECT_EQ(help.exitCode, 0);
+    EXPECT_THAT(help.out, HasSubstr("duration=MINUTES (1..60)"));
+    EXPECT_TRUE(sim.requests().empty());
+}
+
+} // namespace
+} // namespace zelvano::test

@@ -1,0 +1,43 @@
+#include "tools/cli/CliOptions.h"
+
+#include <gtest/gtest.h>
+
+namespace zelvano::cli {
+namespace {
+
+TEST(CliOptionsTest, OptionsStandAnywhereAndTakeTheirValues)
+{
+    const CliOptions options =
+        parseCliOptions({"monitor", "--csv", "out.csv", "--port=/dev/pts/7", "--seconds=5", "--yes", "--port",
+                         "/dev/pts/8", "--password-file", "pw"});
+    EXPECT_TRUE(options.error.empty()) << options.error;
+    EXPECT_EQ(options.words, std::vector<std::string>{"monitor"});
+    EXPECT_EQ(options.ports, (std::vector<std::string>{"/dev/pts/7", "/dev/pts/8"}));
+    EXPECT_EQ(options.csvFile, "out.csv");
+    EXPECT_EQ(options.seconds, 5);
+    EXPECT_TRUE(options.yes);
+    EXPECT_EQ(options.passwordFile, "pw");
+}
+
+TEST(CliOptionsTest, MalformedCommandLinesAreRefused)
+{
+    struct Case {
+        std::vector<std::string> arguments;
+        std::string error;
+    };
+    const Case cases[] = {
+        {{"monitor", "--seconds", "0"}, "--seconds needs a valid value"},
+        {{"monitor", "--seconds", "5s"}, "--seconds needs a valid value"},
+        {{"monitor", "--seconds", "-3"}, "--seconds needs a valid value"},
+        {{"monitor", "--csv"}, "--csv needs a valid value"},
+        {{"firmware", "check", "f.bin", "--password", "vexlo"}, "unknown option: --password"},
+        {{"identify", "--port"}, "--port needs a device path"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.arguments.back());
+        EXPECT_EQ(parseCliOptions(c.arguments).error, c.error);
+    }
+}
+
+} // namespace
+} // namespace zelvano::cli
