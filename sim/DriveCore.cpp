@@ -127,6 +127,10 @@ void DriveCore::handleRequest(const SimulatedRequest& request, SimTime now)
         m_lineCut = true;
         return;
     }
+    if (mode == DriveMode::Application && !faults.noiseBeforeNextReply.empty()) {
+        send(faults.noiseBeforeNextReply, now);
+        faults.noiseBeforeNextReply.clear();
+    }
     if (silenced(mode)) {
         return;
     }

@@ -1,5 +1,7 @@
 #include "sim/DriveSimulatorImpl.h"
 
+#include <utility>
+
 namespace zelvano {
 
 namespace {
@@ -146,6 +148,12 @@ void DriveSimulator::setIdentifyDelay(std::chrono::milliseconds delay)
         core.faults.identifyAnsweredFrom =
             delay.count() > 0 ? std::optional(sim::SimClock::now() + delay) : std::nullopt;
     });
+}
+
+void DriveSimulator::injectBeforeNextReply(std::vector<std::uint8_t> bytes)
+{
+    locked(m_impl->mutex, m_impl->core,
+           [&bytes](sim::DriveCore& core) { core.faults.noiseBeforeNextReply = std::move(bytes); });
 }
 
 void DriveSimulator::setBootloaderSilent(bool on)

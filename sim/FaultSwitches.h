@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <vector>
 
 namespace zelvano::sim {
 
@@ -23,6 +24,8 @@ struct FaultSwitches {
     std::optional<std::uint8_t> badChecksumParameter;
     std::optional<std::uint8_t> overlongParameter;
     std::optional<SimTime> identifyAnsweredFrom;
+    // Sent once, in answer to the next application request and ahead of its reply, like line noise.
+    std::vector<std::uint8_t> noiseBeforeNextReply;
 
     bool bootloaderSilent = false;
     bool bootloaderCrcErrors = false;
