@@ -6,9 +6,7 @@
 #include <QString>
 
 #include <algorithm>
-#include <chrono>
 #include <iterator>
-#include <thread>
 
 namespace zelvano {
 
@@ -158,13 +156,13 @@ bool QtSerialPort::purge()
 
 bool QtSerialPort::waitForInput(int timeoutMs)
 {
-    if (m_port.isOpen() && m_port.bytesAvailable() > 0) {
+    if (!m_port.isOpen()) {
+        return false;
+    }
+    if (m_port.bytesAvailable() > 0) {
         return true;
     }
-    if (!m_port.isOpen() || m_gone) {
-        // A closed port or a vanished device behaves like a silent line, so the receive loops
-        // above keep their pace instead of spinning until their time-out.
-        std::this_thread::sleep_for(std::chrono::milliseconds(std::max(timeoutMs, 0)));
+    if (m_gone) {
         return false;
     }
     // A negative bound would wait for ever.
