@@ -42,26 +42,28 @@ std::string parseSpeed(std::string_view value, ConfigChanges& changes)
     return "speed must be schnell or langsam";
 }
 
+// A whole number within the field's limits, else the field's hint.
+std::string parseWithin(std::string_view value, std::uint32_t lowest, std::uint32_t highest, const char* hint,
+                        std::optional<std::uint32_t>& target)
+{
+    const std::optional<std::uint32_t> number = decimal(value);
+    if (!number || *number < lowest || *number > highest) {
+        return hint;
+    }
+    target = number;
+    return {};
+}
+
 std::string parseDuration(std::string_view value, ConfigChanges& changes)
 {
-    const std::optional<std::uint32_t> minutes = decimal(value);
-    if (!minutes || *minutes < SettingsModel::kMinVentilationMinutes ||
-        *minutes > SettingsModel::kMaxVentilationMinutes) {
-        return kVentilationHint;
-    }
-    changes.ventilationMinutes = minutes;
-    return {};
+    return parseWithin(value, SettingsModel::kMinVentilationMinutes, SettingsModel::kMaxVentilationMinutes,
+                       kVentilationHint, changes.ventilationMinutes);
 }
 
 std::string parseTilt(std::string_view value, ConfigChanges& changes)
 {
-    const std::optional<std::uint32_t> millimetres = decimal(value);
-    if (!millimetres || *millimetres < SettingsModel::kMinTiltMillimetres ||
-        *millimetres > SettingsModel::kMaxTiltMillimetres) {
-        return kTiltHint;
-    }
-    changes.tiltMillimetres = millimetres;
-    return {};
+    return parseWithin(value, SettingsModel::kMinTiltMillimetres, SettingsModel::kMaxTiltMillimetres,
+                       kTiltHint, changes.tiltMillimetres);
 }
 
 std::optional<std::uint8_t> maskOfCaption(std::string_view caption)
