@@ -242,12 +242,8 @@ bool FirmwareUpdate::verifyFlash(const Work& work)
     if (!m_bootloader.expectedBlockChecksums(work.flash, expected)) {
         return false;
     }
-    const auto blocks = static_cast<std::uint16_t>(m_bootloader.applicationWords() / kBlockWords);
-    std::array<std::uint8_t, 2 * kMaxBlocks> reply{};
-    (void)m_bootloader.verifyFlash(0, blocks, reply);
-    for (std::size_t i = 0; i < kMaxBlocks; ++i) {
-        drive[i] = static_cast<std::uint16_t>(reply[2 * i] | reply[2 * i + 1] << 8);
-    }
+    // The verify's own result is not looked at: a failed one leaves the list at 0.
+    (void)m_bootloader.driveBlockChecksums(drive);
     return expected == drive;
 }
 
