@@ -1,10 +1,10 @@
 #pragma once
 
-#include "RecordingHost.h"
 #include "link/DriveExchange.h"
 #include "link/SerialPort.h"
 #include "support/FakeClock.h"
 #include "support/FakePort.h"
+#include "support/RecordingHost.h"
 
 #include <gtest/gtest.h>
 

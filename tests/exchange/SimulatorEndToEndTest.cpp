@@ -1,9 +1,9 @@
-#include "RecordingHost.h"
-#include "ScaledClock.h"
 #include "link/DriveCommands.h"
 #include "link/DriveExchange.h"
 #include "link/qt/QtSerialPort.h"
 #include "sim/DriveSimulator.h"
+#include "support/RecordingHost.h"
+#include "support/ScaledClock.h"
 
 #include <gtest/gtest.h>
 

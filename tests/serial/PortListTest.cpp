@@ -1,8 +1,7 @@
-#include "RecordingHost.h"
-
 #include "link/PortDiscovery.h"
 #include "link/PortList.h"
 #include "support/FakePort.h"
+#include "support/RecordingHost.h"
 
 #include <gtest/gtest.h>
 
@@ -137,7 +136,7 @@ TEST_F(PortListFixture, DiscoveryListsSelectsAndEnablesAsTheDevicesAllow)
         EXPECT_EQ(list.portFound(), any);
         EXPECT_EQ(list.enabled(), any);
         EXPECT_EQ(list.selected(), any ? 0 : -1);
-        EXPECT_EQ(host.calls,
+        EXPECT_EQ(host.texts(),
                   std::vector<std::string>{RecordingHost::portsLine(c.expected, any ? 0 : -1, any)});
     }
 }
@@ -153,7 +152,7 @@ TEST_F(PortListFixture, DiscoverySelectsTheFirstEntryWhateverWasSelected)
     list.enumeratePorts();
 
     EXPECT_EQ(list.selected(), 0);
-    EXPECT_EQ(host.calls.back(), "ports COM4,COM5,COM6 selected=0 enabled=1");
+    EXPECT_EQ(host.texts().back(), "ports COM4,COM5,COM6 selected=0 enabled=1");
 }
 
 TEST_F(PortListFixture, SelectOutsideTheListClearsTheSelection)
@@ -176,7 +175,7 @@ TEST_F(PortListFixture, OpenWithoutAnyPortOpensNothing)
 
     EXPECT_TRUE(port.events.empty());
     EXPECT_FALSE(port.isOpen());
-    EXPECT_EQ(host.calls, std::vector<std::string>{"ports  selected=-1 enabled=0"});
+    EXPECT_EQ(host.texts(), std::vector<std::string>{"ports  selected=-1 enabled=0"});
 }
 
 TEST_F(PortListFixture, OpenUsesTheChosenEntryThenRtsOffAndDtrOn)
@@ -229,8 +228,9 @@ TEST_F(PortListFixture, VanishedPortShowsTheReasonAndRebuildsTheList)
 
     EXPECT_EQ(list.openSelectedPort(), PortOpenFailed);
 
-    EXPECT_EQ(host.calls, (std::vector<std::string>{"box com-port not opend | No such file or directory",
-                                                    "ports  selected=-1 enabled=0"}));
+    EXPECT_EQ(host.texts(),
+              (std::vector<std::string>{"message com-port not opend / No such file or directory",
+                                        "ports  selected=-1 enabled=0"}));
     EXPECT_FALSE(list.portFound());
     EXPECT_FALSE(port.isOpen());
     EXPECT_TRUE(port.events.empty());
@@ -246,7 +246,7 @@ TEST_F(PortListFixture, FailedOpenSelectsTheFirstEntryOfTheNewList)
 
     EXPECT_EQ(list.openSelectedPort(), PortOpenFailed);
 
-    EXPECT_EQ(host.calls.back(), "ports COM4,COM5 selected=0 enabled=1");
+    EXPECT_EQ(host.texts().back(), "ports COM4,COM5 selected=0 enabled=1");
     EXPECT_TRUE(list.portFound());
 }
 

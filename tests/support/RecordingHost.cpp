@@ -1,6 +1,14 @@
 #include "RecordingHost.h"
 
 namespace zelvano::test {
+namespace {
+
+std::string flag(bool on)
+{
+    return on ? "1" : "0";
+}
+
+} // namespace
 
 std::vector<std::string> RecordingHost::texts() const
 {
@@ -9,6 +17,15 @@ std::vector<std::string> RecordingHost::texts() const
         result.push_back(call.text);
     }
     return result;
+}
+
+std::string RecordingHost::portsLine(const std::vector<std::string>& names, int selected, bool enabled)
+{
+    std::string line = "ports ";
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        line += (i == 0 ? "" : ",") + names[i];
+    }
+    return line + " selected=" + std::to_string(selected) + " enabled=" + flag(enabled);
 }
 
 void RecordingHost::record(std::string text)
@@ -24,7 +41,7 @@ void RecordingHost::showMessage(const std::string& text, const std::string& deta
 bool RecordingHost::askOkCancel(const std::string& text)
 {
     record("ask " + text);
-    return true;
+    return okCancelAnswer;
 }
 
 void RecordingHost::setConnectCaption(const std::string& caption)
@@ -34,7 +51,7 @@ void RecordingHost::setConnectCaption(const std::string& caption)
 
 void RecordingHost::setConnectEnabled(bool on)
 {
-    record(std::string("connect enabled ") + (on ? "1" : "0"));
+    record("connect enabled " + flag(on));
 }
 
 void RecordingHost::setStatusText(const std::string& text)
@@ -44,23 +61,22 @@ void RecordingHost::setStatusText(const std::string& text)
 
 void RecordingHost::enableDriveControls(bool on)
 {
-    record(std::string("controls ") + (on ? "1" : "0"));
+    record("controls " + flag(on));
 }
 
 void RecordingHost::showVentilation(bool on)
 {
-    record(std::string("ventilation ") + (on ? "1" : "0"));
+    record("ventilation " + flag(on));
 }
 
 void RecordingHost::setPortList(const std::vector<std::string>& names, int selected, bool enabled)
 {
-    record("ports " + std::to_string(names.size()) + " " + std::to_string(selected) + " " +
-           (enabled ? "1" : "0"));
+    record(portsLine(names, selected, enabled));
 }
 
 void RecordingHost::showProgress(bool visible)
 {
-    record(std::string("progress shown ") + (visible ? "1" : "0"));
+    record("progress shown " + flag(visible));
 }
 
 void RecordingHost::setProgress(int percent)
@@ -76,13 +92,13 @@ void RecordingHost::repaintOperatingData()
 std::optional<std::string> RecordingHost::chooseFirmwareFile(const std::string& startFolder)
 {
     record("choose file " + startFolder);
-    return std::nullopt;
+    return firmwareFileAnswer;
 }
 
 std::optional<std::u16string> RecordingHost::askPassword()
 {
     record("password");
-    return std::nullopt;
+    return passwordAnswer;
 }
 
 } // namespace zelvano::test
