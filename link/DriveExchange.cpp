@@ -2,6 +2,7 @@
 
 #include "link/Clock.h"
 #include "link/DriveCommands.h"
+#include "link/DriveTexts.h"
 #include "link/SerialPort.h"
 #include "link/ServiceHost.h"
 
@@ -10,14 +11,6 @@
 namespace zelvano {
 
 namespace {
-
-constexpr const char* kStatusErrorText = "Fehler bei Übertragung";
-constexpr const char* kForeignReplyText = "Drive Antwortet nicht";
-constexpr const char* kTimeoutText = "Timeout";
-constexpr const char* kChecksumErrorText = "falsche Prüfsumme";
-constexpr const char* kOverflowText = "Overflow";
-constexpr const char* kConnectCaption = "Verbinden";
-constexpr const char* kDisconnectedStatus = "Getrennt";
 
 // Reply header: command, status, length; the payload starts at this frame position.
 constexpr int kHeaderBytes = 3;
@@ -139,10 +132,10 @@ FrameResult DriveExchange::checkReply(FrameResult result, std::uint8_t command, 
         reportTimeout();
         return result;
     case FrameChecksumError:
-        reportKeepingConnection(kChecksumErrorText);
+        reportKeepingConnection(text::kChecksumError);
         return result;
     case FrameOverflow:
-        reportKeepingConnection(kOverflowText);
+        reportKeepingConnection(text::kOverflow);
         return result;
     default:
         return result;
@@ -156,7 +149,7 @@ FrameResult DriveExchange::checkHeader(std::uint8_t command, std::uint8_t replyC
         return FrameRejected;
     }
     if (status != 0) {
-        reportKeepingConnection(kStatusErrorText);
+        reportKeepingConnection(text::kStatusError);
         return FrameRejected;
     }
     return FrameOk;
@@ -176,19 +169,19 @@ void DriveExchange::reportForeignReply()
     m_connected = false;
     m_host.enableDriveControls(false);
     m_port.close();
-    m_host.setConnectCaption(kConnectCaption);
-    m_host.setStatusText(kDisconnectedStatus);
-    m_host.showMessage(kForeignReplyText);
+    m_host.setConnectCaption(text::kConnect);
+    m_host.setStatusText(text::kDisconnected);
+    m_host.showMessage(text::kForeignReply);
 }
 
 void DriveExchange::reportTimeout()
 {
     m_connected = false;
     m_port.close();
-    m_host.setConnectCaption(kConnectCaption);
+    m_host.setConnectCaption(text::kConnect);
     m_host.enableDriveControls(false);
-    m_host.setStatusText(kDisconnectedStatus);
-    m_host.showMessage(kTimeoutText);
+    m_host.setStatusText(text::kDisconnected);
+    m_host.showMessage(text::kTimeout);
 }
 
 FrameResult DriveExchange::exchange(std::uint8_t command, std::span<const std::uint8_t> payload,

@@ -2,6 +2,7 @@
 
 #include "pages/Beeper.h"
 #include "pages/NumericEdit.h"
+#include "pages/model/SettingsTexts.h"
 #include "resources/Dialog129.h"
 #include "resources/qt/DialogBuilder.h"
 
@@ -21,9 +22,6 @@ constexpr std::chrono::milliseconds kBeepDuration = 100ms;
 // The software version 1010 is shown only and never enabled.
 constexpr std::array<int, 11> kEnableOrder = {1013, 1014, 1017, 1018, 1024, 1020,
                                               1023, 1022, 1021, 1040, 1025};
-
-constexpr const char* kVentilationTip = "Lüftungsdauer kann 1-60 Min. betragen";
-constexpr const char* kTiltTip = "Die Kippweite kann im Bereich von 50-120mm eingestellt werden";
 
 QWidget* makeNumericEdit(const resources::ControlSpec& control, QWidget* parent)
 {
@@ -72,8 +70,8 @@ void SettingsPage::bindControls(const std::map<int, QWidget*>& controls)
 
 void SettingsPage::initialiseWindow(const std::map<int, QWidget*>& controls)
 {
-    m_ventilationEdit->setToolTip(QString::fromUtf8(kVentilationTip));
-    m_tiltEdit->setToolTip(QString::fromUtf8(kTiltTip));
+    m_ventilationEdit->setToolTip(QString::fromUtf8(text::kVentilationRange));
+    m_tiltEdit->setToolTip(QString::fromUtf8(text::kTiltRange));
     for (const SignalBit& signal : signalBitTable) {
         if (!signal.visible) {
             controls.at(signal.controlId)->hide();

@@ -1,12 +1,11 @@
 #pragma once
 
+#include "link/DriveTexts.h"
+
 namespace zelvano::text {
 
-// Captions of the connect button.
-inline constexpr const char* kConnect = "Verbinden";
+// The connect button's caption and status pane 0 of the connected window.
 inline constexpr const char* kDisconnect = "Trennen";
-// Status-bar pane 0.
-inline constexpr const char* kDisconnected = "Getrennt";
 inline constexpr const char* kConnected = "Verbunden";
 // Boxes of the main dialog.
 inline constexpr const char* kPortError = "COM-Port Fehler";

@@ -1,7 +1,7 @@
 #include "ConfigChanges.h"
 
-#include "SpeedEntries.h"
 #include "pages/model/SettingsModel.h"
+#include "pages/model/SettingsTexts.h"
 #include "pages/model/SignalBits.h"
 
 #include <array>
@@ -13,8 +13,6 @@ namespace zelvano::cli {
 namespace {
 
 // The settings page's own hints for its two number fields.
-constexpr const char* kVentilationHint = "Lüftungsdauer kann 1-60 Min. betragen";
-constexpr const char* kTiltHint = "Die Kippweite kann im Bereich von 50-120mm eingestellt werden";
 constexpr std::string_view kHexPrefix = "0x";
 constexpr int kHexBase = 16;
 constexpr char kCaptionSeparator = ',';
@@ -33,8 +31,8 @@ std::optional<std::uint32_t> decimal(std::string_view text)
 
 std::string parseSpeed(std::string_view value, ConfigChanges& changes)
 {
-    for (std::size_t i = 0; i < kSpeedEntries.size(); ++i) {
-        if (value == kSpeedEntries[i]) {
+    for (std::size_t i = 0; i < text::kSpeedEntries.size(); ++i) {
+        if (value == text::kSpeedEntries[i]) {
             changes.speedIndex = static_cast<int>(i);
             return {};
         }
@@ -57,13 +55,13 @@ std::string parseWithin(std::string_view value, std::uint32_t lowest, std::uint3
 std::string parseDuration(std::string_view value, ConfigChanges& changes)
 {
     return parseWithin(value, SettingsModel::kMinVentilationMinutes, SettingsModel::kMaxVentilationMinutes,
-                       kVentilationHint, changes.ventilationMinutes);
+                       text::kVentilationRange, changes.ventilationMinutes);
 }
 
 std::string parseTilt(std::string_view value, ConfigChanges& changes)
 {
     return parseWithin(value, SettingsModel::kMinTiltMillimetres, SettingsModel::kMaxTiltMillimetres,
-                       kTiltHint, changes.tiltMillimetres);
+                       text::kTiltRange, changes.tiltMillimetres);
 }
 
 std::optional<std::uint8_t> maskOfCaption(std::string_view caption)

@@ -1,10 +1,10 @@
 #include "ConfigReport.h"
 
 #include "CliOperatingData.h"
-#include "SpeedEntries.h"
 #include "TextFormat.h"
 #include "pages/model/OperatingDataTexts.h"
 #include "pages/model/SettingsModel.h"
+#include "pages/model/SettingsTexts.h"
 #include "pages/model/SignalBits.h"
 
 #include <array>
@@ -17,8 +17,8 @@ namespace {
 // The speed list's entry; empty when the list has no selection.
 std::string speedText(int index)
 {
-    return index >= 0 && static_cast<std::size_t>(index) < kSpeedEntries.size()
-               ? std::string(kSpeedEntries[static_cast<std::size_t>(index)])
+    return index >= 0 && static_cast<std::size_t>(index) < text::kSpeedEntries.size()
+               ? std::string(text::kSpeedEntries[static_cast<std::size_t>(index)])
                : std::string();
 }
 

@@ -2,6 +2,7 @@
 
 #include "app/core/ServiceTexts.h"
 #include "app/core/UpdateTexts.h"
+#include "link/DriveTexts.h"
 #include "link/PortList.h"
 
 #include <array>
@@ -19,11 +20,11 @@ struct MessageClass {
 constexpr std::array kMessageClasses = {
     MessageClass{text::kPortError, ExitCode::Port},
     MessageClass{kPortNotOpenedText, ExitCode::Port},
-    MessageClass{"Timeout", ExitCode::Timeout},
-    MessageClass{"Drive Antwortet nicht", ExitCode::Timeout},
-    MessageClass{"Fehler bei Übertragung", ExitCode::DriveRefused},
-    MessageClass{"falsche Prüfsumme", ExitCode::DriveRefused},
-    MessageClass{"Overflow", ExitCode::DriveRefused},
+    MessageClass{text::kTimeout, ExitCode::Timeout},
+    MessageClass{text::kForeignReply, ExitCode::Timeout},
+    MessageClass{text::kStatusError, ExitCode::DriveRefused},
+    MessageClass{text::kChecksumError, ExitCode::DriveRefused},
+    MessageClass{text::kOverflow, ExitCode::DriveRefused},
     MessageClass{text::kFileNotFound, ExitCode::File},
     MessageClass{text::kInvalidFile, ExitCode::File},
     MessageClass{text::kWrongPassword, ExitCode::Password},
