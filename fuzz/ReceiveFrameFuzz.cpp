@@ -1,0 +1,115 @@
+// receiveFrame and checkReply on whatever a line may deliver.
+// Input: the receive capacity, the command the reply answers, a flag byte (bit 0: connected before
+// the exchange), then the bytes on the line.
+
+#include "link/DriveCommands.h"
+#include "link/DriveExchange.h"
+#include "support/CountingHost.h"
+#include "support/DriveFrameModel.h"
+#include "support/FuzzCheck.h"
+#include "support/StreamClock.h"
+#include "support/StreamPort.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <vector>
+
+namespace zelvano::fuzz {
+namespace {
+
+constexpr std::size_t kSettingsBytes = 3;
+constexpr std::uint8_t kUnset = 0xA5;
+
+struct Received {
+    FrameResult result = FrameOk;
+    std::uint8_t replyCommand = kUnset;
+    std::uint8_t status = kUnset;
+};
+
+struct ReplyCheckExpectation {
+    FrameResult result;
+    const char* message; // nullptr: no box
+    bool disconnects;
+};
+
+ReplyCheckExpectation expectReplyCheck(const Received& received, std::uint8_t command)
+{
+    switch (received.result) {
+    case FrameOk:
+        if (received.replyCommand != command::replyTo(command)) {
+            return {FrameRejected, "Drive Antwortet nicht", true};
+        }
+        if (received.status != 0) {
+            return {FrameRejected, "Fehler bei Übertragung", false};
+        }
+        return {FrameOk, nullptr, false};
+    case FrameTimeout:
+        return {FrameTimeout, "Timeout", true};
+    case FrameChecksumError:
+        return {FrameChecksumError, "falsche Prüfsumme", false};
+    default:
+        return {FrameOverflow, "Overflow", false};
+    }
+}
+
+Received receiveAndCheck(DriveExchange& exchange, const StreamPort& port,
+                         std::span<const std::uint8_t> stream, std::uint8_t capacity)
+{
+    // Exactly capacity bytes on the heap, so a write beyond them is caught.
+    std::vector<std::uint8_t> buffer(capacity, kUnset);
+    Received received;
+    std::uint8_t length = kUnset;
+    received.result =
+        exchange.receiveFrame(received.replyCommand, received.status, capacity, length, buffer.data());
+    const DriveFrameExpectation expected = expectDriveFrame(stream, capacity);
+    check(received.result == expected.result, "receiveFrame result");
+    check(received.replyCommand == expected.replyCommand && received.status == expected.status &&
+              length == expected.length,
+          "receiveFrame header fields");
+    check(buffer == expected.buffer, "receiveFrame buffer");
+    check(port.queuedInput() == stream.size() - expected.consumed, "receiveFrame reads one frame only");
+    return received;
+}
+
+void checkReplyAndCheck(DriveExchange& exchange, const StreamPort& port, const CountingHost& host,
+                        const Received& received, std::uint8_t command, bool wasConnected)
+{
+    const FrameResult checked =
+        exchange.checkReply(received.result, command, received.replyCommand, received.status);
+    const ReplyCheckExpectation expected = expectReplyCheck(received, command);
+    check(checked == expected.result, "checkReply result");
+    check(host.messages == (expected.message != nullptr ? 1 : 0), "checkReply shows one box for a failure");
+    check(expected.message == nullptr || host.lastMessage == expected.message, "checkReply message text");
+    check(!host.connectedDuringMessage, "not connected while a box is open");
+    check(exchange.connected() == (wasConnected && !expected.disconnects),
+          "connected state after checkReply");
+    check(port.isOpen() == !expected.disconnects, "port closed exactly when disconnected");
+}
+
+} // namespace
+} // namespace zelvano::fuzz
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    using namespace zelvano::fuzz;
+    if (size < kSettingsBytes) {
+        return 0;
+    }
+    const std::uint8_t capacity = data[0];
+    const std::uint8_t command = data[1];
+    const bool wasConnected = (data[2] & 1) != 0;
+    const std::span<const std::uint8_t> stream(data + kSettingsBytes, size - kSettingsBytes);
+
+    StreamClock clock;
+    StreamPort port(clock);
+    port.serveNow(stream);
+    CountingHost host;
+    zelvano::DriveExchange exchange(port, clock, host);
+    exchange.setConnected(wasConnected);
+    host.connectedProbe = [&exchange] { return exchange.connected(); };
+
+    const Received received = receiveAndCheck(exchange, port, stream, capacity);
+    checkReplyAndCheck(exchange, port, host, received, command, wasConnected);
+    return 0;
+}
