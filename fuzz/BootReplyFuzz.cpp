@@ -13,6 +13,7 @@
 #include "update/BootloaderLink.h"
 
 #include <algorithm>
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <span>
@@ -62,20 +63,9 @@ void fuzzReceiveReply(std::span<const std::uint8_t> stream, std::size_t capacity
 
 std::vector<std::uint8_t> goodInfoReply(unsigned words)
 {
-    std::vector<std::uint8_t> content{
+    const std::array<std::uint8_t, 8> content{
         1, 2, 3, 4, 5, 6, static_cast<std::uint8_t>(words & 0xFF), static_cast<std::uint8_t>(words >> 8)};
-    const std::uint16_t crc = crc16Xmodem(content);
-    content.push_back(static_cast<std::uint8_t>(crc & 0xFF));
-    content.push_back(static_cast<std::uint8_t>(crc >> 8));
-    std::vector<std::uint8_t> wire{0x0F};
-    for (const std::uint8_t byte : content) {
-        if (byte == 0x0F || byte == 0x04 || byte == 0x05) {
-            wire.push_back(0x05);
-        }
-        wire.push_back(byte);
-    }
-    wire.push_back(0x04);
-    return wire;
+    return bootReplyWire(content);
 }
 
 bool isWholeApplicationArea(unsigned words)

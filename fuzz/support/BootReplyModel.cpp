@@ -39,6 +39,23 @@ std::uint16_t crc16Xmodem(std::span<const std::uint8_t> bytes)
     return static_cast<std::uint16_t>(crc & 0xFFFFU);
 }
 
+std::vector<std::uint8_t> bootReplyWire(std::span<const std::uint8_t> content)
+{
+    std::vector<std::uint8_t> data(content.begin(), content.end());
+    const std::uint16_t crc = crc16Xmodem(content);
+    data.push_back(static_cast<std::uint8_t>(crc & 0xFF));
+    data.push_back(static_cast<std::uint8_t>(crc >> 8));
+    std::vector<std::uint8_t> wire{kStx};
+    for (const std::uint8_t byte : data) {
+        if (byte == kStx || byte == kEtx || byte == kDle) {
+            wire.push_back(kDle);
+        }
+        wire.push_back(byte);
+    }
+    wire.push_back(kEtx);
+    return wire;
+}
+
 BootReplyExpectation expectBootReply(std::span<const std::uint8_t> stream, std::size_t capacity,
                                      bool checkChecksum)
 {

@@ -22,6 +22,9 @@ struct BootReplyExpectation {
 [[nodiscard]] BootReplyExpectation expectBootReply(std::span<const std::uint8_t> stream, std::size_t capacity,
                                                    bool checkChecksum);
 
+// The wire form of a reply with a checksum: STX, the escaped content and checksum, ETX.
+[[nodiscard]] std::vector<std::uint8_t> bootReplyWire(std::span<const std::uint8_t> content);
+
 // Bit by bit, polynomial 0x1021, start 0.
 [[nodiscard]] std::uint16_t crc16Xmodem(std::span<const std::uint8_t> bytes);
 
