@@ -127,9 +127,8 @@ void DriveCore::handleRequest(const SimulatedRequest& request, SimTime now)
         m_lineCut = true;
         return;
     }
-    if (mode == DriveMode::Application && !faults.noiseBeforeNextReply.empty()) {
-        send(faults.noiseBeforeNextReply, now);
-        faults.noiseBeforeNextReply.clear();
+    if (mode == DriveMode::Application && faults.noiseAt == number) {
+        send(faults.noise, now);
     }
     if (silenced(mode)) {
         return;

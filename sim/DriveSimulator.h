@@ -132,9 +132,9 @@ public:
     void setOverlongReplyOnParameter(std::optional<std::uint8_t> number);
     // Identify goes unanswered until this long after the call; 0 turns it off.
     void setIdentifyDelay(std::chrono::milliseconds delay);
-    // These bytes go out once, when the next request has arrived and before its reply (if any):
-    // noise that the tool reads as the start of the reply.
-    void injectBeforeNextReply(std::vector<std::uint8_t> bytes);
+    // These bytes go out when application request k has arrived, before its reply (if any): noise
+    // that the tool reads as the start of the reply. Works also while the drive is silenced.
+    void injectBeforeReplyTo(std::uint64_t k, std::vector<std::uint8_t> bytes);
 
     // --- Faults of the bootloader ---
     // No replies and no echoes.

@@ -150,10 +150,12 @@ void DriveSimulator::setIdentifyDelay(std::chrono::milliseconds delay)
     });
 }
 
-void DriveSimulator::injectBeforeNextReply(std::vector<std::uint8_t> bytes)
+void DriveSimulator::injectBeforeReplyTo(std::uint64_t k, std::vector<std::uint8_t> bytes)
 {
-    locked(m_impl->mutex, m_impl->core,
-           [&bytes](sim::DriveCore& core) { core.faults.noiseBeforeNextReply = std::move(bytes); });
+    locked(m_impl->mutex, m_impl->core, [k, &bytes](sim::DriveCore& core) {
+        core.faults.noiseAt = k;
+        core.faults.noise = std::move(bytes);
+    });
 }
 
 void DriveSimulator::setBootloaderSilent(bool on)

@@ -24,8 +24,9 @@ struct FaultSwitches {
     std::optional<std::uint8_t> badChecksumParameter;
     std::optional<std::uint8_t> overlongParameter;
     std::optional<SimTime> identifyAnsweredFrom;
-    // Sent once, in answer to the next application request and ahead of its reply, like line noise.
-    std::vector<std::uint8_t> noiseBeforeNextReply;
+    // Sent in answer to application request noiseAt, ahead of its reply, like line noise.
+    std::optional<std::uint64_t> noiseAt;
+    std::vector<std::uint8_t> noise;
 
     bool bootloaderSilent = false;
     bool bootloaderCrcErrors = false;

@@ -76,7 +76,7 @@ void FaultSchedule::apply(FaultKind kind, DriveSimulator& drive)
         std::uniform_int_distribution<int> byte(0, 255);
         std::vector<std::uint8_t> noise(count(m_random));
         std::generate(noise.begin(), noise.end(), [&] { return static_cast<std::uint8_t>(byte(m_random)); });
-        drive.injectBeforeNextReply(std::move(noise));
+        drive.injectBeforeReplyTo(drive.requestCount(DriveMode::Application) + 1, std::move(noise));
         break;
     }
     }
