@@ -34,7 +34,7 @@ CDialogData::~CDialogData()
     delete m_window.data();
 }
 
-const resources::DialogSpec& CDialogData::dialogSpec() const
+const resources::DialogTable& CDialogData::dialogTable() const
 {
     return resources::kDialog131;
 }
@@ -52,7 +52,7 @@ QWidget* CDialogData::createWindow(QWidget* parent)
 
 void CDialogData::bindControls(QWidget& window)
 {
-    const resources::ControlFactory makePlot = [this](const resources::ControlSpec& control,
+    const resources::ControlFactory makePlot = [this](const resources::ControlEntry& control,
                                                       QWidget* parent) -> QWidget* {
         return control.id == ids::kCurrentPlot ? new CurrentPlot(m_trace, parent) : nullptr;
     };

@@ -29,12 +29,12 @@ CMainSheet::~CMainSheet()
 
 void CMainSheet::adopt(std::unique_ptr<SheetPage> page)
 {
-    const resources::DialogSpec& spec = page->dialogSpec();
+    const resources::DialogTable& table = page->dialogTable();
     auto* tab = new QWidget;
-    tab->setMinimumSize(resources::dialogSizeInPixels(spec));
+    tab->setMinimumSize(resources::dialogSizeInPixels(table));
     m_pages.push_back(std::move(page));
     // The first tab added becomes the current one, which creates its window at once.
-    addTab(tab, QString::fromUtf8(spec.caption));
+    addTab(tab, QString::fromUtf8(table.caption));
     fitPages();
 }
 

@@ -23,7 +23,7 @@ constexpr std::chrono::milliseconds kBeepDuration = 100ms;
 constexpr std::array<int, 11> kEnableOrder = {1013, 1014, 1017, 1018, 1024, 1020,
                                               1023, 1022, 1021, 1040, 1025};
 
-QWidget* makeNumericEdit(const resources::ControlSpec& control, QWidget* parent)
+QWidget* makeNumericEdit(const resources::ControlEntry& control, QWidget* parent)
 {
     return control.kind == resources::ControlKind::NumericEdit ? new NumericEdit(parent) : nullptr;
 }
@@ -32,7 +32,7 @@ QWidget* makeNumericEdit(const resources::ControlSpec& control, QWidget* parent)
 
 SettingsPage::SettingsPage(Beeper& beeper, QObject* parent) : QObject(parent), m_beeper(beeper) {}
 
-const resources::DialogSpec& SettingsPage::dialogSpec() const
+const resources::DialogTable& SettingsPage::dialogTable() const
 {
     return resources::kDialog129;
 }

@@ -10,15 +10,15 @@ using namespace about_dialog;
 
 // clang-format off
 constexpr std::array kControls = {
-    ControlSpec{kIcon, K::Icon, "", 11, 17, 20, 20, NoFlags},
-    ControlSpec{kVersionText, K::Label, "Zelvano Version 1.0", 40, 10, 130, 8, NoFlags},
-    ControlSpec{kNoId, K::Label, "Servicewerkzeug für den Vexlo Drive", 40, 25, 130, 8, NoFlags},
-    ControlSpec{kOk, K::DefaultPushButton, "OK", 178, 7, 50, 14, NoFlags},
+    ControlEntry{kIcon, K::Icon, "", 11, 17, 20, 20, NoFlags},
+    ControlEntry{kVersionText, K::Label, "Zelvano Version 1.0", 40, 10, 130, 8, NoFlags},
+    ControlEntry{kNoId, K::Label, "Servicewerkzeug für den Vexlo Drive", 40, 25, 130, 8, NoFlags},
+    ControlEntry{kOk, K::DefaultPushButton, "OK", 178, 7, 50, 14, NoFlags},
 };
 // clang-format on
 
 } // namespace
 
-const DialogSpec kDialog100{100, "Info über Zelvano", 235, 55, "MS Sans Serif", 8, kControls};
+const DialogTable kDialog100{100, "Info über Zelvano", 235, 55, "MS Sans Serif", 8, kControls};
 
 } // namespace zelvano::resources

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ControlSpec.h"
+#include "DialogTable.h"
 
 namespace zelvano::resources {
 
@@ -11,6 +11,6 @@ inline constexpr int kIcon = 1002;
 inline constexpr int kOk = 1;
 } // namespace about_dialog
 
-extern const DialogSpec kDialog100;
+extern const DialogTable kDialog100;
 
 } // namespace zelvano::resources

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ControlSpec.h"
+#include "DialogTable.h"
 
 namespace zelvano::resources {
 
@@ -28,7 +28,7 @@ inline constexpr int kAboutCommand = 32771;
 inline constexpr int kAboutSystemCommand = 16;
 } // namespace main_dialog
 
-extern const DialogSpec kDialog102;
+extern const DialogTable kDialog102;
 // Menu 130: the one item "?" (command 32771).
 inline constexpr const char* kMenuAboutText = "?";
 // String 101: the About item of the window's system menu.

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ControlSpec.h"
+#include "DialogTable.h"
 
 namespace zelvano::resources {
 
@@ -15,6 +15,6 @@ inline constexpr int kSignalGroup = 1045;
 inline constexpr int kFirstHiddenSignal = 1023;
 } // namespace settings_page
 
-extern const DialogSpec kDialog129;
+extern const DialogTable kDialog129;
 
 } // namespace zelvano::resources

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ControlSpec.h"
+#include "DialogTable.h"
 
 namespace zelvano::resources {
 
@@ -19,6 +19,6 @@ inline constexpr int kCurrentLimit = 1037;
 inline constexpr int kStopStart = 1039;
 } // namespace operating_data_page
 
-extern const DialogSpec kDialog131;
+extern const DialogTable kDialog131;
 
 } // namespace zelvano::resources

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ControlSpec.h"
+#include "DialogTable.h"
 
 namespace zelvano::resources {
 
@@ -11,6 +11,6 @@ inline constexpr int kOk = 1;
 inline constexpr int kCancel = 2;
 } // namespace password_dialog
 
-extern const DialogSpec kDialog143;
+extern const DialogTable kDialog143;
 
 } // namespace zelvano::resources

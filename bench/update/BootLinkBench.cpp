@@ -100,5 +100,3 @@ BENCHMARK(eraseFlashWholeArea)->Unit(benchmark::kMillisecond);
 BENCHMARK(hexDumpBothImages)->Unit(benchmark::kMillisecond);
 
 } // namespace
-
-BENCHMARK_MAIN();

@@ -90,7 +90,7 @@ constexpr std::array<MakeWidget, 12> kMakers = {
 };
 static_assert(kMakers.size() == static_cast<std::size_t>(ControlKind::Icon) + 1);
 
-QRect placedRect(const DialogBaseUnits& units, const ControlSpec& control, const QWidget& widget)
+QRect placedRect(const DialogBaseUnits& units, const ControlEntry& control, const QWidget& widget)
 {
     QRect rect = controlRectInPixels(units, control);
     if (control.kind == ControlKind::DropList) {
@@ -99,7 +99,7 @@ QRect placedRect(const DialogBaseUnits& units, const ControlSpec& control, const
     return rect;
 }
 
-void applyInitialState(const ControlSpec& control, QWidget& widget)
+void applyInitialState(const ControlEntry& control, QWidget& widget)
 {
     if (control.id != kNoId) {
         widget.setObjectName(QStringLiteral("c%1").arg(control.id));
@@ -113,12 +113,12 @@ void applyInitialState(const ControlSpec& control, QWidget& widget)
 
 } // namespace
 
-BuiltDialog buildDialog(const DialogSpec& spec, QWidget* parent, const ControlFactory& factory)
+BuiltDialog buildDialog(const DialogTable& table, QWidget* parent, const ControlFactory& factory)
 {
-    parent->setFont(dialogFont(spec));
+    parent->setFont(dialogFont(table));
     BuiltDialog built{baseUnitsOf(parent->font()), {}};
-    parent->resize(dialogXToPixels(built.units, spec.width), dialogYToPixels(built.units, spec.height));
-    for (const ControlSpec& control : spec.controls) {
+    parent->resize(dialogXToPixels(built.units, table.width), dialogYToPixels(built.units, table.height));
+    for (const ControlEntry& control : table.controls) {
         QWidget* widget = factory ? factory(control, parent) : nullptr;
         if (widget == nullptr) {
             const auto maker = kMakers.at(static_cast<std::size_t>(control.kind));

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "resources/ControlSpec.h"
+#include "resources/DialogTable.h"
 #include "resources/qt/DialogUnits.h"
 
 #include <functional>
@@ -12,7 +12,7 @@ namespace zelvano::resources {
 
 // Makes the widget for one control, or returns nullptr to leave it to the builder. Lets a caller
 // supply its own widget classes (such as a numeric edit) without this library knowing them.
-using ControlFactory = std::function<QWidget*(const ControlSpec& control, QWidget* parent)>;
+using ControlFactory = std::function<QWidget*(const ControlEntry& control, QWidget* parent)>;
 
 struct BuiltDialog {
     DialogBaseUnits units;
@@ -29,7 +29,7 @@ struct BuiltDialog {
 // lines (its height is the closed box's own; the table's height is the dropped list),
 // CheckBox a QCheckBox, GroupBox a QGroupBox (no layout), Frame a QFrame (BlackFrame: a black box),
 // Icon a QLabel for a pixmap, PushButton a QPushButton, DefaultPushButton the default QPushButton.
-[[nodiscard]] BuiltDialog buildDialog(const DialogSpec& spec, QWidget* parent,
+[[nodiscard]] BuiltDialog buildDialog(const DialogTable& table, QWidget* parent,
                                       const ControlFactory& factory = {});
 
 } // namespace zelvano::resources

@@ -28,9 +28,9 @@ int mulDiv(int number, int numerator, int denominator)
     return static_cast<int>(negative ? -rounded : rounded);
 }
 
-QFont dialogFont(const DialogSpec& spec)
+QFont dialogFont(const DialogTable& table)
 {
-    return QFont(QString::fromUtf8(spec.fontFamily), spec.pointSize);
+    return QFont(QString::fromUtf8(table.fontFamily), table.pointSize);
 }
 
 DialogBaseUnits baseUnitsOf(const QFont& font)
@@ -56,15 +56,15 @@ QRect dialogRectToPixels(const DialogBaseUnits& units, int x, int y, int width, 
                  dialogYToPixels(units, height));
 }
 
-QRect controlRectInPixels(const DialogBaseUnits& units, const ControlSpec& control)
+QRect controlRectInPixels(const DialogBaseUnits& units, const ControlEntry& control)
 {
     return dialogRectToPixels(units, control.x, control.y, control.width, control.height);
 }
 
-QSize dialogSizeInPixels(const DialogSpec& spec)
+QSize dialogSizeInPixels(const DialogTable& table)
 {
-    const DialogBaseUnits units = baseUnitsOf(dialogFont(spec));
-    return QSize(dialogXToPixels(units, spec.width), dialogYToPixels(units, spec.height));
+    const DialogBaseUnits units = baseUnitsOf(dialogFont(table));
+    return QSize(dialogXToPixels(units, table.width), dialogYToPixels(units, table.height));
 }
 
 } // namespace zelvano::resources

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "resources/ControlSpec.h"
+#include "resources/DialogTable.h"
 
 #include <QFont>
 #include <QRect>
@@ -19,14 +19,14 @@ struct DialogBaseUnits {
 // from zero; 0 for a zero denominator.
 [[nodiscard]] int mulDiv(int number, int numerator, int denominator);
 
-[[nodiscard]] QFont dialogFont(const DialogSpec& spec);
+[[nodiscard]] QFont dialogFont(const DialogTable& table);
 [[nodiscard]] DialogBaseUnits baseUnitsOf(const QFont& font);
 
 [[nodiscard]] int dialogXToPixels(const DialogBaseUnits& units, int x);
 [[nodiscard]] int dialogYToPixels(const DialogBaseUnits& units, int y);
 [[nodiscard]] QRect dialogRectToPixels(const DialogBaseUnits& units, int x, int y, int width, int height);
-[[nodiscard]] QRect controlRectInPixels(const DialogBaseUnits& units, const ControlSpec& control);
+[[nodiscard]] QRect controlRectInPixels(const DialogBaseUnits& units, const ControlEntry& control);
 // The dialog's client size in pixels.
-[[nodiscard]] QSize dialogSizeInPixels(const DialogSpec& spec);
+[[nodiscard]] QSize dialogSizeInPixels(const DialogTable& table);
 
 } // namespace zelvano::resources

@@ -13,7 +13,7 @@
 namespace zelvano {
 namespace {
 
-const resources::DialogSpec kDataSpec{131, "Bertriebsdaten", 409, 263, "MS Sans Serif", 8, {}};
+const resources::DialogTable kDataSpec{131, "Bertriebsdaten", 409, 263, "MS Sans Serif", 8, {}};
 
 struct PageLog {
     int windowsCreated = 0;
@@ -23,10 +23,10 @@ struct PageLog {
 
 class FakePage final : public SheetPage {
 public:
-    FakePage(const resources::DialogSpec& spec, PageLog& log) : m_spec(spec), m_log(log) {}
+    FakePage(const resources::DialogTable& table, PageLog& log) : m_table(table), m_log(log) {}
     ~FakePage() override { m_log.windowAliveAtDestruction = !m_window.isNull(); }
 
-    const resources::DialogSpec& dialogSpec() const override { return m_spec; }
+    const resources::DialogTable& dialogTable() const override { return m_table; }
     QWidget* createWindow(QWidget* parent) override
     {
         ++m_log.windowsCreated;
@@ -37,7 +37,7 @@ public:
     void transferToControls() override { ++m_log.transfers; }
 
 private:
-    const resources::DialogSpec& m_spec;
+    const resources::DialogTable& m_table;
     PageLog& m_log;
     QPointer<QWidget> m_window;
 };
@@ -101,7 +101,7 @@ TEST_F(CMainSheetTest, ReactivatedSettingsPageShowsItsMembersAgain)
 
 TEST_F(CMainSheetTest, IsLargeEnoughForTheLargerPageAndTheTabBar)
 {
-    const QSize settings = resources::dialogSizeInPixels(m_settings->dialogSpec());
+    const QSize settings = resources::dialogSizeInPixels(m_settings->dialogTable());
     const QSize data = resources::dialogSizeInPixels(kDataSpec);
     EXPECT_GE(m_sheet->width(), std::max(settings.width(), data.width()));
     EXPECT_GE(m_sheet->height(),

@@ -19,21 +19,21 @@ namespace {
 using K = ControlKind;
 
 constexpr std::array kControls = {
-    ControlSpec{kNoId, K::GroupBox, "Gruppe", 5, 5, 100, 60, NoFlags},
-    ControlSpec{10, K::Label, "Links", 10, 10, 40, 8, NoFlags},
-    ControlSpec{11, K::LabelRight, "Rechts", 10, 20, 40, 8, NoFlags},
-    ControlSpec{12, K::Edit, "Text", 60, 10, 40, 14, ReadOnly | Disabled},
-    ControlSpec{13, K::PasswordEdit, "", 60, 30, 40, 14, NoFlags},
-    ControlSpec{14, K::DropList, "eins\nzwei\ndrei", 60, 50, 48, 52, NoFlags},
-    ControlSpec{15, K::CheckBox, "Häkchen", 10, 30, 40, 10, Hidden},
-    ControlSpec{16, K::Frame, "", 120, 5, 50, 50, BlackFrame},
-    ControlSpec{17, K::Icon, "", 120, 60, 20, 20, NoFlags},
-    ControlSpec{18, K::PushButton, "Knopf", 120, 90, 50, 14, NoFlags},
-    ControlSpec{19, K::DefaultPushButton, "Standard", 180, 90, 50, 14, Hidden | Disabled},
-    ControlSpec{20, K::NumericEdit, "0", 180, 10, 40, 14, NoFlags},
-    ControlSpec{kNoId, K::Label, "ohne Id", 180, 30, 40, 8, NoFlags},
+    ControlEntry{kNoId, K::GroupBox, "Gruppe", 5, 5, 100, 60, NoFlags},
+    ControlEntry{10, K::Label, "Links", 10, 10, 40, 8, NoFlags},
+    ControlEntry{11, K::LabelRight, "Rechts", 10, 20, 40, 8, NoFlags},
+    ControlEntry{12, K::Edit, "Text", 60, 10, 40, 14, ReadOnly | Disabled},
+    ControlEntry{13, K::PasswordEdit, "", 60, 30, 40, 14, NoFlags},
+    ControlEntry{14, K::DropList, "eins\nzwei\ndrei", 60, 50, 48, 52, NoFlags},
+    ControlEntry{15, K::CheckBox, "Häkchen", 10, 30, 40, 10, Hidden},
+    ControlEntry{16, K::Frame, "", 120, 5, 50, 50, BlackFrame},
+    ControlEntry{17, K::Icon, "", 120, 60, 20, 20, NoFlags},
+    ControlEntry{18, K::PushButton, "Knopf", 120, 90, 50, 14, NoFlags},
+    ControlEntry{19, K::DefaultPushButton, "Standard", 180, 90, 50, 14, Hidden | Disabled},
+    ControlEntry{20, K::NumericEdit, "0", 180, 10, 40, 14, NoFlags},
+    ControlEntry{kNoId, K::Label, "ohne Id", 180, 30, 40, 8, NoFlags},
 };
-const DialogSpec kSpec{500, "Probe", 240, 120, "MS Sans Serif", 8, kControls};
+const DialogTable kSpec{500, "Probe", 240, 120, "MS Sans Serif", 8, kControls};
 
 class DialogBuilderTest : public ::testing::Test {
 protected:
@@ -119,7 +119,7 @@ TEST(DialogBuilderFactory, CallersSupplyTheirOwnWidgetsWhichGetTheTableGeometryA
     QWidget parent;
     std::vector<int> asked;
     QWidget* made = nullptr;
-    const BuiltDialog built = buildDialog(kSpec, &parent, [&](const ControlSpec& control, QWidget* owner) {
+    const BuiltDialog built = buildDialog(kSpec, &parent, [&](const ControlEntry& control, QWidget* owner) {
         asked.push_back(control.id);
         if (control.kind != K::NumericEdit) {
             return static_cast<QWidget*>(nullptr);

@@ -46,7 +46,7 @@ TEST(DialogUnits, ConvertsEachCoordinateWithTheBaseUnits)
 
 TEST(DialogUnits, BaseUnitsComeFromTheAverageLetterWidthAndTheFontHeight)
 {
-    const QFont font = dialogFont(DialogSpec{1, "", 10, 10, "MS Sans Serif", 8, {}});
+    const QFont font = dialogFont(DialogTable{1, "", 10, 10, "MS Sans Serif", 8, {}});
     const DialogBaseUnits units = baseUnitsOf(font);
     const QFontMetrics metrics(font);
     EXPECT_EQ(units.y, metrics.height());

@@ -33,21 +33,21 @@ enum ControlFlag : std::uint32_t {
 
 inline constexpr int kNoId = -1;
 
-struct ControlSpec {
+struct ControlEntry {
     int id;
     ControlKind kind;
-    const char* text; // UTF-8
+    const char* text;        // UTF-8
     int x, y, width, height; // dialog units
     std::uint32_t flags;
 };
 
-struct DialogSpec {
+struct DialogTable {
     int id;
     const char* caption; // UTF-8
     int width, height;   // dialog units
     const char* fontFamily;
     int pointSize;
-    std::span<const ControlSpec> controls;
+    std::span<const ControlEntry> controls;
 };
 
 } // namespace zelvano::resources
