@@ -1,0 +1,194 @@
+#include "UpdateFixture.h"
+
+#include <algorithm>
+
+namespace zelvano::test {
+namespace {
+
+using Texts = std::vector<std::string>;
+constexpr std::uint16_t kWords = 7936;
+constexpr std::uint16_t kErasedWord = 0x3FFF;
+constexpr std::uint8_t kEraseCommand = 0x03;
+
+const Texts kSuccessStatus{"Bootloader...",           "Bootloader: Erase Flash",
+                           "Bootloader: Write Flash", "Bootloader: Write EEPROM",
+                           "Bootloader: OK",          "Getrennt"};
+
+class WholeUpdate : public UpdateTest {};
+
+TEST_F(WholeUpdate, ProgramsFlashAndEepromStartsTheDriveAndEndsDisconnected)
+{
+    startDrive();
+    EXPECT_EQ(rig->run(firmwareFile), UpdateOutcome::Transferred) << callsText();
+
+    EXPECT_EQ(rig->host.messages, Texts{"Firmware wurde erfolgreich übertragen"});
+    EXPECT_EQ(rig->host.statusTexts, kSuccessStatus);
+    EXPECT_EQ(firstDifference(sim->flash().bytes, expectedFlash(driveFlash, firmware.flash, kWords).bytes),
+              "");
+    EXPECT_EQ(firstDifference(sim->eeprom().bytes, expectedEeprom(driveEeprom, firmware.eeprom, true).bytes),
+              "");
+    EXPECT_EQ(sim->mode(), DriveMode::Application);
+    EXPECT_FALSE(rig->port.isOpen());
+    EXPECT_FALSE(rig->exchange.connected());
+    EXPECT_EQ(rig->host.caption, "Verbinden");
+    EXPECT_TRUE(rig->host.connectEnabled);
+    EXPECT_FALSE(rig->host.progressVisible);
+    EXPECT_FALSE(rig->host.driveControlsEnabled);
+}
+
+TEST_F(WholeUpdate, ReportsProgressOfEraseWriteAndEeprom)
+{
+    startDrive();
+    ASSERT_EQ(rig->run(firmwareFile), UpdateOutcome::Transferred) << callsText();
+
+    const std::vector<int> erase = rig->host.progressDuring("Bootloader: Erase Flash");
+    const std::vector<int> write = rig->host.progressDuring("Bootloader: Write Flash");
+    ASSERT_EQ(erase.size(), 1 + UpdateRequests::kBlocks);
+    EXPECT_EQ(erase.front(), 0);
+    EXPECT_EQ(erase.back(), 100);
+    EXPECT_TRUE(std::is_sorted(erase.begin(), erase.end()));
+    ASSERT_EQ(write.size(), UpdateRequests::kBlocks);
+    EXPECT_EQ(write.front(), 0);
+    EXPECT_EQ(write.back(), 99);
+    EXPECT_TRUE(std::is_sorted(write.begin(), write.end()));
+    std::vector<int> eeprom;
+    for (int chunk = 0; chunk < 16; ++chunk) {
+        eeprom.push_back(chunk * 16 * 100 / 256);
+    }
+    EXPECT_EQ(rig->host.progressDuring("Bootloader: Write EEPROM"), eeprom);
+    EXPECT_EQ(eeprom.back(), 93);
+}
+
+TEST_F(WholeUpdate, WritesBothDumpsWithTheirRecords)
+{
+    startDrive();
+    ASSERT_EQ(rig->run(firmwareFile), UpdateOutcome::Transferred) << callsText();
+
+    const std::optional<HexDumpContent> dump = readHexDump(scratch.path() / "fwdump.hex");
+    const std::optional<HexDumpContent> patched = readHexDump(scratch.path() / "fwdump_mod.hex");
+    ASSERT_TRUE(dump && patched);
+    for (const HexDumpContent* content : {&*dump, &*patched}) {
+        EXPECT_TRUE(content->wellFormed);
+        EXPECT_EQ(content->records, 1024 + 16);
+        EXPECT_EQ(content->endRecords, 2);
+    }
+    const auto& flashRecords = dump->dataByType.at(0x00);
+    EXPECT_TRUE(std::equal(flashRecords.begin(), flashRecords.end(), firmware.flash.bytes.begin(),
+                           firmware.flash.bytes.end()));
+    EXPECT_EQ(dump->dataByType.at(0x0A),
+              std::vector<std::uint8_t>(firmware.eeprom.bytes.begin(), firmware.eeprom.bytes.end()));
+
+    // The patched image as it went to the drive: the drive's words 0-3, the relocated start words.
+    FlashImage image = firmware.flash;
+    std::copy_n(firmware.flash.bytes.begin(), 8, image.bytes.begin() + 2 * (kWords - 4));
+    image.bytes[2 * (kWords - 5)] = 0x8A;
+    image.bytes[2 * (kWords - 5) + 1] = 0x01;
+    std::copy_n(driveFlash.bytes.begin(), 8, image.bytes.begin());
+    const auto& patchedFlash = patched->dataByType.at(0x00);
+    EXPECT_TRUE(std::equal(patchedFlash.begin(), patchedFlash.end(), image.bytes.begin(), image.bytes.end()));
+    const EepromImage carried = expectedEeprom(driveEeprom, firmware.eeprom, true);
+    EXPECT_EQ(patched->dataByType.at(0x0A),
+              std::vector<std::uint8_t>(carried.bytes.begin(), carried.bytes.end()));
+}
+
+TEST_F(WholeUpdate, SynchronisesWithOneOrTwoBytesPerRequest)
+{
+    startDrive();
+    ASSERT_EQ(rig->run(firmwareFile), UpdateOutcome::Transferred) << callsText();
+
+    const std::vector<int> sync = syncBytesPerFrame(rig->port.written);
+    // The info request goes out without synchronising; every other one waits for its echo.
+    ASSERT_EQ(sync.size(), UpdateRequests::kRun);
+    EXPECT_LE(*std::max_element(sync.begin(), sync.end()), 3);
+    EXPECT_LE(std::count_if(sync.begin(), sync.end(), [](int n) { return n > 1; }), 5);
+}
+
+// A drive left in its bootloader does not answer the probe: its own cells are kept when its
+// EEPROM carries the product tag (it was programmed before), the file's go in unchanged when blank.
+struct SilentApplicationCase {
+    const char* name;
+    bool blankEeprom;
+    bool carryOver;
+    std::vector<std::uint8_t> eepromReadAddresses;
+};
+
+class DriveInBootloader : public UpdateTest, public ::testing::WithParamInterface<SilentApplicationCase> {};
+
+TEST_P(DriveInBootloader, CarriesTheDrivesCellsOverOnlyFromAProgrammedEeprom)
+{
+    DriveSimulatorOptions options;
+    options.startInBootloader = true;
+    options.blankEeprom = GetParam().blankEeprom;
+    startDrive(options);
+    EXPECT_EQ(rig->run(firmwareFile), UpdateOutcome::Transferred) << callsText();
+
+    std::vector<std::uint8_t> readAddresses;
+    for (const SimulatedRequest& request : sim->requests()) {
+        if (request.mode == DriveMode::Bootloader && request.command == 0x05) {
+            readAddresses.push_back(request.payload.at(0));
+        }
+    }
+    EXPECT_EQ(readAddresses, GetParam().eepromReadAddresses);
+    EXPECT_EQ(sim->requestCount(DriveMode::Application), 0u);
+    EXPECT_EQ(firstDifference(sim->eeprom().bytes,
+                              expectedEeprom(driveEeprom, firmware.eeprom, GetParam().carryOver).bytes),
+              "");
+    EXPECT_EQ(firstDifference(sim->flash().bytes, expectedFlash(driveFlash, firmware.flash, kWords).bytes),
+              "");
+    EXPECT_EQ(sim->mode(), DriveMode::Application);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Eeproms, DriveInBootloader,
+    ::testing::Values(SilentApplicationCase{"Programmed", false, true, {0xF7, 0xFD, 0x23, 0x20, 0x24, 0x04}},
+                      SilentApplicationCase{"Blank", true, false, {0xF7}}),
+    [](const auto& tested) { return std::string(tested.param.name); });
+
+TEST_F(WholeUpdate, VerifyMismatchErasesTheTopBlockAgainAndLeavesTheDriveInItsBootloader)
+{
+    startDrive();
+    sim->setVerifyMismatch(true);
+    EXPECT_EQ(rig->run(firmwareFile), UpdateOutcome::NotTransferred) << callsText();
+
+    EXPECT_EQ(rig->host.messages, Texts{"Firmware wurde nicht übertragen"});
+    const Texts& status = rig->host.statusTexts;
+    ASSERT_GE(status.size(), 2u);
+    EXPECT_EQ(Texts(status.end() - 2, status.end()),
+              (Texts{"Bootloader: Verify Fehlgeschlagen", "Getrennt"}));
+    const std::vector<SimulatedRequest> requests = sim->requests();
+    ASSERT_FALSE(requests.empty());
+    const SimulatedRequest& last = requests.back();
+    EXPECT_EQ(last.command, kEraseCommand);
+    EXPECT_EQ(last.payload, (std::vector<std::uint8_t>{(kWords - 32) & 0xFF, (kWords - 32) >> 8, 0, 0, 4}));
+    const FlashImage flash = sim->flash();
+    for (std::size_t word = kWords - 32; word < kWords; ++word) {
+        EXPECT_EQ(wordAt(flash, word), kErasedWord) << word;
+    }
+    EXPECT_EQ(sim->eeprom().bytes, driveEeprom.bytes);
+    EXPECT_EQ(sim->mode(), DriveMode::Bootloader);
+    EXPECT_FALSE(rig->port.isOpen());
+    EXPECT_EQ(rig->host.caption, "Verbinden");
+    EXPECT_TRUE(rig->host.connectEnabled);
+    EXPECT_FALSE(rig->host.progressVisible);
+}
+
+// A reported application area that is no whole number of blocks inside the flash is no bootloader
+// answer: nothing may be erased.
+class ApplicationWordsOutOfRange : public UpdateTest, public ::testing::WithParamInterface<std::uint16_t> {};
+
+TEST_P(ApplicationWordsOutOfRange, EndsAsBootloaderNotFoundWithNothingErased)
+{
+    startDrive();
+    sim->setApplicationWords(GetParam());
+    EXPECT_EQ(rig->run(firmwareFile), UpdateOutcome::BootloaderNotFound) << callsText();
+
+    EXPECT_EQ(rig->host.messages, Texts{"Bootloader nicht gefunden"});
+    EXPECT_EQ(bootloaderCommands(), std::vector<std::uint8_t>(5, 0x00));
+    EXPECT_EQ(sim->flash().bytes, driveFlash.bytes);
+    EXPECT_EQ(rig->host.status, "Getrennt");
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, ApplicationWordsOutOfRange, ::testing::Values(0, 16, 7940, 8224, 0xFFE0));
+
+} // namespace
+} // namespace zelvano::test
