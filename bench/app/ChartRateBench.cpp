@@ -1,0 +1,110 @@
+// Prints how many motor-current samples the operating-data page charts per second while it polls a
+// simulated drive over a 19200-baud line with a 1 ms adapter latency. The page's 50 ms timer makes
+// 20 a second the ceiling. Usage: zelvano_bench_app [--seconds N]
+#include "app/MainDialog.h"
+#include "app/ScriptedPrompts.h"
+#include "pages/CMainSheet.h"
+#include "resources/Dialog102.h"
+#include "sim/DriveSimulator.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QPushButton>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+namespace {
+
+using namespace zelvano;
+
+constexpr int kDataTab = 1;
+constexpr int kEventSliceMs = 2;
+constexpr int kWarmUpMs = 2000;
+constexpr int kDefaultSeconds = 20;
+constexpr std::uint8_t kRestingClosed = 0x23;
+// Bytes on the wire for one tick: block request and reply, then both slow reads and their replies.
+constexpr int kWireBytesPerTick = (5 + 13) + (4 + 8) + (4 + 6);
+constexpr double kByteMicroseconds = 10.0 * 1e6 / 19200.0;
+
+class NoDevices final : public PortDeviceSource {
+public:
+    PortDeviceList listDevices() override { return {}; }
+};
+
+struct Counts {
+    long samples = 0;
+    std::uint64_t requests = 0;
+};
+
+// Runs the event loop for ms and counts the samples the chart's ring took meanwhile.
+Counts runFor(MainDialog& dialog, DriveSimulator& drive, int ms)
+{
+    const CurrentTrace& trace = dialog.dataPage().currentTrace();
+    const std::uint64_t requestsBefore = drive.requestCount(DriveMode::Application);
+    Counts counts;
+    int newest = trace.newestIndex();
+    QElapsedTimer elapsed;
+    elapsed.start();
+    while (elapsed.elapsed() < ms) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, kEventSliceMs);
+        const int now = trace.newestIndex();
+        counts.samples += (now - newest + CurrentTrace::kCapacity) % CurrentTrace::kCapacity;
+        newest = now;
+    }
+    counts.requests = drive.requestCount(DriveMode::Application) - requestsBefore;
+    return counts;
+}
+
+int secondsFrom(int argc, char* argv[])
+{
+    if (argc == 3 && std::strcmp(argv[1], "--seconds") == 0) {
+        return std::max(1, std::atoi(argv[2]));
+    }
+    return kDefaultSeconds;
+}
+
+} // namespace
+
+int main(int argc, char* argv[])
+{
+    const int seconds = secondsFrom(argc, argv);
+    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    }
+    QApplication app(argc, argv);
+    DriveSimulatorOptions options;
+    options.wire.throttle = true;
+    options.wire.adapterLatency = std::chrono::milliseconds(1);
+    DriveSimulator drive(options);
+    if (!drive.start()) {
+        std::fprintf(stderr, "the simulated drive does not start: %s\n", drive.lastError().c_str());
+        return 1;
+    }
+    ScriptedPrompts prompts;
+    NoDevices noDevices;
+    MainDialogSeams seams;
+    seams.prompts = &prompts;
+    seams.devices = &noDevices;
+    MainDialog dialog({drive.slavePath()}, seams);
+    dialog.show();
+    dialog.button(resources::main_dialog::kConnect)->click();
+    if (!dialog.session().connected() || drive.operatingData()[1] != kRestingClosed) {
+        std::fprintf(stderr, "no connection to a drive resting closed\n");
+        return 1;
+    }
+    dialog.sheet().setCurrentIndex(kDataTab);
+    (void)runFor(dialog, drive, kWarmUpMs);
+    const Counts counts = runFor(dialog, drive, seconds * 1000);
+
+    const double perSecond = static_cast<double>(counts.samples) / seconds;
+    const double tickFloorMs = kWireBytesPerTick * kByteMicroseconds / 1000.0;
+    std::printf("samples charted: %ld in %d s = %.2f per second (goal 19, ceiling 20)\n", counts.samples,
+                seconds, perSecond);
+    std::printf("exchanges: %.2f per second (3 per tick: block, cycle counter, last error)\n",
+                static_cast<double>(counts.requests) / seconds);
+    std::printf("wire floor of one tick: %d bytes = %.1f ms; message boxes: %lld\n", kWireBytesPerTick,
+                tickFloorMs, static_cast<long long>(prompts.seen.size()));
+    return perSecond > 0 ? 0 : 1;
+}
