@@ -1,6 +1,9 @@
 // The firmware-file reader on arbitrary files: readUnlockSection and readImageSections.
-// Input: a flag byte, then the file. Flag bit k (k = 0 to 3) gives section k + 1 the tag its
-// deciphered bytes call for, so runs also get past the tag tests into the later sections.
+// Input: a flag byte, a cut byte, then the file. Flag bit k (k = 0 to 3) gives section k + 1 the tag
+// its deciphered bytes call for, so runs also get past the tag tests into the later sections. A cut
+// byte other than 0 ends the file within 8 bytes of a boundary of the layout: its bits 4 and 5 pick
+// the section, bit 6 the end of its tag (0) or of its bytes (1), and its low four bits add -8 to +7.
+// So sections short by a few bytes are reached without the fuzzer having to hit a size exactly.
 
 #include "support/FuzzCheck.h"
 #include "update/FirmwareFile.h"
@@ -37,6 +40,8 @@ constexpr std::array<SectionPlace, 4> kSections{{
 }};
 static_assert(kEepromTagAt + kSectionTagSize + EepromImage::kSize == kFirmwareFileSize);
 constexpr std::uint8_t kUnset = 0xA5;
+constexpr std::size_t kSettingsBytes = 2;
+constexpr std::size_t kCutReach = 8;
 
 // What one section of the file holds, worked out from the fixed layout.
 struct SectionContent {
@@ -71,6 +76,18 @@ void repairTags(std::vector<std::uint8_t>& file, std::uint8_t flags)
             std::copy(tag.begin(), tag.end(), file.begin() + static_cast<std::ptrdiff_t>(kSections[k].tagAt));
         }
     }
+}
+
+void cutNearBoundary(std::vector<std::uint8_t>& file, std::uint8_t cut)
+{
+    if (cut == 0) {
+        return;
+    }
+    const SectionPlace& place = kSections[(cut >> 4) % kSections.size()];
+    const bool atDataEnd = (cut >> 6 & 1U) != 0;
+    const std::size_t boundary = place.tagAt + kSectionTagSize + (atDataEnd ? place.size : 0);
+    const std::size_t length = boundary - kCutReach + (cut & 0x0FU);
+    file.resize(std::min(file.size(), length));
 }
 
 // The reader takes a path; an anonymous memory file gives it one without touching the disk.
@@ -138,10 +155,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 {
     using namespace zelvano;
     using namespace zelvano::fuzz;
-    if (size < 1) {
+    if (size < kSettingsBytes) {
         return 0;
     }
-    std::vector<std::uint8_t> bytes(data + 1, data + size);
+    std::vector<std::uint8_t> bytes(data + kSettingsBytes, data + size);
+    cutNearBoundary(bytes, data[1]);
     repairTags(bytes, data[0]);
     static MemoryFile memory;
     std::optional<FirmwareFile> file = openFirmwareFile(memory.pathWith(bytes));
