@@ -1,0 +1,60 @@
+#include "UpdateReport.h"
+
+namespace zelvano::bench {
+namespace {
+
+double percentOf(double part, double whole)
+{
+    return whole > 0 ? 100.0 * part / whole : 0.0;
+}
+
+const char* verdict(bool met)
+{
+    return met ? "met" : "MISSED";
+}
+
+void printRun(const UpdateRun& run, std::FILE* out)
+{
+    std::fprintf(out, "\nWhole firmware update, 19200 baud both ways, adapter latency %lld ms\n",
+                 static_cast<long long>(run.adapterLatency.count()));
+    if (!run.failure.empty()) {
+        std::fprintf(out, "  FAILED: %s\n", run.failure.c_str());
+        return;
+    }
+    const std::vector<FloorTerm> terms = floorTerms(run.traffic, run.timings);
+    const double floor = floorSeconds(terms);
+    std::fprintf(out, "  %-46s %8s %10s\n", "floor term", "count", "seconds");
+    for (const FloorTerm& term : terms) {
+        std::fprintf(out, "  %-46s %8llu %10.3f\n", term.what.c_str(),
+                     static_cast<unsigned long long>(term.count), term.seconds);
+    }
+    std::fprintf(out, "  %-46s %8s %10.3f\n", "floor", "", floor);
+    std::fprintf(out, "  %-46s %8s %10.3f\n", "wall time of the update", "", run.wallSeconds);
+    std::fprintf(out, "  %-46s %8s %10.3f  (goal <= %.2f: %s)\n", "wall / floor", "", run.wallSeconds / floor,
+                 kFloorRatioGoal, verdict(run.wallSeconds <= kFloorRatioGoal * floor));
+    std::fprintf(out, "  %-46s %8lld\n", "bytes to the drive beyond requests and syncs",
+                 static_cast<long long>(run.traffic.bytesBeyondRequests));
+    const double holds = adapterHoldSeconds(run.traffic, run.adapterLatency);
+    std::fprintf(out, "  %-46s %8llu %10.3f\n", "not in the floor: adapter holds, at most",
+                 static_cast<unsigned long long>(run.traffic.turnarounds), holds);
+    std::fprintf(out, "  %-46s %8s %10.3f\n", "wall / (floor + adapter holds)", "",
+                 run.wallSeconds / (floor + holds));
+    const double toolPercent = percentOf(run.toolCpuSeconds, run.wallSeconds);
+    std::fprintf(out, "  %-46s %8s %9.2f%%  (goal < %.0f %%: %s)\n",
+                 "CPU of the updating thread, of one core", "", toolPercent, kCpuPercentGoal,
+                 verdict(toolPercent < kCpuPercentGoal));
+    std::fprintf(out, "  %-46s %8s %9.2f%%\n", "CPU of the process with the simulator", "",
+                 percentOf(run.processCpuSeconds, run.wallSeconds));
+}
+
+} // namespace
+
+void printUpdateReport(const std::vector<UpdateRun>& runs, std::FILE* out)
+{
+    for (const UpdateRun& run : runs) {
+        printRun(run, out);
+    }
+    std::fflush(out);
+}
+
+} // namespace zelvano::bench

@@ -1,0 +1,18 @@
+#pragma once
+
+#include "UpdateRun.h"
+
+#include <cstdio>
+#include <vector>
+
+namespace zelvano::bench {
+
+// The goals of a whole update: its wall time within this factor of its floor, and the tool's CPU
+// time under this share of one core.
+inline constexpr double kFloorRatioGoal = 1.15;
+inline constexpr double kCpuPercentGoal = 5.0;
+
+// Every run as a table: the floor's terms, the wall time against them, the CPU shares.
+void printUpdateReport(const std::vector<UpdateRun>& runs, std::FILE* out);
+
+} // namespace zelvano::bench

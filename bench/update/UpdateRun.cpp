@@ -1,0 +1,122 @@
+#include "UpdateRun.h"
+
+#include "app/core/UpdateTexts.h"
+#include "link/Clock.h"
+#include "link/DriveExchange.h"
+#include "link/PortList.h"
+#include "link/qt/QtSerialPort.h"
+#include "support/RecordingHost.h"
+#include "update/BootloaderLink.h"
+
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <filesystem>
+
+namespace zelvano::bench {
+namespace {
+
+using Seconds = std::chrono::duration<double>;
+
+const char* const kDemoPassword = "vexlo";
+
+// Only the simulator's terminal is listed, so nothing else is ever opened.
+class NoAdapters final : public PortDeviceSource {
+public:
+    PortDeviceList listDevices() override { return {}; }
+};
+
+double cpuSeconds(int who)
+{
+    rusage usage{};
+    getrusage(who, &usage);
+    const auto seconds = [](const timeval& t) {
+        return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) * 1e-6;
+    };
+    return seconds(usage.ru_utime) + seconds(usage.ru_stime);
+}
+
+std::u16string widened(const char* text)
+{
+    std::u16string wide;
+    for (const char* c = text; *c != '\0'; ++c) {
+        wide.push_back(static_cast<char16_t>(*c));
+    }
+    return wide;
+}
+
+// What a technician's window would be at the start: connected to the drive, the answers ready.
+struct UpdateBench {
+    explicit UpdateBench(const DriveSimulatorOptions& options) : sim(options), started(sim.start()) {}
+
+    DriveSimulator sim;
+    bool started;
+    QtSerialPort port;
+    SystemClock clock;
+    test::RecordingHost host;
+    NoAdapters adapters;
+    DriveExchange exchange{port, clock, host};
+    PortList ports{adapters, port, host, {sim.slavePath()}};
+    BootloaderLink bootloader{port, clock, [this](int percent) { host.setProgress(percent); }};
+};
+
+std::string checkEnd(const UpdateBench& bench, UpdateOutcome outcome)
+{
+    if (outcome != UpdateOutcome::Transferred) {
+        return "the update ended with outcome " + std::to_string(static_cast<int>(outcome));
+    }
+    if (bench.sim.mode() != DriveMode::Application) {
+        return "the drive stayed in its bootloader";
+    }
+    return {};
+}
+
+} // namespace
+
+UpdateRun runWholeUpdate(std::chrono::milliseconds adapterLatency)
+{
+    UpdateRun run;
+    run.adapterLatency = adapterLatency;
+    run.timings = BootTimings::realistic();
+    DriveSimulatorOptions options;
+    options.wire.throttle = true;
+    options.wire.adapterLatency = adapterLatency;
+    options.bootTimings = run.timings;
+    UpdateBench bench(options);
+    if (!bench.started) {
+        run.failure = "no simulator: " + bench.sim.lastError();
+        return run;
+    }
+    if (bench.ports.openSelectedPort() != PortOpenOk) {
+        run.failure = "the simulator's terminal does not open: " + bench.port.lastError();
+        return run;
+    }
+    bench.exchange.setConnected(true);
+    bench.host.firmwareFileAnswer = std::string(ZELVANO_DEMO_FIRMWARE_DIR) + "/demo.bin";
+    bench.host.passwordAnswer = widened(kDemoPassword);
+
+    const auto dumps =
+        std::filesystem::temp_directory_path() / ("zelvano-bench-update-" + std::to_string(getpid()));
+    std::filesystem::create_directories(dumps);
+    FirmwareUpdate update(bench.port, bench.clock, bench.exchange, bench.ports, bench.host, bench.bootloader,
+                          UpdateFolders{ZELVANO_DEMO_FIRMWARE_DIR, dumps});
+    const WireCounts wireBefore = bench.sim.wireCounts();
+    bench.sim.clearRequests();
+    const double toolCpuStart = cpuSeconds(RUSAGE_THREAD);
+    const double processCpuStart = cpuSeconds(RUSAGE_SELF);
+    const auto wallStart = std::chrono::steady_clock::now();
+
+    run.outcome = update.run();
+
+    run.wallSeconds = Seconds(std::chrono::steady_clock::now() - wallStart).count();
+    run.toolCpuSeconds = cpuSeconds(RUSAGE_THREAD) - toolCpuStart;
+    run.processCpuSeconds = cpuSeconds(RUSAGE_SELF) - processCpuStart;
+    const WireCounts wireAfter = bench.sim.wireCounts();
+    run.traffic = trafficOf(bench.sim.requests(),
+                            {wireAfter.toTool - wireBefore.toTool, wireAfter.fromTool - wireBefore.fromTool});
+    run.failure = checkEnd(bench, run.outcome);
+    std::filesystem::remove_all(dumps);
+    return run;
+}
+
+} // namespace zelvano::bench

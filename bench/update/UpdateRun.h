@@ -1,0 +1,29 @@
+#pragma once
+
+#include "UpdateFloor.h"
+#include "app/core/FirmwareUpdate.h"
+#include "sim/DriveSimulator.h"
+
+#include <chrono>
+#include <string>
+
+namespace zelvano::bench {
+
+// One whole update of the demo firmware against the simulator at 19200 baud in both directions
+// with a real drive's busy times, and what it cost.
+struct UpdateRun {
+    std::chrono::milliseconds adapterLatency{0};
+    BootTimings timings;
+    UpdateOutcome outcome = UpdateOutcome::Cancelled;
+    // Empty when the update ended as it should: transferred, the application running again.
+    std::string failure;
+    double wallSeconds = 0;
+    // The thread that ran the update, and the whole process with the simulator's thread.
+    double toolCpuSeconds = 0;
+    double processCpuSeconds = 0;
+    UpdateTraffic traffic;
+};
+
+[[nodiscard]] UpdateRun runWholeUpdate(std::chrono::milliseconds adapterLatency);
+
+} // namespace zelvano::bench

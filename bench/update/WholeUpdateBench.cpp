@@ -1,0 +1,46 @@
+// Whole firmware updates through the product's procedure, port and bootloader link against the
+// simulator paced at 19200 baud, each set against the floor measured in the same run.
+#include "WholeUpdateBench.h"
+
+#include "UpdateReport.h"
+
+#include <benchmark/benchmark.h>
+
+namespace zelvano::bench {
+namespace {
+
+std::vector<UpdateRun>& runs()
+{
+    static std::vector<UpdateRun> all;
+    return all;
+}
+
+void BM_WholeUpdateAt19200(benchmark::State& state)
+{
+    const std::chrono::milliseconds latency{state.range(0)};
+    for (auto _ : state) {
+        const UpdateRun run = runWholeUpdate(latency);
+        runs().push_back(run);
+        if (!run.failure.empty()) {
+            state.SkipWithError(run.failure.c_str());
+            return;
+        }
+        state.SetIterationTime(run.wallSeconds);
+        const double floor = floorSeconds(floorTerms(run.traffic, run.timings));
+        state.counters["floor_s"] = floor;
+        state.counters["ratio_to_floor"] = run.wallSeconds / floor;
+        state.counters["tool_cpu_percent"] = 100.0 * run.toolCpuSeconds / run.wallSeconds;
+    }
+}
+// A whole update takes many seconds, so once per latency: an adapter tuned to 1 ms, and one left
+// at the 16 ms of a USB-serial adapter's default timer.
+BENCHMARK(BM_WholeUpdateAt19200)->Arg(1)->Arg(16)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
+
+} // namespace
+
+const std::vector<UpdateRun>& finishedUpdateRuns()
+{
+    return runs();
+}
+
+} // namespace zelvano::bench
