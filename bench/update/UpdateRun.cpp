@@ -71,6 +71,15 @@ std::string checkEnd(const UpdateBench& bench, UpdateOutcome outcome)
     return {};
 }
 
+DriveSimulatorOptions throttledDrive(std::chrono::milliseconds adapterLatency, const BootTimings& timings)
+{
+    DriveSimulatorOptions options;
+    options.wire.throttle = true;
+    options.wire.adapterLatency = adapterLatency;
+    options.bootTimings = timings;
+    return options;
+}
+
 } // namespace
 
 UpdateRun runWholeUpdate(std::chrono::milliseconds adapterLatency)
@@ -78,11 +87,7 @@ UpdateRun runWholeUpdate(std::chrono::milliseconds adapterLatency)
     UpdateRun run;
     run.adapterLatency = adapterLatency;
     run.timings = BootTimings::realistic();
-    DriveSimulatorOptions options;
-    options.wire.throttle = true;
-    options.wire.adapterLatency = adapterLatency;
-    options.bootTimings = run.timings;
-    UpdateBench bench(options);
+    UpdateBench bench(throttledDrive(adapterLatency, run.timings));
     if (!bench.started) {
         run.failure = "no simulator: " + bench.sim.lastError();
         return run;
