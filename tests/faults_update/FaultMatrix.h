@@ -1,0 +1,69 @@
+#pragma once
+
+#include "app/core/FirmwareUpdate.h"
+#include "sim/DriveSimulator.h"
+#include "update/MemoryImages.h"
+
+#include <cstdint>
+#include <filesystem>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace zelvano::test {
+
+enum class Fault { Silence, Corrupt, HangUp };
+
+// One request of a whole update as the simulator numbers it: per mode, from 1.
+struct RequestSlot {
+    DriveMode mode;
+    std::uint64_t number;
+    std::uint8_t command;
+};
+
+// One uninterrupted update of a fresh drive: its requests in order, the memories it leaves and
+// the time it took on the rig's clock.
+struct ReferenceUpdate {
+    std::vector<RequestSlot> requests;
+    FlashImage flash;
+    EepromImage eeprom;
+    std::int64_t elapsedMs = 0;
+};
+
+// What one run of the matrix saw: the box the update showed, and every way it fell short.
+struct FaultRun {
+    std::string message;
+    bool retrySucceeded = false;
+    std::vector<std::string> problems;
+};
+
+// Whole updates of a simulated drive with a fault aimed at one request, each followed by a second
+// update from the same file on the same drive.
+class FaultMatrix {
+public:
+    explicit FaultMatrix(std::filesystem::path scratch);
+
+    [[nodiscard]] const ReferenceUpdate& reference() const { return m_reference; }
+    // Every request, or every stride-th one together with the first and last of each kind.
+    [[nodiscard]] std::vector<RequestSlot> selection(std::size_t stride) const;
+    [[nodiscard]] FaultRun run(Fault fault, const RequestSlot& slot) const;
+
+private:
+    std::filesystem::path m_scratch;
+    std::filesystem::path m_firmware;
+    ReferenceUpdate m_reference;
+};
+
+// "bootloader request 37 (03)": for failure texts.
+[[nodiscard]] std::string describe(const RequestSlot& slot);
+
+// Counts of the boxes seen and of retries that succeeded over a set of runs.
+struct MatrixTally {
+    std::size_t runs = 0;
+    std::size_t retriesSucceeded = 0;
+    std::map<std::string, std::size_t> messages;
+    void add(const FaultRun& run);
+    [[nodiscard]] std::string summary(const std::string& title) const;
+};
+
+} // namespace zelvano::test
