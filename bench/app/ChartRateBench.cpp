@@ -1,6 +1,6 @@
 // Prints how many motor-current samples the operating-data page charts per second while it polls a
-// simulated drive over a 19200-baud line with a 1 ms adapter latency. The page's 50 ms timer makes
-// 20 a second the ceiling. Usage: zelvano_bench_app [--seconds N]
+// simulated drive over a 19200-baud line with an adapter latency (1 ms unless told). The page's 50 ms timer
+// makes 20 a second the ceiling. Usage: zelvano_bench_app [--seconds N] [--latency-ms N]
 #include "app/MainDialog.h"
 #include "app/ScriptedPrompts.h"
 #include "pages/CMainSheet.h"
@@ -57,26 +57,38 @@ Counts runFor(MainDialog& dialog, DriveSimulator& drive, int ms)
     return counts;
 }
 
-int secondsFrom(int argc, char* argv[])
+struct BenchOptions {
+    int seconds = kDefaultSeconds;
+    int latencyMs = 1;
+};
+
+BenchOptions optionsFrom(int argc, char* argv[])
 {
-    if (argc == 3 && std::strcmp(argv[1], "--seconds") == 0) {
-        return std::max(1, std::atoi(argv[2]));
+    BenchOptions options;
+    for (int i = 1; i + 1 < argc; i += 2) {
+        const int value = std::max(0, std::atoi(argv[i + 1]));
+        if (std::strcmp(argv[i], "--seconds") == 0) {
+            options.seconds = std::max(1, value);
+        } else if (std::strcmp(argv[i], "--latency-ms") == 0) {
+            options.latencyMs = value;
+        }
     }
-    return kDefaultSeconds;
+    return options;
 }
 
 } // namespace
 
 int main(int argc, char* argv[])
 {
-    const int seconds = secondsFrom(argc, argv);
+    const BenchOptions bench = optionsFrom(argc, argv);
+    const int seconds = bench.seconds;
     if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
     }
     QApplication app(argc, argv);
     DriveSimulatorOptions options;
     options.wire.throttle = true;
-    options.wire.adapterLatency = std::chrono::milliseconds(1);
+    options.wire.adapterLatency = std::chrono::milliseconds(bench.latencyMs);
     DriveSimulator drive(options);
     if (!drive.start()) {
         std::fprintf(stderr, "the simulated drive does not start: %s\n", drive.lastError().c_str());
@@ -100,8 +112,9 @@ int main(int argc, char* argv[])
 
     const double perSecond = static_cast<double>(counts.samples) / seconds;
     const double tickFloorMs = kWireBytesPerTick * kByteMicroseconds / 1000.0;
-    std::printf("samples charted: %ld in %d s = %.2f per second (goal 19, ceiling 20)\n", counts.samples,
-                seconds, perSecond);
+    std::printf(
+        "adapter latency %d ms: samples charted: %ld in %d s = %.2f per second (goal 19, ceiling 20)\n",
+        bench.latencyMs, counts.samples, seconds, perSecond);
     std::printf("exchanges: %.2f per second (3 per tick: block, cycle counter, last error)\n",
                 static_cast<double>(counts.requests) / seconds);
     std::printf("wire floor of one tick: %d bytes = %.1f ms; message boxes: %lld\n", kWireBytesPerTick,
