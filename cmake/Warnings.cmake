@@ -3,6 +3,12 @@ function(zelvano_warnings target)
     target_compile_options(${target} PRIVATE
         -Wall -Wextra -Wpedantic -Wshadow -Wnon-virtual-dtor -Woverloaded-virtual
         -Wold-style-cast -Wcast-align -Wnull-dereference -Wimplicit-fallthrough)
+    # GCC 12's optimiser reports these inside inlined standard-library code (vector inserts, string
+    # building, optional moves) where nothing is wrong; they would only bury real warnings.
+    if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
+        target_compile_options(${target} PRIVATE
+            $<$<NOT:$<CONFIG:Debug>>:-Wno-array-bounds -Wno-restrict -Wno-maybe-uninitialized -Wno-null-dereference>)
+    endif()
     if(ZELVANO_WERROR)
         target_compile_options(${target} PRIVATE -Werror)
     endif()

@@ -38,7 +38,11 @@ std::optional<SimulatedRequest> ApplicationFrameParser::feed(std::uint8_t byte, 
 std::vector<std::uint8_t> buildApplicationReply(std::uint8_t replyCommand, std::uint8_t status,
                                                 std::span<const std::uint8_t> payload)
 {
-    std::vector<std::uint8_t> frame{replyCommand, status, static_cast<std::uint8_t>(payload.size())};
+    std::vector<std::uint8_t> frame;
+    frame.reserve(payload.size() + 4);
+    frame.push_back(replyCommand);
+    frame.push_back(status);
+    frame.push_back(static_cast<std::uint8_t>(payload.size()));
     frame.insert(frame.end(), payload.begin(), payload.end());
     frame.push_back(static_cast<std::uint8_t>(0u - byteSum(frame)));
     return frame;
