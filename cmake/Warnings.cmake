@@ -7,7 +7,8 @@ function(zelvano_warnings target)
     # building, optional moves) where nothing is wrong; they would only bury real warnings.
     if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
         target_compile_options(${target} PRIVATE
-            $<$<NOT:$<CONFIG:Debug>>:-Wno-array-bounds -Wno-restrict -Wno-maybe-uninitialized -Wno-null-dereference>)
+            $<$<NOT:$<CONFIG:Debug>>:-Wno-array-bounds -Wno-restrict -Wno-maybe-uninitialized -Wno-null-dereference
+                                        -Wno-stringop-overread -Wno-stringop-overflow>)
     endif()
     if(ZELVANO_WERROR)
         target_compile_options(${target} PRIVATE -Werror)
