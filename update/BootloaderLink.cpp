@@ -306,4 +306,18 @@ void BootloaderLink::purgeBounded()
     }
 }
 
+void BootloaderLink::rememberStartWords(const StartWords& words, std::uint16_t forApplicationWords)
+{
+    m_startWords = words;
+    m_startWordsApplicationWords = forApplicationWords;
+}
+
+std::optional<BootloaderLink::StartWords> BootloaderLink::knownStartWords() const
+{
+    if (m_startWordsApplicationWords != m_applicationWords) {
+        return std::nullopt;
+    }
+    return m_startWords;
+}
+
 } // namespace zelvano

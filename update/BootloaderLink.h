@@ -7,8 +7,10 @@
 #include "update/BootResult.h"
 #include "update/MemoryImages.h"
 
+#include <array>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <span>
 
 namespace zelvano {
@@ -28,6 +30,14 @@ public:
     void setProgressSink(ProgressSink progress) { m_progress = std::move(progress); }
     // The size of the application area the bootloader reported last; kept between updates.
     [[nodiscard]] std::uint16_t applicationWords() const { return m_applicationWords; }
+
+    // The drive's first four program words, its jump into the bootloader, as an update read them
+    // before it erased them. Kept between updates like applicationWords, so that a retry after an
+    // update that was cut off between erasing and rewriting them can still put the jump back.
+    using StartWords = std::array<std::uint8_t, 8>;
+    void rememberStartWords(const StartWords& words, std::uint16_t forApplicationWords);
+    // The words remembered for a bootloader of the current applicationWords; none otherwise.
+    [[nodiscard]] std::optional<StartWords> knownStartWords() const;
 
     [[nodiscard]] BootResult sendRequest(std::span<const std::uint8_t> request);
     [[nodiscard]] BootResult receiveReply(std::span<std::uint8_t> buffer, std::size_t& length,
@@ -99,6 +109,8 @@ private:
     BootFrames m_frames;
     ProgressSink m_progress;
     std::uint16_t m_applicationWords = 0;
+    std::optional<StartWords> m_startWords;
+    std::uint16_t m_startWordsApplicationWords = 0;
 };
 
 } // namespace zelvano

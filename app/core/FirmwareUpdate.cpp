@@ -24,8 +24,21 @@ namespace {
 // The drive's application gets this long to settle after the probe before it is told to restart.
 constexpr int kProbeSettleMs = 200;
 // Words 0-3 of the drive (its jump into the bootloader) are read back into the image.
-constexpr std::uint16_t kStartWords = 4;
+constexpr std::size_t kStartWords = 4;
 constexpr std::size_t kMaxBlocks = 256;
+// The bits of a program word's high byte; the top two carry nothing.
+constexpr std::uint8_t kWordHighBits = 0x3F;
+
+// An erased program word reads as all ones in its 14 bits.
+bool allErased(std::span<const std::uint8_t> words)
+{
+    for (std::size_t i = 0; i + 1 < words.size(); i += 2) {
+        if (words[i] != 0xFF || (words[i + 1] & kWordHighBits) != kWordHighBits) {
+            return false;
+        }
+    }
+    return true;
+}
 
 void wipe(std::u16string& secret)
 {
@@ -197,8 +210,8 @@ UpdateOutcome FirmwareUpdate::eraseAndWrite(Work& work)
     m_host.setStatusText(text::kStatusErase);
     m_host.showProgress(true);
     m_host.setProgress(0);
-    if (m_bootloader.readFlash(0, kStartWords, std::span(work.flash.bytes).first(2 * kStartWords)) !=
-        BootOk) {
+    const std::span<std::uint8_t, 2 * kStartWords> startWords(work.flash.bytes.data(), 2 * kStartWords);
+    if (m_bootloader.readFlash(0, kStartWords, startWords) != BootOk || !keepBootloaderJump(startWords)) {
         return endInBootloader(UpdateOutcome::FlashReadFailed, text::kFlashReadFailed);
     }
     if (m_bootloader.eraseFlash() != BootOk) {
@@ -208,6 +221,25 @@ UpdateOutcome FirmwareUpdate::eraseAndWrite(Work& work)
     writeDump(kPatchedDumpName.data(), work);
     work.writeResult = m_bootloader.writeFlash(work.flash);
     return UpdateOutcome::Transferred;
+}
+
+// Words 0-3 must hold the drive's jump into its bootloader, or the drive cannot be reached again
+// after its next reset. An update cut off after it erased them leaves them erased; then only the
+// words remembered from the earlier read can put the jump back, and without them nothing is erased.
+bool FirmwareUpdate::keepBootloaderJump(std::span<std::uint8_t, 2 * kStartWords> startWords)
+{
+    if (!allErased(startWords)) {
+        BootloaderLink::StartWords words{};
+        std::copy(startWords.begin(), startWords.end(), words.begin());
+        m_bootloader.rememberStartWords(words, m_bootloader.applicationWords());
+        return true;
+    }
+    const std::optional<BootloaderLink::StartWords> known = m_bootloader.knownStartWords();
+    if (!known) {
+        return false;
+    }
+    std::copy(known->begin(), known->end(), startWords.begin());
+    return true;
 }
 
 UpdateOutcome FirmwareUpdate::verifyAndFinish(Work& work)

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <optional>
+#include <span>
 
 namespace zelvano {
 
@@ -57,6 +58,7 @@ private:
     UpdateOutcome eraseAndWrite(Work& work);
     UpdateOutcome verifyAndFinish(Work& work);
     [[nodiscard]] std::optional<bool> driveHoldsProductTag();
+    [[nodiscard]] bool keepBootloaderJump(std::span<std::uint8_t, 8> startWords);
     bool verifyFlash(const Work& work);
     void writeDump(const char* name, const Work& work);
     UpdateOutcome endInBootloader(UpdateOutcome outcome, const char* message);

@@ -184,6 +184,9 @@ FaultRun FaultMatrix::run(Fault fault, const RequestSlot& slot) const
         return result;
     }
     aim(sim, fault, slot);
+    // The window keeps one bootloader link for its whole life, and with it what the link learnt.
+    std::optional<BootloaderLink::StartWords> startWords;
+    std::uint16_t startWordsFor = 0;
     {
         UpdateRig rig(sim.slavePath(), m_scratch);
         (void)rig.run(m_firmware);
@@ -193,6 +196,8 @@ FaultRun FaultMatrix::run(Fault fault, const RequestSlot& slot) const
             result.problems.push_back("message \"" + result.message + "\" instead of \"" + expected + "\"");
         }
         checkEndState(rig, sim, result);
+        startWords = rig.bootloader.knownStartWords();
+        startWordsFor = rig.bootloader.applicationWords();
         const std::int64_t bound =
             m_reference.elapsedMs + phase->extraWaitMs + 2000 + m_reference.elapsedMs / 5;
         if (rig.elapsedMs() > bound) {
@@ -207,6 +212,9 @@ FaultRun FaultMatrix::run(Fault fault, const RequestSlot& slot) const
         return result;
     }
     UpdateRig retry(sim.slavePath(), m_scratch);
+    if (startWords) {
+        retry.bootloader.rememberStartWords(*startWords, startWordsFor);
+    }
     const UpdateOutcome outcome = retry.run(m_firmware);
     const bool flashSame = sim.flash().bytes == m_reference.flash.bytes;
     const bool eepromSame = sim.eeprom().bytes == m_reference.eeprom.bytes;

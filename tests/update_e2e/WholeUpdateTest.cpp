@@ -172,6 +172,37 @@ TEST_F(WholeUpdate, VerifyMismatchErasesTheTopBlockAgainAndLeavesTheDriveInItsBo
     EXPECT_FALSE(rig->host.progressVisible);
 }
 
+// An update cut off after it erased the first block leaves the drive without its jump into the
+// bootloader. A retry in the same window puts back the words it read before; a retry that never
+// saw them must not erase anything, or the drive could not be reached after its next reset.
+TEST_F(WholeUpdate, RetryAfterTheStartWordsWereErasedPutsBackTheWordsReadBefore)
+{
+    startDrive();
+    ASSERT_EQ(rig->run(firmwareFile), UpdateOutcome::Transferred) << callsText();
+    const FlashImage good = sim->flash();
+    sim->setMode(DriveMode::Bootloader);
+    FlashImage cutOff = good;
+    std::fill_n(cutOff.bytes.begin(), kBlockBytes, 0xFF);
+    sim->setFlash(cutOff);
+
+    EXPECT_EQ(rig->run(firmwareFile), UpdateOutcome::Transferred) << callsText();
+    EXPECT_EQ(firstDifference(sim->flash().bytes, good.bytes), "");
+}
+
+TEST_F(WholeUpdate, RetryWithoutTheStartWordsStopsBeforeErasing)
+{
+    startDrive();
+    sim->setMode(DriveMode::Bootloader);
+    FlashImage cutOff = sim->flash();
+    std::fill_n(cutOff.bytes.begin(), kBlockBytes, 0xFF);
+    sim->setFlash(cutOff);
+
+    EXPECT_EQ(rig->run(firmwareFile), UpdateOutcome::FlashReadFailed) << callsText();
+    EXPECT_EQ(rig->host.messages, Texts{"Flash-Read fehlgeschlagen"});
+    EXPECT_EQ(firstDifference(sim->flash().bytes, cutOff.bytes), "");
+    EXPECT_EQ(sim->mode(), DriveMode::Bootloader);
+}
+
 // A reported application area that is no whole number of blocks inside the flash is no bootloader
 // answer: nothing may be erased.
 class ApplicationWordsOutOfRange : public UpdateTest, public ::testing::WithParamInterface<std::uint16_t> {};
