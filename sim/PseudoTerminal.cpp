@@ -4,9 +4,11 @@
 #include <cstring>
 #include <fcntl.h>
 #include <pty.h>
+#include <string>
 #include <sys/ioctl.h>
 #include <termios.h>
 #include <unistd.h>
+#include <vector>
 
 namespace zelvano::sim {
 
@@ -22,6 +24,20 @@ bool makeRaw(int fd)
     settings.c_cc[VMIN] = 0;
     settings.c_cc[VTIME] = 0;
     return tcsetattr(fd, TCSANOW, &settings) == 0;
+}
+
+// A serial program that still holds a terminal whose peer vanished keeps its lock file for that
+// terminal's name; the system hands the freed number to the next terminal it makes, which that
+// program's lock would then keep the tool from opening.
+bool lockedByAnotherProgram(const std::string& slavePath)
+{
+    const std::string name = slavePath.substr(slavePath.rfind('/') + 1);
+    for (const char* lockFolder : {"/run/lock/", "/var/lock/"}) {
+        if (access((std::string(lockFolder) + "LCK..pts_" + name).c_str(), F_OK) == 0) {
+            return true;
+        }
+    }
+    return false;
 }
 
 bool makeNonBlocking(int fd)
@@ -42,9 +58,26 @@ bool PseudoTerminal::open()
     if (isOpen()) {
         return true;
     }
+    constexpr int kMostTries = 16;
+    std::vector<int> locked; // kept open while trying, so their numbers are not handed out again
     char name[256] = {};
-    if (openpty(&m_master, &m_slave, name, nullptr, nullptr) != 0) {
-        m_lastError = std::string("openpty: ") + std::strerror(errno);
+    bool opened = false;
+    std::string failure = "every terminal offered is locked by another program";
+    for (int attempt = 0; attempt < kMostTries && !opened; ++attempt) {
+        if (openpty(&m_master, &m_slave, name, nullptr, nullptr) != 0) {
+            failure = std::strerror(errno);
+            break;
+        }
+        opened = !lockedByAnotherProgram(name);
+        if (!opened) {
+            locked.insert(locked.end(), {m_master, m_slave});
+        }
+    }
+    for (int fd : locked) {
+        ::close(fd);
+    }
+    if (!opened) {
+        m_lastError = "openpty: " + failure;
         m_master = m_slave = -1;
         return false;
     }

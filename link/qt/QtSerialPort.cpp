@@ -173,11 +173,14 @@ bool QtSerialPort::waitForInput(int timeoutMs)
 bool QtSerialPort::settle(bool ok)
 {
     const QSerialPort::SerialPortError error = m_port.error();
-    if (meansDeviceGone(error)) {
-        m_gone = true;
-    }
     if (error != QSerialPort::NoError) {
         m_port.clearError();
+    }
+    if (meansDeviceGone(error) && !m_gone) {
+        // Release the dead device at once: its lock would otherwise keep the port name from any
+        // program, this one included, until the protocol above gets round to closing it.
+        m_gone = true;
+        m_port.close();
     }
     return ok;
 }

@@ -4,9 +4,11 @@
 #include "tools/cli/CliRun.h"
 
 #include <array>
+#include <chrono>
 #include <cstdio>
 #include <fstream>
 #include <sstream>
+#include <thread>
 
 namespace zelvano::test {
 
@@ -42,7 +44,25 @@ CliRunResult CliTest::runWithoutPort(const std::vector<std::string>& arguments, 
     result.exitCode = cli::runCli(arguments, environment);
     result.out = out.str();
     result.err = err.str();
+    waitForTheLineToSettle();
     return result;
+}
+
+// The command's last frame (EndConnection) is sent without waiting for a reply; let the drive
+// take in what is still on its way before a test reads the drive's log.
+void CliTest::waitForTheLineToSettle() const
+{
+    constexpr auto kQuiet = std::chrono::milliseconds(20);
+    constexpr int kMostChecks = 50;
+    std::uint64_t received = sim.wireCounts().fromTool;
+    for (int check = 0; check < kMostChecks; ++check) {
+        std::this_thread::sleep_for(kQuiet);
+        const std::uint64_t now = sim.wireCounts().fromTool;
+        if (now == received) {
+            return;
+        }
+        received = now;
+    }
 }
 
 std::vector<std::string> CliTest::requestsSeen() const

@@ -43,6 +43,7 @@ protected:
     CliRunResult runWithoutPort(const std::vector<std::string>& arguments, const std::string& input = {});
     // The requests the drive received since the last clearRequests, as hex: "3F", "47 14", "41 32".
     [[nodiscard]] std::vector<std::string> requestsSeen() const;
+    void waitForTheLineToSettle() const;
     // A file in the scratch folder holding text.
     std::filesystem::path writeFile(const std::string& name, const std::string& text) const;
 

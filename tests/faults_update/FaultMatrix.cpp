@@ -99,7 +99,8 @@ bool reappear(DriveSimulator& sim)
     return sim.start();
 }
 
-void checkEndState(const UpdateRig& rig, const DriveSimulator& sim, FaultRun& result)
+// A device that disappeared is released by the port at once, whatever the phase would leave open.
+void checkEndState(const UpdateRig& rig, const DriveSimulator& sim, bool deviceGone, FaultRun& result)
 {
     const auto* end = std::find_if(kEndStates.begin(), kEndStates.end(),
                                    [&result](const EndState& e) { return e.message == result.message; });
@@ -110,8 +111,9 @@ void checkEndState(const UpdateRig& rig, const DriveSimulator& sim, FaultRun& re
     if (host.status != end->status) {
         result.problems.push_back("pane 0 \"" + host.status + "\"");
     }
-    if (rig.port.isOpen() != end->portOpen) {
-        result.problems.push_back(end->portOpen ? "port closed" : "port left open");
+    const bool portOpen = end->portOpen && !deviceGone;
+    if (rig.port.isOpen() != portOpen) {
+        result.problems.push_back(portOpen ? "port closed" : "port left open");
     }
     if (host.caption != "Verbinden" || !host.connectEnabled || host.progressVisible ||
         host.driveControlsEnabled || rig.exchange.connected()) {
@@ -195,7 +197,7 @@ FaultRun FaultMatrix::run(Fault fault, const RequestSlot& slot) const
         if (result.message != expected) {
             result.problems.push_back("message \"" + result.message + "\" instead of \"" + expected + "\"");
         }
-        checkEndState(rig, sim, result);
+        checkEndState(rig, sim, fault == Fault::HangUp, result);
         startWords = rig.bootloader.knownStartWords();
         startWordsFor = rig.bootloader.applicationWords();
         const std::int64_t bound =
