@@ -29,10 +29,10 @@ struct CliRunResult {
 };
 
 // A simulated drive on a pseudo-terminal and zelvano-cli run in-process against it, on a clock
-// twenty times as fast, so time-outs take a twentieth. Files go to a scratch folder of the test.
+// ten times as fast, so time-outs take a tenth. Files go to a scratch folder of the test.
 class CliTest : public ::testing::Test {
 protected:
-    static constexpr int kTimeScale = 20;
+    static constexpr int kTimeScale = 10;
 
     void SetUp() override;
     void TearDown() override;

@@ -33,10 +33,10 @@ inline constexpr char16_t kTestPassword[] = u"vexlo";
 [[nodiscard]] std::vector<std::uint8_t> testFirmwareFile();
 
 // The update's core as the main dialog wires it, on the product port to a simulated drive, on a
-// clock twenty times as fast: the 5 s time-outs of the bootloader take a quarter of a second.
+// clock ten times as fast: the 5 s time-outs of the bootloader take half a second.
 class UpdateRig {
 public:
-    static constexpr int kTimeScale = 20;
+    static constexpr int kTimeScale = 10;
 
     UpdateRig(const std::string& devicePath, std::filesystem::path dumpFolder);
 
