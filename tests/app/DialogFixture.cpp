@@ -3,8 +3,9 @@
 #include "resources/Dialog102.h"
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
+#include <QEventLoop>
 #include <QPushButton>
+#include <QTimer>
 
 #include <array>
 #include <cstdio>
@@ -97,11 +98,10 @@ std::vector<std::string> DialogTest::requestsSeen() const
 
 void DialogTest::runEventsFor(int ms)
 {
-    QElapsedTimer elapsed;
-    elapsed.start();
-    while (elapsed.elapsed() < ms) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-    }
+    // An event loop of its own sleeps until the next event, so the drive's thread gets the CPU.
+    QEventLoop loop;
+    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
+    loop.exec();
 }
 
 } // namespace zelvano::test

@@ -6,7 +6,9 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QPushButton>
+#include <QTimer>
 
 namespace zelvano::soak {
 
@@ -123,7 +125,10 @@ void SoakRun::runEventsFor(milliseconds length, SoakFigures& figures)
     QElapsedTimer elapsed;
     elapsed.start();
     while (elapsedSince(elapsed) < length) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, kEventSliceMs);
+        // Sleeps until the next event instead of polling, so the drive's thread gets the CPU.
+        QEventLoop slice;
+        QTimer::singleShot(kEventSliceMs, &slice, &QEventLoop::quit);
+        slice.exec();
         countSamples(figures);
         collectFailures(figures);
     }
