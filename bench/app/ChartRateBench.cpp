@@ -9,7 +9,9 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QPushButton>
+#include <QTimer>
 
 #include <cstdio>
 #include <cstdlib>
@@ -48,7 +50,10 @@ Counts runFor(MainDialog& dialog, DriveSimulator& drive, int ms)
     QElapsedTimer elapsed;
     elapsed.start();
     while (elapsed.elapsed() < ms) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, kEventSliceMs);
+        // Sleeps until the next event instead of polling, so the drive's thread gets the CPU.
+        QEventLoop slice;
+        QTimer::singleShot(kEventSliceMs, &slice, &QEventLoop::quit);
+        slice.exec();
         const int now = trace.newestIndex();
         counts.samples += (now - newest + CurrentTrace::kCapacity) % CurrentTrace::kCapacity;
         newest = now;
