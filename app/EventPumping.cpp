@@ -28,10 +28,10 @@ bool PumpingPort::waitForInput(int timeoutMs)
         const int remaining = timeoutMs - static_cast<int>(elapsed.elapsed());
         const int slice = std::clamp(remaining, 0, kSliceMs);
         const qint64 sliceStart = elapsed.elapsed();
-        if (m_port.waitForInput(slice)) {
+        if (port().waitForInput(slice)) {
             return true;
         }
-        if (remaining <= kSliceMs || !m_port.isOpen()) {
+        if (remaining <= kSliceMs || !port().isOpen()) {
             return false;
         }
         // A port whose device is gone answers at once; don't let that turn into a busy loop.
