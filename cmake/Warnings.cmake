@@ -23,5 +23,7 @@ function(zelvano_gtest target)
     zelvano_warnings(${target})
     gtest_discover_tests(${target}
         DISCOVERY_TIMEOUT 30
+        # The cases carry names of their own; the raw bytes of their values only clutter the log.
+        NO_PRETTY_VALUES
         PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
 endfunction()

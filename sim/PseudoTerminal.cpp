@@ -51,6 +51,15 @@ bool makeNonBlocking(int fd)
 PseudoTerminal::~PseudoTerminal()
 {
     close();
+    releaseReservation();
+}
+
+void PseudoTerminal::releaseReservation()
+{
+    if (m_reservedSlave >= 0) {
+        ::close(m_reservedSlave);
+        m_reservedSlave = -1;
+    }
 }
 
 bool PseudoTerminal::open()
@@ -86,6 +95,7 @@ bool PseudoTerminal::open()
         close();
         return false;
     }
+    releaseReservation();
     m_slavePath = name;
     m_lastError.clear();
     return true;
@@ -93,13 +103,14 @@ bool PseudoTerminal::open()
 
 void PseudoTerminal::close()
 {
-    if (m_slave >= 0) {
-        ::close(m_slave);
-        m_slave = -1;
-    }
     if (m_master >= 0) {
         ::close(m_master);
         m_master = -1;
+    }
+    if (m_slave >= 0) {
+        releaseReservation();
+        m_reservedSlave = m_slave;
+        m_slave = -1;
     }
     m_slavePath.clear();
 }

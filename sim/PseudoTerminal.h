@@ -18,7 +18,9 @@ public:
 
     // Opens a raw, non-blocking pair. False with lastError() on failure.
     [[nodiscard]] bool open();
-    // Closes both ends: the slave's device node disappears.
+    // Closes the master: the slave's device node disappears. The slave descriptor is kept until the
+    // next open() has a new pair, so the system cannot hand the vanished number to another terminal
+    // meanwhile: a tool still trying the old path must fail, not reach somebody else's device.
     void close();
     [[nodiscard]] bool isOpen() const { return m_master >= 0; }
     [[nodiscard]] int masterFd() const { return m_master; }
@@ -33,8 +35,11 @@ public:
     [[nodiscard]] std::size_t write(const std::uint8_t* data, std::size_t count);
 
 private:
+    void releaseReservation();
+
     int m_master = -1;
     int m_slave = -1;
+    int m_reservedSlave = -1;
     std::string m_slavePath;
     std::string m_lastError;
 };

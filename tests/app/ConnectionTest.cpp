@@ -106,6 +106,7 @@ TEST_F(ConnectionTest, ChecksumAndOverflowDuringConnectAreNonFatal)
 
 TEST_F(ConnectionTest, ConnectSequenceAloneRetriesIdentifyForTenSecondsThenTimesOut)
 {
+    clock.setFactor(2);
     sim.setSilent(true);
     sim.clearRequests();
     const std::int64_t start = clock.milliseconds();

@@ -1,5 +1,8 @@
 #include "sim/SimulatorFixture.h"
 
+#include <pty.h>
+#include <unistd.h>
+
 namespace zelvano::test {
 namespace {
 
@@ -144,10 +147,21 @@ TEST_F(ApplicationSide, RequestsAreCountedAndLoggedWithTheirPayload)
 TEST_F(ApplicationSide, HangUpRemovesTheDeviceAndStartOpensANewOne)
 {
     const std::string path = sim->slavePath();
+    client.reset(); // the tool had not opened the device, so nothing else holds its number
     sim->hangUp();
     EXPECT_FALSE(sim->isRunning());
     EXPECT_TRUE(sim->slavePath().empty());
     EXPECT_FALSE(PtyClient(path).isOpen());
+    // Another program's new terminal must not take the vanished number, or the tool's next try
+    // of the old path would reach that program's device.
+    int master = -1;
+    int slave = -1;
+    char name[256] = {};
+    ASSERT_EQ(openpty(&master, &slave, name, nullptr, nullptr), 0);
+    EXPECT_NE(std::string(name), path);
+    EXPECT_FALSE(PtyClient(path).isOpen());
+    ::close(slave);
+    ::close(master);
     ASSERT_TRUE(sim->start());
     PtyClient again(sim->slavePath());
     EXPECT_EQ(again.request(kIdentify).size(), 7u);

@@ -17,12 +17,24 @@ public:
     std::int64_t milliseconds() override
     {
         using namespace std::chrono;
-        return duration_cast<std::chrono::milliseconds>(steady_clock::now() - m_start).count() * m_factor;
+        return m_before +
+               duration_cast<std::chrono::milliseconds>(steady_clock::now() - m_start).count() * m_factor;
     }
     void sleepMs(int ms) override { std::this_thread::sleep_for(std::chrono::milliseconds(ms) / m_factor); }
 
+    // From now on time runs by the new factor; the time reached so far is kept, so it never jumps.
+    // A test whose bounds are tight against the time-outs slows it down, so a busy machine's
+    // scheduling delays, multiplied by the factor, stay well inside them.
+    void setFactor(int factor)
+    {
+        m_before = milliseconds();
+        m_start = std::chrono::steady_clock::now();
+        m_factor = factor;
+    }
+
 private:
     int m_factor;
+    std::int64_t m_before = 0;
     std::chrono::steady_clock::time_point m_start = std::chrono::steady_clock::now();
 };
 

@@ -181,6 +181,7 @@ INSTANTIATE_TEST_SUITE_P(Table, FailureMessages, ::testing::ValuesIn(kFailures),
 TEST_F(UpdateTest, SilentBootloaderIsAskedFiveTimesEachEndedByTheAbandonByte)
 {
     startDrive();
+    rig->clock.setFactor(5);
     sim->setBootloaderSilent(true);
     ASSERT_EQ(rig->run(firmwareFile), UpdateOutcome::BootloaderNotFound) << callsText();
 
