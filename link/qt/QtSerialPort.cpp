@@ -187,6 +187,11 @@ bool QtSerialPort::settle(bool ok)
 
 bool QtSerialPort::pushOut()
 {
+    // flush() hands the buffer to the system in one call without polling first; only what the
+    // system could not take yet is waited for.
+    if (m_port.bytesToWrite() > 0 && !m_gone) {
+        settle(m_port.flush());
+    }
     const QDeadlineTimer deadline(kWriteTimeoutMs);
     while (m_port.bytesToWrite() > 0 && !m_gone && !deadline.hasExpired()) {
         // Checked first: with nothing pending the wait would last its whole bound.
