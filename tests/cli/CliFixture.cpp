@@ -9,6 +9,7 @@
 #include <fstream>
 #include <sstream>
 #include <thread>
+#include <unistd.h>
 
 namespace zelvano::test {
 
@@ -16,8 +17,9 @@ void CliTest::SetUp()
 {
     ASSERT_TRUE(sim.start()) << sim.lastError();
     const ::testing::TestInfo* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    scratch = std::filesystem::temp_directory_path() /
-              (std::string("zelvano-cli-") + info->test_suite_name() + "-" + info->name());
+    scratch =
+        std::filesystem::temp_directory_path() / (std::string("zelvano-cli-") + info->test_suite_name() +
+                                                  "-" + info->name() + "-" + std::to_string(getpid()));
     std::filesystem::remove_all(scratch);
     std::filesystem::create_directories(scratch);
 }

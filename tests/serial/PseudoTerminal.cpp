@@ -12,13 +12,11 @@ namespace zelvano::test {
 
 PseudoTerminal::PseudoTerminal()
 {
-    int slave = -1;
     std::array<char, 128> name{};
-    if (openpty(&m_master, &slave, name.data(), nullptr, nullptr) != 0) {
-        m_master = -1;
+    if (openpty(&m_master, &m_slave, name.data(), nullptr, nullptr) != 0) {
+        m_master = m_slave = -1;
         return;
     }
-    close(slave);
     fcntl(m_master, F_SETFL, fcntl(m_master, F_GETFL) | O_NONBLOCK);
     m_slavePath = name.data();
 }
@@ -26,6 +24,9 @@ PseudoTerminal::PseudoTerminal()
 PseudoTerminal::~PseudoTerminal()
 {
     hangUp();
+    if (m_slave >= 0) {
+        close(m_slave);
+    }
 }
 
 void PseudoTerminal::send(const std::vector<std::uint8_t>& bytes) const

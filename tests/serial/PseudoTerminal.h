@@ -33,6 +33,10 @@ public:
 
 private:
     int m_master = -1;
+    // Held for the test's whole life: while any descriptor of the pair is open the system does not
+    // hand its number to another terminal, so after a hang-up the path stays gone instead of
+    // leading to a terminal of a test running beside this one.
+    int m_slave = -1;
     std::string m_slavePath;
 };
 
