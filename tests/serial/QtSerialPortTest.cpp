@@ -165,6 +165,28 @@ TEST_F(OpenPort, WrittenBytesReachThePeerWithoutAnEventLoop)
     EXPECT_EQ(pty.receive(5, kPeerDeadline), (Bytes{0x41, 0x01, 0x32, 0x8C, 0x3F}));
 }
 
+TEST_F(OpenPort, AWriteTheSystemCannotTakeAtOnceKeepsTheRestInOrder)
+{
+    // Far more than a terminal's queue holds while its peer does not read.
+    Bytes block(64 * 1024);
+    for (std::size_t i = 0; i < block.size(); ++i) {
+        block[i] = static_cast<std::uint8_t>(i * 7 + i / 256);
+    }
+
+    const std::size_t sent = port.write(block.data(), block.size());
+    EXPECT_LT(sent, block.size()) << "the peer read nothing, so not all of it can be out";
+
+    Bytes got;
+    const auto giveUp = std::chrono::steady_clock::now() + 10 * kPeerDeadline;
+    while (got.size() < block.size() && std::chrono::steady_clock::now() < giveUp) {
+        const Bytes chunk = pty.receive(block.size() - got.size(), 20ms);
+        got.insert(got.end(), chunk.begin(), chunk.end());
+        (void)port.flush();
+    }
+    ASSERT_EQ(got.size(), block.size());
+    EXPECT_TRUE(got == block) << "bytes lost, doubled or out of order";
+}
+
 TEST_F(OpenPort, PurgeDropsInputQueuedInTheSystemAndInTheBuffer)
 {
     peerSends({1, 2, 3, 4, 5, 6, 7, 8, 9, 10});
