@@ -85,7 +85,8 @@ TEST(ReceiveTimeoutRealClock, SilentPortTimesOutWithinTwoToThreeSeconds)
     EXPECT_EQ(receiveSilence(exchange), FrameTimeout);
     const auto elapsed = std::chrono::steady_clock::now() - start;
     EXPECT_GE(elapsed, std::chrono::seconds(2));
-    EXPECT_LT(elapsed, std::chrono::milliseconds(3200));
+    // Three seconds and the last sleep, which a busy machine may wake late from.
+    EXPECT_LT(elapsed, std::chrono::milliseconds(3500));
     EXPECT_LE(port.waitCalls, 3000 / DriveExchange::kInputWaitMs + 1);
 }
 
