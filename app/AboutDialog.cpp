@@ -2,7 +2,7 @@
 
 #include "Icons.h"
 #include "VersionText.h"
-#include "resources/Dialog100.h"
+#include "resources/AboutDialogLayout.h"
 #include "resources/qt/DialogBuilder.h"
 
 #include <QLabel>
@@ -14,8 +14,8 @@ using namespace resources::about_dialog;
 
 AboutDialog::AboutDialog(QWidget* parent) : QDialog(parent)
 {
-    setWindowTitle(QString::fromUtf8(resources::kDialog100.caption));
-    const resources::BuiltDialog built = resources::buildDialog(resources::kDialog100, this);
+    setWindowTitle(QString::fromUtf8(resources::kAboutDialogLayout.caption));
+    const resources::BuiltDialog built = resources::buildDialog(resources::kAboutDialogLayout, this);
     setFixedSize(size());
     m_versionText = qobject_cast<QLabel*>(built.controls.at(kVersionText));
     m_versionText->setText(versionLine());

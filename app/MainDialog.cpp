@@ -5,8 +5,8 @@
 #include "app/core/FirmwareUpdate.h"
 #include "app/core/ServiceTexts.h"
 #include "link/DriveCommands.h"
-#include "pages/CMainSheet.h"
-#include "resources/Dialog102.h"
+#include "pages/PageSheet.h"
+#include "resources/MainDialogLayout.h"
 #include "resources/qt/DialogBuilder.h"
 
 #include <QCloseEvent>
@@ -29,7 +29,7 @@ using namespace resources::main_dialog;
 
 namespace {
 
-constexpr int kTimer1PeriodMs = 50;
+constexpr int kVentilationPollPeriodMs = 50;
 // The sheet sits this many pixels left of and above the placeholder's corner.
 constexpr int kSheetOffset = 7;
 
@@ -63,13 +63,13 @@ MainDialog::MainDialog(std::vector<std::string> extraPorts, MainDialogSeams seam
     showVentilation(false);
     control(kMasterReset)->hide();
     control(kReset)->hide();
-    connect(&m_timer1, &QTimer::timeout, this, &MainDialog::onTimer1);
-    m_timer1.start(kTimer1PeriodMs);
+    connect(&m_ventilationPollTimer, &QTimer::timeout, this, &MainDialog::onVentilationPollTick);
+    m_ventilationPollTimer.start(kVentilationPollPeriodMs);
 }
 
 MainDialog::~MainDialog()
 {
-    m_timer1.stop();
+    m_ventilationPollTimer.stop();
     m_session->shutdown();
     // The pages refer to the session and the beeper; let them go first.
     delete m_sheet;
@@ -77,7 +77,7 @@ MainDialog::~MainDialog()
 
 void MainDialog::buildWindow()
 {
-    setWindowTitle(QString::fromUtf8(resources::kDialog102.caption));
+    setWindowTitle(QString::fromUtf8(resources::kMainDialogLayout.caption));
     setWindowIcon(mainIcon());
     auto* menuBar = new QMenuBar(this);
     connect(menuBar->addAction(QString::fromUtf8(resources::kMenuAboutText)), &QAction::triggered, this,
@@ -89,14 +89,14 @@ void MainDialog::buildWindow()
     layout->setMenuBar(menuBar);
     layout->addWidget(client);
 
-    m_controls = resources::buildDialog(resources::kDialog102, client).controls;
+    m_controls = resources::buildDialog(resources::kMainDialogLayout, client).controls;
     client->setFixedSize(client->size());
     m_portList = qobject_cast<QComboBox*>(control(kPortList));
     addAboutToSystemMenu();
 
-    m_sheet = new CMainSheet(client);
+    m_sheet = new PageSheet(client);
     m_settingsPage = &m_sheet->addPage(std::make_unique<SettingsPage>(m_beeper));
-    m_dataPage = &m_sheet->addPage(std::make_unique<CDialogData>());
+    m_dataPage = &m_sheet->addPage(std::make_unique<OperatingDataPage>());
     m_sheet->move(control(kSheetPlaceholder)->pos() - QPoint(kSheetOffset, kSheetOffset));
     m_sheet->show();
 
@@ -144,9 +144,9 @@ QPushButton* MainDialog::button(int id) const
     return qobject_cast<QPushButton*>(control(id));
 }
 
-void MainDialog::onTimer1()
+void MainDialog::onVentilationPollTick()
 {
-    m_session->onTimer1(m_dataPage->hasWindow());
+    m_session->onVentilationPollTick(m_dataPage->hasWindow());
 }
 
 void MainDialog::onAboutCommand()
@@ -247,7 +247,7 @@ void MainDialog::setProgress(int percent)
 void MainDialog::repaintOperatingData()
 {
     if (m_dataPage->hasWindow()) {
-        m_dataPage->DrawCurrentPlot();
+        m_dataPage->drawCurrentPlot();
     }
 }
 

@@ -9,7 +9,7 @@
 #include "link/ServiceHost.h"
 #include "link/qt/QtPortDeviceSource.h"
 #include "link/qt/QtSerialPort.h"
-#include "pages/CDialogData.h"
+#include "pages/OperatingDataPage.h"
 #include "pages/SettingsPage.h"
 #include "pages/SystemBeeper.h"
 #include "update/BootloaderLink.h"
@@ -28,7 +28,7 @@ class QPushButton;
 
 namespace zelvano {
 
-class CMainSheet;
+class PageSheet;
 class StatusPanes;
 
 // What tests put in place of the real dialogs, adapters and wall clock.
@@ -55,13 +55,13 @@ public:
     [[nodiscard]] QPushButton* button(int id) const;
     [[nodiscard]] ServiceSession& session() { return *m_session; }
     [[nodiscard]] StatusPanes& statusPanes() const { return *m_status; }
-    [[nodiscard]] CMainSheet& sheet() const { return *m_sheet; }
+    [[nodiscard]] PageSheet& sheet() const { return *m_sheet; }
     [[nodiscard]] SettingsPage& settingsPage() { return *m_settingsPage; }
-    [[nodiscard]] CDialogData& dataPage() { return *m_dataPage; }
+    [[nodiscard]] OperatingDataPage& dataPage() { return *m_dataPage; }
 
     // Menu "?".
     void onAboutCommand();
-    // Button 1026.
+    // The button "Firmware-Update".
     void onFirmwareUpdate();
 
 protected:
@@ -74,7 +74,7 @@ protected:
 private:
     void buildWindow();
     void connectButtons();
-    void onTimer1();
+    void onVentilationPollTick();
     void addAboutToSystemMenu();
 
     // ServiceHost
@@ -104,14 +104,14 @@ private:
     BootloaderLink m_bootloader;
     MainDialogSeams m_seams;
     SystemBeeper m_beeper;
-    CMainSheet* m_sheet = nullptr;
+    PageSheet* m_sheet = nullptr;
     SettingsPage* m_settingsPage = nullptr;
-    CDialogData* m_dataPage = nullptr;
+    OperatingDataPage* m_dataPage = nullptr;
     std::unique_ptr<ServiceSession> m_session;
     StatusPanes* m_status = nullptr;
     QComboBox* m_portList = nullptr;
     std::map<int, QWidget*> m_controls;
-    QTimer m_timer1;
+    QTimer m_ventilationPollTimer;
 };
 
 } // namespace zelvano

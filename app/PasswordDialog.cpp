@@ -1,6 +1,6 @@
 #include "PasswordDialog.h"
 
-#include "resources/Dialog143.h"
+#include "resources/PasswordDialogLayout.h"
 #include "resources/qt/DialogBuilder.h"
 
 #include <QLineEdit>
@@ -12,8 +12,8 @@ using namespace resources::password_dialog;
 
 PasswordDialog::PasswordDialog(QWidget* parent) : QDialog(parent)
 {
-    setWindowTitle(QString::fromUtf8(resources::kDialog143.caption));
-    const resources::BuiltDialog built = resources::buildDialog(resources::kDialog143, this);
+    setWindowTitle(QString::fromUtf8(resources::kPasswordDialogLayout.caption));
+    const resources::BuiltDialog built = resources::buildDialog(resources::kPasswordDialogLayout, this);
     setFixedSize(size());
     m_edit = qobject_cast<QLineEdit*>(built.controls.at(kPassword));
     m_edit->setEchoMode(QLineEdit::Password);

@@ -20,7 +20,7 @@ enum PortOpenResult : int {
 // The box shown when the chosen port does not open; the system's reason goes into its detail.
 inline constexpr const char* kPortNotOpenedText = "com-port not opend";
 
-// The port list of the main dialog (control 1002): its entries, the selection, whether it is
+// The port list of the main dialog: its entries, the selection, whether it is
 // enabled and whether discovery found a port. Every change the list makes itself is reported to
 // the host's setPortList; a selection made in the combo box arrives through select() and is not
 // echoed back.

@@ -20,7 +20,7 @@ public:
     // A modal box with OK and Cancel and the warning icon; true for OK.
     virtual bool askOkCancel(const std::string& text) = 0;
 
-    // Caption and enabled state of the connect button (control 1003).
+    // Caption and enabled state of the connect button.
     virtual void setConnectCaption(const std::string& caption) = 0;
     virtual void setConnectEnabled(bool on) = 0;
     // Status-bar pane 0.
@@ -30,7 +30,7 @@ public:
     // Status-bar pane 2: the ventilation icon and "Lüften", or the idle icon and no text.
     virtual void showVentilation(bool on) = 0;
 
-    // The port list (control 1002): its entries, the selected index (-1 for none) and whether the
+    // The port list: its entries, the selected index (-1 for none) and whether the
     // list is enabled.
     virtual void setPortList(const std::vector<std::string>& names, int selected, bool enabled) = 0;
 

@@ -3,7 +3,7 @@
 #include "pages/Beeper.h"
 #include "pages/NumericEdit.h"
 #include "pages/model/SettingsTexts.h"
-#include "resources/Dialog129.h"
+#include "resources/SettingsPageLayout.h"
 #include "resources/qt/DialogBuilder.h"
 
 #include <QCheckBox>
@@ -19,7 +19,7 @@ using namespace std::chrono_literals;
 constexpr int kBeepFrequencyHz = 400;
 constexpr std::chrono::milliseconds kBeepDuration = 100ms;
 
-// The software version 1010 is shown only and never enabled.
+// The software-version field is shown only and never enabled.
 constexpr std::array<int, 11> kEnableOrder = {1013, 1014, 1017, 1018, 1024, 1020,
                                               1023, 1022, 1021, 1040, 1025};
 
@@ -34,14 +34,14 @@ SettingsPage::SettingsPage(Beeper& beeper, QObject* parent) : QObject(parent), m
 
 const resources::DialogTable& SettingsPage::dialogTable() const
 {
-    return resources::kDialog129;
+    return resources::kSettingsPageLayout;
 }
 
 QWidget* SettingsPage::createWindow(QWidget* parent)
 {
     auto* window = new QWidget(parent);
     const resources::BuiltDialog built =
-        resources::buildDialog(resources::kDialog129, window, makeNumericEdit);
+        resources::buildDialog(resources::kSettingsPageLayout, window, makeNumericEdit);
     m_window = window;
     bindControls(built.controls);
     transferToControls();

@@ -6,7 +6,7 @@ class QWidget;
 
 namespace zelvano {
 
-// A page of CMainSheet. The sheet creates the page's window when its tab is shown for the first
+// A page of PageSheet. The sheet creates the page's window when its tab is shown for the first
 // time (so a page that is never shown has no window, no timer and sends nothing) and asks the page
 // to transfer its members to its controls on every later activation.
 class SheetPage {

@@ -204,7 +204,7 @@ void ServiceSession::connectSequence()
     m_settings.setTiltWidth(tilt);
     m_data.setEndPositionOpen(asSigned(endOpen));
     m_data.setEndPositionClosed(asSigned(endClosed));
-    m_data.SetCurrentLimit(currentLimit);
+    m_data.setCurrentLimit(currentLimit);
     m_data.setCycleCounter(cycles);
     m_data.setLastError(lastError);
 }
@@ -233,7 +233,7 @@ void ServiceSession::writeConfiguration()
     m_host.showMessage(text::kConfigurationWritten);
 }
 
-void ServiceSession::onTimer1(bool operatingDataPageExists)
+void ServiceSession::onVentilationPollTick(bool operatingDataPageExists)
 {
     if (busy() || operatingDataPageExists || !m_exchange.connected()) {
         return;
@@ -245,7 +245,7 @@ void ServiceSession::onTimer1(bool operatingDataPageExists)
     }
 }
 
-int ServiceSession::OnGetOperatingData()
+int ServiceSession::onGetOperatingData()
 {
     if (busy() || !m_exchange.connected()) {
         return FrameRejected;
@@ -263,7 +263,7 @@ int ServiceSession::OnGetOperatingData()
     return result;
 }
 
-int ServiceSession::OnGetSlowOperatingData()
+int ServiceSession::onGetSlowOperatingData()
 {
     // The slow poll also runs nested inside the fast poll, when the drive reports state 35.
     if ((busy() && !m_fastPollRunning) || !m_exchange.connected()) {

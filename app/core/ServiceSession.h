@@ -33,22 +33,22 @@ public:
     [[nodiscard]] bool busy() const { return m_busyDepth > 0; }
     [[nodiscard]] bool connected() const;
 
-    // Button 1003, "Verbinden" / "Trennen".
+    // The connect button, "Verbinden" / "Trennen".
     void onConnect();
     // Buttons "Auf", "Zu", "Stop", "Reset": one Action exchange with the button's code.
     void onAction(std::uint8_t code);
     void onVentilate();
     void onPositionReset();
     void onMasterReset();
-    // Button 1032: the connect sequence.
+    // The button "Konfiguration lesen": the connect sequence.
     void readConfiguration();
-    // Button 1004.
+    // The button "Konfiguration schreiben".
     void writeConfiguration();
 
     // Timer 1: polls the ventilation state while the operating-data page has no window.
-    void onTimer1(bool operatingDataPageExists);
-    int OnGetOperatingData() override;
-    int OnGetSlowOperatingData() override;
+    void onVentilationPollTick(bool operatingDataPageExists);
+    int onGetOperatingData() override;
+    int onGetSlowOperatingData() override;
 
     // Menu "?": disconnects while the About box (showAbout) is open, then reconnects if it was
     // connected before.

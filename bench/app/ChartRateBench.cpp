@@ -3,8 +3,8 @@
 // makes 20 a second the ceiling. Usage: zelvano_bench_app [--seconds N] [--latency-ms N]
 #include "app/MainDialog.h"
 #include "app/ScriptedPrompts.h"
-#include "pages/CMainSheet.h"
-#include "resources/Dialog102.h"
+#include "pages/PageSheet.h"
+#include "resources/MainDialogLayout.h"
 #include "sim/DriveSimulator.h"
 
 #include <QApplication>

@@ -1,5 +1,5 @@
-#include "pages/CDialogData.h"
 #include "pages/CurrentPlot.h"
+#include "pages/OperatingDataPage.h"
 #include "pages/model/CurrentPlotGeometry.h"
 
 #include <QApplication>
@@ -15,7 +15,7 @@ namespace {
 // A shown page whose ring holds 100 samples of a saw-tooth current.
 struct FullPage {
     std::unique_ptr<QWidget> sheet = std::make_unique<QWidget>();
-    CDialogData page;
+    OperatingDataPage page;
     CurrentPlot* plot = nullptr;
 
     FullPage()
@@ -25,7 +25,7 @@ struct FullPage {
         sheet->show();
         QApplication::processEvents();
         for (int i = 0; i < CurrentTrace::kCapacity; ++i) {
-            page.AddMotorCurrentSample(static_cast<std::uint16_t>((i * 37) % 500));
+            page.addMotorCurrentSample(static_cast<std::uint16_t>((i * 37) % 500));
         }
         plot = sheet->findChild<CurrentPlot*>(QStringLiteral("c1036"));
     }
@@ -35,7 +35,7 @@ void drawCurrentPlotFullRing(benchmark::State& state)
 {
     FullPage full;
     for (auto _ : state) {
-        full.page.DrawCurrentPlot();
+        full.page.drawCurrentPlot();
     }
     state.counters["plot_w"] = full.plot->plotSize().width();
     state.counters["plot_h"] = full.plot->plotSize().height();
@@ -47,7 +47,7 @@ void addSampleWithRedraw(benchmark::State& state)
     FullPage full;
     std::uint16_t sample = 0;
     for (auto _ : state) {
-        full.page.AddMotorCurrentSample(sample);
+        full.page.addMotorCurrentSample(sample);
         sample = static_cast<std::uint16_t>((sample + 37) % 500);
     }
 }

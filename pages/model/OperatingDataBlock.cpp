@@ -42,10 +42,10 @@ bool handOperatingDataToPage(const OperatingDataBlock& block, OperatingDataView&
     page.setPosition(block.position);
     page.setEndPositionClosed(block.endPositionClosed);
     page.setEndPositionOpen(block.endPositionOpen);
-    page.AddMotorCurrentSample(block.motorCurrentMilliamps);
+    page.addMotorCurrentSample(block.motorCurrentMilliamps);
     page.setState(block.state);
     page.setVentilating(block.ventilation);
-    page.SetCurrentLimit(block.currentLimitMilliamps);
+    page.setCurrentLimit(block.currentLimitMilliamps);
     return block.ventilation != 0;
 }
 

@@ -8,9 +8,9 @@ void OperatingDataTicker::tick(bool portAttached, OperatingDataPoller& poller)
         return;
     }
     // The main dialog reports failures itself; the page keeps its last good values.
-    static_cast<void>(poller.OnGetOperatingData());
+    static_cast<void>(poller.onGetOperatingData());
     if (m_pollTicks >= kTicksPerSlowPoll) {
-        static_cast<void>(poller.OnGetSlowOperatingData());
+        static_cast<void>(poller.onGetSlowOperatingData());
         m_pollTicks = 0;
     }
     ++m_pollTicks;

@@ -20,8 +20,8 @@ public:
     virtual void setEndPositionOpen(std::int8_t position) = 0;
     virtual void setCycleCounter(std::uint32_t count) = 0;
     virtual void setLastError(std::uint8_t code) = 0;
-    virtual void AddMotorCurrentSample(std::uint16_t milliamps) = 0;
-    virtual void SetCurrentLimit(std::uint16_t milliamps) = 0;
+    virtual void addMotorCurrentSample(std::uint16_t milliamps) = 0;
+    virtual void setCurrentLimit(std::uint16_t milliamps) = 0;
 };
 
 // The page's synchronous requests to the main dialog, sent from its timer and from setState.
@@ -29,8 +29,8 @@ public:
 class OperatingDataPoller {
 public:
     virtual ~OperatingDataPoller() = default;
-    virtual int OnGetOperatingData() = 0;
-    virtual int OnGetSlowOperatingData() = 0;
+    virtual int onGetOperatingData() = 0;
+    virtual int onGetSlowOperatingData() = 0;
 };
 
 } // namespace zelvano

@@ -1,8 +1,8 @@
 #include "DialogFixture.h"
 
-#include "pages/CMainSheet.h"
 #include "pages/NumericEdit.h"
-#include "resources/Dialog102.h"
+#include "pages/PageSheet.h"
+#include "resources/MainDialogLayout.h"
 
 #include <QLineEdit>
 

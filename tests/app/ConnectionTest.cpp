@@ -1,7 +1,7 @@
 #include "DialogFixture.h"
 
 #include "pages/SettingsPage.h"
-#include "resources/Dialog102.h"
+#include "resources/MainDialogLayout.h"
 
 #include <QComboBox>
 

@@ -1,6 +1,6 @@
 #include "DialogFixture.h"
 
-#include "resources/Dialog102.h"
+#include "resources/MainDialogLayout.h"
 
 #include <QCoreApplication>
 #include <QEventLoop>

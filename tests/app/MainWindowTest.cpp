@@ -2,7 +2,7 @@
 
 #include "app/AboutDialog.h"
 #include "app/StatusPanes.h"
-#include "resources/Dialog102.h"
+#include "resources/MainDialogLayout.h"
 
 #include <QComboBox>
 #include <QProgressBar>

@@ -1,8 +1,8 @@
 #include "DialogFixture.h"
 
-#include "pages/CDialogData.h"
-#include "pages/CMainSheet.h"
-#include "resources/Dialog102.h"
+#include "pages/OperatingDataPage.h"
+#include "pages/PageSheet.h"
+#include "resources/MainDialogLayout.h"
 
 #include <QLineEdit>
 
@@ -24,7 +24,7 @@ protected:
     }
 };
 
-TEST_F(PollingTest, BeforeTheDataTabIsShownOnlyTimer1PollsAndItFollowsTheVentilation)
+TEST_F(PollingTest, BeforeTheDataTabIsShownOnlyTheVentilationPollTimerPollsAndItFollowsTheVentilation)
 {
     connectDrive();
     click(kVentilate);

@@ -1,7 +1,7 @@
 #include "FaultFixture.h"
 
-#include "pages/CMainSheet.h"
-#include "resources/Dialog102.h"
+#include "pages/PageSheet.h"
+#include "resources/MainDialogLayout.h"
 
 #include <QElapsedTimer>
 

@@ -57,7 +57,7 @@ protected:
 
 TEST_F(RenderedChart, OneSampleShowsABlackFieldAndTheTickMarks)
 {
-    m_page->AddMotorCurrentSample(200);
+    m_page->addMotorCurrentSample(200);
     grab();
     const int h = m_plot->plotSize().height();
     EXPECT_EQ(countInPlot(kBlack), m_plot->plotSize().width() * h);
@@ -72,10 +72,10 @@ TEST_F(RenderedChart, OneSampleShowsABlackFieldAndTheTickMarks)
 TEST_F(RenderedChart, LimitLineAndCurveLieWhereTheGeometrySays)
 {
     for (const std::uint16_t sample : {100, 100, 250, 250, 250}) {
-        m_page->AddMotorCurrentSample(sample);
+        m_page->addMotorCurrentSample(sample);
     }
-    m_page->SetCurrentLimit(400);
-    m_page->AddMotorCurrentSample(250); // the limit shows with the next redraw
+    m_page->setCurrentLimit(400);
+    m_page->addMotorCurrentSample(250); // the limit shows with the next redraw
     grab();
     const CurrentPlotGeometry g = geometry();
     ASSERT_EQ(g.curveSize, 7u);
@@ -102,13 +102,13 @@ TEST_F(RenderedChart, LimitLineAndCurveLieWhereTheGeometrySays)
 TEST_F(RenderedChart, FrozenChartRepaintsItsLastPicture)
 {
     for (const std::uint16_t sample : {100, 300, 200}) {
-        m_page->AddMotorCurrentSample(sample);
+        m_page->addMotorCurrentSample(sample);
     }
     grab();
     const QImage before = m_image.copy(m_plot->geometry());
-    m_page->OnStopStart();
-    m_page->AddMotorCurrentSample(500);
-    m_page->DrawCurrentPlot();
+    m_page->onStopStart();
+    m_page->addMotorCurrentSample(500);
+    m_page->drawCurrentPlot();
     grab();
     EXPECT_TRUE(m_image.copy(m_plot->geometry()) == before);
 }

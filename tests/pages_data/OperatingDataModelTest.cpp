@@ -145,8 +145,8 @@ public:
     void setEndPositionOpen(std::int8_t v) override { record("setEndPositionOpen", v); }
     void setCycleCounter(std::uint32_t v) override { record("setCycleCounter", static_cast<long>(v)); }
     void setLastError(std::uint8_t v) override { record("setLastError", v); }
-    void AddMotorCurrentSample(std::uint16_t v) override { record("AddMotorCurrentSample", v); }
-    void SetCurrentLimit(std::uint16_t v) override { record("SetCurrentLimit", v); }
+    void addMotorCurrentSample(std::uint16_t v) override { record("addMotorCurrentSample", v); }
+    void setCurrentLimit(std::uint16_t v) override { record("setCurrentLimit", v); }
 
 private:
     void record(const char* name, long value)
@@ -161,8 +161,8 @@ TEST(OperatingDataBlock, HandsTheValuesToThePageInPollOrder)
     const OperatingDataBlock block{0x23, -100, -10, 10, 400, 2, 0xFFFF};
     EXPECT_TRUE(handOperatingDataToPage(block, page));
     const std::vector<std::string> expected = {
-        "setPosition -100", "setEndPositionClosed -10", "setEndPositionOpen 10", "AddMotorCurrentSample 400",
-        "setState 35",      "setVentilating 2",         "SetCurrentLimit 65535",
+        "setPosition -100", "setEndPositionClosed -10", "setEndPositionOpen 10", "addMotorCurrentSample 400",
+        "setState 35",      "setVentilating 2",         "setCurrentLimit 65535",
     };
     EXPECT_EQ(page.calls, expected);
 
@@ -175,12 +175,12 @@ public:
     int fastPolls = 0;
     std::vector<int> slowPollsAtFastPoll;
 
-    int OnGetOperatingData() override
+    int onGetOperatingData() override
     {
         ++fastPolls;
         return 1;
     }
-    int OnGetSlowOperatingData() override
+    int onGetSlowOperatingData() override
     {
         slowPollsAtFastPoll.push_back(fastPolls);
         return 1;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "pages/CDialogData.h"
+#include "pages/OperatingDataPage.h"
 #include "pages/model/OperatingDataBlock.h"
 
 #include <QCheckBox>
@@ -23,7 +23,7 @@ using Payload = std::array<std::uint8_t, kOperatingDataPayloadBytes>;
 // values back to the page the way the real handlers do.
 class ScriptedDriveDialog final : public OperatingDataPoller {
 public:
-    explicit ScriptedDriveDialog(CDialogData& page) : m_page(page) {}
+    explicit ScriptedDriveDialog(OperatingDataPage& page) : m_page(page) {}
 
     std::deque<Payload> replies;
     std::uint32_t cycleCounter = 0;
@@ -33,7 +33,7 @@ public:
     int slowPollsInsideFastPoll = 0;
     bool ventilationIndicator = false;
 
-    int OnGetOperatingData() override
+    int onGetOperatingData() override
     {
         ++fastPolls;
         if (replies.empty()) {
@@ -48,7 +48,7 @@ public:
         return 0;
     }
 
-    int OnGetSlowOperatingData() override
+    int onGetSlowOperatingData() override
     {
         ++slowPolls;
         slowPollsInsideFastPoll += m_insideFastPoll ? 1 : 0;
@@ -58,14 +58,15 @@ public:
     }
 
 private:
-    CDialogData& m_page;
+    OperatingDataPage& m_page;
     bool m_insideFastPoll = false;
 };
 
 class PageFixture {
 protected:
     PageFixture()
-        : m_sheet(std::make_unique<QWidget>()), m_page(std::make_unique<CDialogData>()), m_drive(*m_page)
+        : m_sheet(std::make_unique<QWidget>()), m_page(std::make_unique<OperatingDataPage>()),
+          m_drive(*m_page)
     {
         m_page->setPoller(&m_drive);
     }
@@ -94,7 +95,7 @@ protected:
     }
 
     std::unique_ptr<QWidget> m_sheet;
-    std::unique_ptr<CDialogData> m_page;
+    std::unique_ptr<OperatingDataPage> m_page;
     ScriptedDriveDialog m_drive;
 };
 

@@ -2,7 +2,7 @@
 #include "app/MainDialog.h"
 #include "app/ScriptedPrompts.h"
 #include "app/StatusPanes.h"
-#include "resources/Dialog102.h"
+#include "resources/MainDialogLayout.h"
 #include "sim/DriveSimulator.h"
 
 #include <QProgressBar>

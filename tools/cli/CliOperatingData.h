@@ -33,8 +33,8 @@ public:
     void setEndPositionOpen(std::int8_t position) override { m_values.endPositionOpen = position; }
     void setCycleCounter(std::uint32_t count) override;
     void setLastError(std::uint8_t code) override;
-    void AddMotorCurrentSample(std::uint16_t milliamps) override { (void)m_trace.addSample(milliamps); }
-    void SetCurrentLimit(std::uint16_t milliamps) override { (void)m_trace.setLimit(milliamps); }
+    void addMotorCurrentSample(std::uint16_t milliamps) override { (void)m_trace.addSample(milliamps); }
+    void setCurrentLimit(std::uint16_t milliamps) override { (void)m_trace.setLimit(milliamps); }
 
     [[nodiscard]] bool portAttached() const { return m_attached; }
     [[nodiscard]] const OperatingValues& values() const { return m_values; }

@@ -23,18 +23,18 @@ public:
     {
     }
 
-    int OnGetOperatingData() override
+    int onGetOperatingData() override
     {
-        const int result = m_session.session().OnGetOperatingData();
+        const int result = m_session.session().onGetOperatingData();
         if (result == FrameOk) {
             m_report.poll(elapsed(), m_session.data());
         }
         return result;
     }
 
-    int OnGetSlowOperatingData() override
+    int onGetSlowOperatingData() override
     {
-        const int result = m_session.session().OnGetSlowOperatingData();
+        const int result = m_session.session().onGetSlowOperatingData();
         if (result == FrameOk) {
             m_report.slow(elapsed(), m_session.data());
         }

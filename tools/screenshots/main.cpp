@@ -6,7 +6,7 @@
 #include "app/ScriptedPrompts.h"
 #include "app/Translations.h"
 #include "link/DriveCommands.h"
-#include "pages/CMainSheet.h"
+#include "pages/PageSheet.h"
 #include "sim/DriveSimulator.h"
 
 #include <QApplication>

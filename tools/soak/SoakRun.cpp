@@ -1,8 +1,8 @@
 #include "SoakRun.h"
 
 #include "ResidentMemory.h"
-#include "pages/CMainSheet.h"
-#include "resources/Dialog102.h"
+#include "pages/PageSheet.h"
+#include "resources/MainDialogLayout.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

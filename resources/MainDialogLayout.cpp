@@ -1,4 +1,4 @@
-#include "Dialog102.h"
+#include "MainDialogLayout.h"
 
 #include <array>
 
@@ -9,7 +9,7 @@ using K = ControlKind;
 using namespace main_dialog;
 
 // Communication across the top, the sheet below it on the left (placed relative to the hidden
-// placeholder 1000), the drive buttons on the right, the logo and "Beenden" below them.
+// sheet placeholder), the drive buttons on the right, the logo and "Beenden" below them.
 // clang-format off
 constexpr std::array kControls = {
     ControlEntry{kNoId, K::GroupBox, "Kommunikation", 7, 4, 526, 40, NoFlags},
@@ -36,6 +36,6 @@ constexpr std::array kControls = {
 
 } // namespace
 
-const DialogTable kDialog102{102, "Zelvano", 540, 383, "MS Sans Serif", 8, kControls};
+const DialogTable kMainDialogLayout{102, "Zelvano", 540, 383, "MS Sans Serif", 8, kControls};
 
 } // namespace zelvano::resources

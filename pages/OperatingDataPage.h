@@ -24,14 +24,14 @@ class CurrentPlot;
 // The operating-data page: the drive's live values and the motor-current chart. Its window is
 // created when its tab is first shown; from then on its timer polls the main dialog through the
 // poller while a port is attached. Values live in members that every setter copies to the controls.
-class CDialogData final : public SheetPage, public OperatingDataView {
+class OperatingDataPage final : public SheetPage, public OperatingDataView {
 public:
     static constexpr int kPollPeriodMs = 50;
 
-    CDialogData() = default;
-    ~CDialogData() override;
-    CDialogData(const CDialogData&) = delete;
-    CDialogData& operator=(const CDialogData&) = delete;
+    OperatingDataPage() = default;
+    ~OperatingDataPage() override;
+    OperatingDataPage(const OperatingDataPage&) = delete;
+    OperatingDataPage& operator=(const OperatingDataPage&) = delete;
 
     // The main dialog, which runs the exchanges the page's timer asks for.
     void setPoller(OperatingDataPoller* poller) { m_poller = poller; }
@@ -49,13 +49,13 @@ public:
     void setEndPositionOpen(std::int8_t position) override;
     void setCycleCounter(std::uint32_t count) override;
     void setLastError(std::uint8_t code) override;
-    void AddMotorCurrentSample(std::uint16_t milliamps) override;
-    void SetCurrentLimit(std::uint16_t milliamps) override;
+    void addMotorCurrentSample(std::uint16_t milliamps) override;
+    void setCurrentLimit(std::uint16_t milliamps) override;
 
-    // Button 1039: freezes the chart or lets it run on.
-    void OnStopStart();
+    // The button "Stop" / "Start": freezes the chart or lets it run on.
+    void onStopStart();
     // Transfers the members and repaints the chart at once; nothing without a window.
-    void DrawCurrentPlot();
+    void drawCurrentPlot();
     // One tick of the page's timer (the timer calls it every kPollPeriodMs).
     void pollTick();
 

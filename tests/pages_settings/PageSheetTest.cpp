@@ -1,4 +1,4 @@
-#include "pages/CMainSheet.h"
+#include "pages/PageSheet.h"
 #include "RecordingBeeper.h"
 #include "pages/SettingsPage.h"
 #include "resources/qt/DialogUnits.h"
@@ -42,9 +42,9 @@ private:
     QPointer<QWidget> m_window;
 };
 
-class CMainSheetTest : public ::testing::Test {
+class PageSheetTest : public ::testing::Test {
 protected:
-    CMainSheetTest()
+    PageSheetTest()
     {
         m_settings = &m_sheet->addPage(std::make_unique<SettingsPage>(m_beeper));
         m_data = &m_sheet->addPage(std::make_unique<FakePage>(kDataSpec, m_dataLog));
@@ -52,12 +52,12 @@ protected:
 
     test::RecordingBeeper m_beeper;
     PageLog m_dataLog;
-    std::unique_ptr<CMainSheet> m_sheet = std::make_unique<CMainSheet>();
+    std::unique_ptr<PageSheet> m_sheet = std::make_unique<PageSheet>();
     SettingsPage* m_settings = nullptr;
     FakePage* m_data = nullptr;
 };
 
-TEST_F(CMainSheetTest, HasTheTwoTabsInOrderWithTheFirstSelectedAndCreated)
+TEST_F(PageSheetTest, HasTheTwoTabsInOrderWithTheFirstSelectedAndCreated)
 {
     ASSERT_EQ(m_sheet->count(), 2);
     EXPECT_EQ(m_sheet->tabText(0), "Einstellungen");
@@ -70,7 +70,7 @@ TEST_F(CMainSheetTest, HasTheTwoTabsInOrderWithTheFirstSelectedAndCreated)
     EXPECT_TRUE(m_sheet->findChild<QComboBox*>("c1013")->isEnabled());
 }
 
-TEST_F(CMainSheetTest, CreatesTheSecondWindowOnFirstSelectionAndTransfersOnLaterOnes)
+TEST_F(PageSheetTest, CreatesTheSecondWindowOnFirstSelectionAndTransfersOnLaterOnes)
 {
     m_sheet->show();
     m_sheet->setCurrentIndex(1);
@@ -86,7 +86,7 @@ TEST_F(CMainSheetTest, CreatesTheSecondWindowOnFirstSelectionAndTransfersOnLater
     EXPECT_EQ(m_dataLog.transfers, 2);
 }
 
-TEST_F(CMainSheetTest, ReactivatedSettingsPageShowsItsMembersAgain)
+TEST_F(PageSheetTest, ReactivatedSettingsPageShowsItsMembersAgain)
 {
     m_settings->setTiltWidth(36);
     auto* tilt = m_sheet->findChild<QLineEdit*>("c1017");
@@ -99,7 +99,7 @@ TEST_F(CMainSheetTest, ReactivatedSettingsPageShowsItsMembersAgain)
     EXPECT_EQ(tilt->text(), "52");
 }
 
-TEST_F(CMainSheetTest, IsLargeEnoughForTheLargerPageAndTheTabBar)
+TEST_F(PageSheetTest, IsLargeEnoughForTheLargerPageAndTheTabBar)
 {
     const QSize settings = resources::dialogSizeInPixels(m_settings->dialogTable());
     const QSize data = resources::dialogSizeInPixels(kDataSpec);
@@ -109,7 +109,7 @@ TEST_F(CMainSheetTest, IsLargeEnoughForTheLargerPageAndTheTabBar)
     EXPECT_GE(m_sheet->widget(0)->minimumSize().width(), settings.width());
 }
 
-TEST_F(CMainSheetTest, PageWindowsGoBeforeTheirPages)
+TEST_F(PageSheetTest, PageWindowsGoBeforeTheirPages)
 {
     m_sheet->setCurrentIndex(1);
     m_sheet.reset();

@@ -28,10 +28,10 @@ inline constexpr int kAboutCommand = 32771;
 inline constexpr int kAboutSystemCommand = 16;
 } // namespace main_dialog
 
-extern const DialogTable kDialog102;
-// Menu 130: the one item "?" (command 32771).
+extern const DialogTable kMainDialogLayout;
+// The menu bar: the one item "?".
 inline constexpr const char* kMenuAboutText = "?";
-// String 101: the About item of the window's system menu.
+// The About item of the window's system menu.
 inline constexpr const char* kAboutMenuString = "Inf&o über Zelvano...";
 
 } // namespace zelvano::resources

@@ -1,4 +1,4 @@
-#include "Dialog131.h"
+#include "OperatingDataPageLayout.h"
 
 #include <array>
 
@@ -52,6 +52,6 @@ constexpr std::array kControls = {
 
 } // namespace
 
-const DialogTable kDialog131{131, "Bertriebsdaten", 409, 263, "MS Sans Serif", 8, kControls};
+const DialogTable kOperatingDataPageLayout{131, "Bertriebsdaten", 409, 263, "MS Sans Serif", 8, kControls};
 
 } // namespace zelvano::resources

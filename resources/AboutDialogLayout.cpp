@@ -1,4 +1,4 @@
-#include "Dialog100.h"
+#include "AboutDialogLayout.h"
 
 #include <array>
 
@@ -19,6 +19,6 @@ constexpr std::array kControls = {
 
 } // namespace
 
-const DialogTable kDialog100{100, "Info über Zelvano", 235, 55, "MS Sans Serif", 8, kControls};
+const DialogTable kAboutDialogLayout{100, "Info über Zelvano", 235, 55, "MS Sans Serif", 8, kControls};
 
 } // namespace zelvano::resources

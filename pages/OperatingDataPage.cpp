@@ -1,8 +1,8 @@
-#include "CDialogData.h"
+#include "OperatingDataPage.h"
 
 #include "pages/CurrentPlot.h"
 #include "pages/model/OperatingDataTexts.h"
-#include "resources/Dialog131.h"
+#include "resources/OperatingDataPageLayout.h"
 #include "resources/qt/DialogBuilder.h"
 
 #include <QCheckBox>
@@ -28,35 +28,36 @@ QString fromView(std::string_view text)
 
 } // namespace
 
-CDialogData::~CDialogData()
+OperatingDataPage::~OperatingDataPage()
 {
     // The window's handlers call back into the page, so it must not outlive the page.
     delete m_window.data();
 }
 
-const resources::DialogTable& CDialogData::dialogTable() const
+const resources::DialogTable& OperatingDataPage::dialogTable() const
 {
-    return resources::kDialog131;
+    return resources::kOperatingDataPageLayout;
 }
 
-QWidget* CDialogData::createWindow(QWidget* parent)
+QWidget* OperatingDataPage::createWindow(QWidget* parent)
 {
     auto* window = new QWidget(parent);
     m_window = window;
     bindControls(*window);
     transferToControls();
-    DrawCurrentPlot();
+    drawCurrentPlot();
     m_pollTimer->start(kPollPeriodMs);
     return window;
 }
 
-void CDialogData::bindControls(QWidget& window)
+void OperatingDataPage::bindControls(QWidget& window)
 {
     const resources::ControlFactory makePlot = [this](const resources::ControlEntry& control,
                                                       QWidget* parent) -> QWidget* {
         return control.id == ids::kCurrentPlot ? new CurrentPlot(m_trace, parent) : nullptr;
     };
-    const resources::BuiltDialog built = resources::buildDialog(resources::kDialog131, &window, makePlot);
+    const resources::BuiltDialog built =
+        resources::buildDialog(resources::kOperatingDataPageLayout, &window, makePlot);
     m_plot = static_cast<CurrentPlot*>(built.controls.at(ids::kCurrentPlot));
     m_plot->placeOver(m_plot->geometry());
     for (const auto& [id, widget] : built.controls) {
@@ -66,12 +67,12 @@ void CDialogData::bindControls(QWidget& window)
     }
     m_ventilatingBox = static_cast<QCheckBox*>(built.controls.at(ids::kVentilating));
     m_stopStart = static_cast<QPushButton*>(built.controls.at(ids::kStopStart));
-    QObject::connect(m_stopStart, &QPushButton::clicked, &window, [this] { OnStopStart(); });
+    QObject::connect(m_stopStart, &QPushButton::clicked, &window, [this] { onStopStart(); });
     m_pollTimer = new QTimer(&window);
     QObject::connect(m_pollTimer, &QTimer::timeout, &window, [this] { pollTick(); });
 }
 
-void CDialogData::setField(int id, const QString& text)
+void OperatingDataPage::setField(int id, const QString& text)
 {
     QLineEdit* field = m_fields.at(id);
     if (field->text() != text) {
@@ -79,7 +80,7 @@ void CDialogData::setField(int id, const QString& text)
     }
 }
 
-void CDialogData::transferToControls()
+void OperatingDataPage::transferToControls()
 {
     if (!hasWindow()) {
         return;
@@ -95,7 +96,7 @@ void CDialogData::transferToControls()
     setField(ids::kCurrentLimit, QString::number(m_trace.shownLimit()));
 }
 
-void CDialogData::setPosition(std::int8_t position)
+void OperatingDataPage::setPosition(std::int8_t position)
 {
     if (!hasWindow()) {
         return;
@@ -104,20 +105,20 @@ void CDialogData::setPosition(std::int8_t position)
     transferToControls();
 }
 
-void CDialogData::setState(std::uint8_t state)
+void OperatingDataPage::setState(std::uint8_t state)
 {
     if (!hasWindow()) {
         return;
     }
     // The drive has just finished locking: fetch the new cycle count and error inside this poll.
     if (state == kStateLockedOff && m_poller != nullptr) {
-        static_cast<void>(m_poller->OnGetSlowOperatingData());
+        static_cast<void>(m_poller->onGetSlowOperatingData());
     }
     m_stateText = fromView(stateName(state));
     transferToControls();
 }
 
-void CDialogData::setVentilating(std::uint8_t value)
+void OperatingDataPage::setVentilating(std::uint8_t value)
 {
     if (!hasWindow()) {
         return;
@@ -126,25 +127,25 @@ void CDialogData::setVentilating(std::uint8_t value)
     transferToControls();
 }
 
-void CDialogData::setEndPositionClosed(std::int8_t position)
+void OperatingDataPage::setEndPositionClosed(std::int8_t position)
 {
     m_endPositionClosed = position;
     transferToControls();
 }
 
-void CDialogData::setEndPositionOpen(std::int8_t position)
+void OperatingDataPage::setEndPositionOpen(std::int8_t position)
 {
     m_endPositionOpen = position;
     transferToControls();
 }
 
-void CDialogData::setCycleCounter(std::uint32_t count)
+void OperatingDataPage::setCycleCounter(std::uint32_t count)
 {
     m_cycleCounter = cycleCounterValue(count);
     transferToControls();
 }
 
-void CDialogData::setLastError(std::uint8_t code)
+void OperatingDataPage::setLastError(std::uint8_t code)
 {
     if (!hasWindow()) {
         return;
@@ -153,14 +154,14 @@ void CDialogData::setLastError(std::uint8_t code)
     transferToControls();
 }
 
-void CDialogData::AddMotorCurrentSample(std::uint16_t milliamps)
+void OperatingDataPage::addMotorCurrentSample(std::uint16_t milliamps)
 {
     if (m_trace.addSample(milliamps)) {
-        DrawCurrentPlot();
+        drawCurrentPlot();
     }
 }
 
-void CDialogData::SetCurrentLimit(std::uint16_t milliamps)
+void OperatingDataPage::setCurrentLimit(std::uint16_t milliamps)
 {
     // The new line shows with the next redraw, which the next accepted sample brings.
     if (m_trace.setLimit(milliamps)) {
@@ -168,7 +169,7 @@ void CDialogData::SetCurrentLimit(std::uint16_t milliamps)
     }
 }
 
-void CDialogData::OnStopStart()
+void OperatingDataPage::onStopStart()
 {
     const bool running = m_trace.toggleRunning();
     if (m_stopStart != nullptr && hasWindow()) {
@@ -176,7 +177,7 @@ void CDialogData::OnStopStart()
     }
 }
 
-void CDialogData::DrawCurrentPlot()
+void OperatingDataPage::drawCurrentPlot()
 {
     if (!hasWindow()) {
         return;
@@ -185,7 +186,7 @@ void CDialogData::DrawCurrentPlot()
     m_plot->redraw();
 }
 
-void CDialogData::pollTick()
+void OperatingDataPage::pollTick()
 {
     if (m_poller != nullptr) {
         m_ticker.tick(m_portAttached, *m_poller);

@@ -1,4 +1,4 @@
-#include "CMainSheet.h"
+#include "PageSheet.h"
 
 #include "resources/qt/DialogUnits.h"
 
@@ -11,13 +11,13 @@
 
 namespace zelvano {
 
-CMainSheet::CMainSheet(QWidget* parent) : QTabWidget(parent)
+PageSheet::PageSheet(QWidget* parent) : QTabWidget(parent)
 {
-    setObjectName(QStringLiteral("CMainSheet"));
-    connect(this, &QTabWidget::currentChanged, this, &CMainSheet::activatePage);
+    setObjectName(QStringLiteral("PageSheet"));
+    connect(this, &QTabWidget::currentChanged, this, &PageSheet::activatePage);
 }
 
-CMainSheet::~CMainSheet()
+PageSheet::~PageSheet()
 {
     // The page windows talk to their pages until they are gone.
     while (count() > 0) {
@@ -27,7 +27,7 @@ CMainSheet::~CMainSheet()
     }
 }
 
-void CMainSheet::adopt(std::unique_ptr<SheetPage> page)
+void PageSheet::adopt(std::unique_ptr<SheetPage> page)
 {
     const resources::DialogTable& table = page->dialogTable();
     auto* tab = new QWidget;
@@ -38,7 +38,7 @@ void CMainSheet::adopt(std::unique_ptr<SheetPage> page)
     fitPages();
 }
 
-void CMainSheet::fitPages()
+void PageSheet::fitPages()
 {
     // Pages not shown yet count as well, so the size is worked out from the pages' own sizes.
     QSize pages;
@@ -52,7 +52,7 @@ void CMainSheet::fitPages()
     resize(style()->sizeFromContents(QStyle::CT_TabWidget, &option, contents, this));
 }
 
-void CMainSheet::activatePage(int index)
+void PageSheet::activatePage(int index)
 {
     if (index < 0 || static_cast<std::size_t>(index) >= m_pages.size()) {
         return;

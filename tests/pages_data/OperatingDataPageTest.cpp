@@ -7,9 +7,9 @@
 namespace zelvano::test {
 namespace {
 
-class OperatingDataPage : public PageFixture, public ::testing::Test {};
+class OperatingDataPageTest : public PageFixture, public ::testing::Test {};
 
-TEST_F(OperatingDataPage, WithoutAWindowOnlyNumbersAreKeptAndShownWhenTheTabOpens)
+TEST_F(OperatingDataPageTest, WithoutAWindowOnlyNumbersAreKeptAndShownWhenTheTabOpens)
 {
     m_page->attachPort();
     m_page->setPosition(5);
@@ -19,8 +19,8 @@ TEST_F(OperatingDataPage, WithoutAWindowOnlyNumbersAreKeptAndShownWhenTheTabOpen
     m_page->setEndPositionClosed(-10);
     m_page->setEndPositionOpen(10);
     m_page->setCycleCounter(0xFFFFFF);
-    m_page->AddMotorCurrentSample(400);
-    m_page->SetCurrentLimit(250);
+    m_page->addMotorCurrentSample(400);
+    m_page->setCurrentLimit(250);
     EXPECT_FALSE(m_page->hasWindow());
     EXPECT_EQ(m_drive.slowPolls, 0);
 
@@ -38,7 +38,7 @@ TEST_F(OperatingDataPage, WithoutAWindowOnlyNumbersAreKeptAndShownWhenTheTabOpen
     EXPECT_EQ(m_page->currentTrace().sampleCount(), 1);
 }
 
-TEST_F(OperatingDataPage, OpeningTheTabStartsTheFiftyMillisecondTimer)
+TEST_F(OperatingDataPageTest, OpeningTheTabStartsTheFiftyMillisecondTimer)
 {
     QWidget* window = openTab();
     const auto* timer = window->findChild<QTimer*>();
@@ -47,7 +47,7 @@ TEST_F(OperatingDataPage, OpeningTheTabStartsTheFiftyMillisecondTimer)
     EXPECT_EQ(timer->interval(), 50);
 }
 
-TEST_F(OperatingDataPage, EveryFieldShowsItsDecodedByte)
+TEST_F(OperatingDataPageTest, EveryFieldShowsItsDecodedByte)
 {
     struct Case {
         Payload payload;
@@ -76,7 +76,7 @@ TEST_F(OperatingDataPage, EveryFieldShowsItsDecodedByte)
     }
 }
 
-TEST_F(OperatingDataPage, VentilationByteTicksTheBoxAndTheIndicator)
+TEST_F(OperatingDataPageTest, VentilationByteTicksTheBoxAndTheIndicator)
 {
     openTab();
     m_page->attachPort();
@@ -89,7 +89,7 @@ TEST_F(OperatingDataPage, VentilationByteTicksTheBoxAndTheIndicator)
     EXPECT_FALSE(m_drive.ventilationIndicator);
 }
 
-TEST_F(OperatingDataPage, LockedOffStateRefreshesCounterAndErrorInTheSamePoll)
+TEST_F(OperatingDataPageTest, LockedOffStateRefreshesCounterAndErrorInTheSamePoll)
 {
     struct Case {
         std::uint32_t cycleCounter;
@@ -118,7 +118,7 @@ TEST_F(OperatingDataPage, LockedOffStateRefreshesCounterAndErrorInTheSamePoll)
     EXPECT_EQ(m_drive.slowPollsInsideFastPoll, 4);
 }
 
-TEST_F(OperatingDataPage, PollsOnlyWithAPortAndSlowPollsOnTheTwelveHundredAndFirstTick)
+TEST_F(OperatingDataPageTest, PollsOnlyWithAPortAndSlowPollsOnTheTwelveHundredAndFirstTick)
 {
     openTab();
     for (int tick = 0; tick < 1300; ++tick) {
@@ -138,7 +138,7 @@ TEST_F(OperatingDataPage, PollsOnlyWithAPortAndSlowPollsOnTheTwelveHundredAndFir
     EXPECT_EQ(m_page->pollTicks(), 1u);
 }
 
-TEST_F(OperatingDataPage, FailedPollLeavesTheLastGoodValues)
+TEST_F(OperatingDataPageTest, FailedPollLeavesTheLastGoodValues)
 {
     openTab();
     m_page->attachPort();
@@ -152,46 +152,46 @@ TEST_F(OperatingDataPage, FailedPollLeavesTheLastGoodValues)
     EXPECT_EQ(m_page->currentTrace().sampleCount(), 1);
 }
 
-TEST_F(OperatingDataPage, OutOfRangeCurrentKeepsTheShownValue)
+TEST_F(OperatingDataPageTest, OutOfRangeCurrentKeepsTheShownValue)
 {
     openTab();
-    m_page->AddMotorCurrentSample(507);
+    m_page->addMotorCurrentSample(507);
     EXPECT_EQ(field(1035), "507");
-    m_page->AddMotorCurrentSample(508);
+    m_page->addMotorCurrentSample(508);
     EXPECT_EQ(field(1035), "507");
     EXPECT_EQ(m_page->currentTrace().sampleCount(), 1);
 }
 
-TEST_F(OperatingDataPage, StopFreezesSamplesAndLimitStartResumes)
+TEST_F(OperatingDataPageTest, StopFreezesSamplesAndLimitStartResumes)
 {
     openTab();
-    m_page->AddMotorCurrentSample(100);
-    m_page->SetCurrentLimit(300);
+    m_page->addMotorCurrentSample(100);
+    m_page->setCurrentLimit(300);
     stopStart()->click();
     EXPECT_EQ(stopStart()->text(), "Start");
-    m_page->AddMotorCurrentSample(200);
-    m_page->SetCurrentLimit(0xFFFF);
+    m_page->addMotorCurrentSample(200);
+    m_page->setCurrentLimit(0xFFFF);
     EXPECT_EQ(field(1035), "100");
     EXPECT_EQ(field(1037), "300");
     EXPECT_EQ(m_page->currentTrace().sampleCount(), 1);
 
     stopStart()->click();
     EXPECT_EQ(stopStart()->text(), "Stop");
-    m_page->AddMotorCurrentSample(200);
-    m_page->SetCurrentLimit(0xFFFF);
+    m_page->addMotorCurrentSample(200);
+    m_page->setCurrentLimit(0xFFFF);
     EXPECT_EQ(field(1035), "200");
     EXPECT_EQ(field(1037), "315");
     EXPECT_EQ(m_page->currentTrace().sampleCount(), 2);
 }
 
-TEST_F(OperatingDataPage, PageOutlivingItsWindowStopsTouchingIt)
+TEST_F(OperatingDataPageTest, PageOutlivingItsWindowStopsTouchingIt)
 {
     openTab();
     m_sheet.reset();
     EXPECT_FALSE(m_page->hasWindow());
     m_page->setPosition(3);
-    m_page->AddMotorCurrentSample(100);
-    m_page->OnStopStart();
+    m_page->addMotorCurrentSample(100);
+    m_page->onStopStart();
     EXPECT_EQ(m_page->currentTrace().sampleCount(), 1);
     EXPECT_FALSE(m_page->currentTrace().isRunning());
 }

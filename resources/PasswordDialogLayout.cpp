@@ -1,4 +1,4 @@
-#include "Dialog143.h"
+#include "PasswordDialogLayout.h"
 
 #include <array>
 
@@ -19,6 +19,6 @@ constexpr std::array kControls = {
 
 } // namespace
 
-const DialogTable kDialog143{143, "Passwort", 186, 95, "MS Sans Serif", 8, kControls};
+const DialogTable kPasswordDialogLayout{143, "Passwort", 186, 95, "MS Sans Serif", 8, kControls};
 
 } // namespace zelvano::resources

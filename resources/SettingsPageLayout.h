@@ -15,6 +15,6 @@ inline constexpr int kSignalGroup = 1045;
 inline constexpr int kFirstHiddenSignal = 1023;
 } // namespace settings_page
 
-extern const DialogTable kDialog129;
+extern const DialogTable kSettingsPageLayout;
 
 } // namespace zelvano::resources

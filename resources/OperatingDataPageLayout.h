@@ -19,6 +19,6 @@ inline constexpr int kCurrentLimit = 1037;
 inline constexpr int kStopStart = 1039;
 } // namespace operating_data_page
 
-extern const DialogTable kDialog131;
+extern const DialogTable kOperatingDataPageLayout;
 
 } // namespace zelvano::resources

@@ -11,6 +11,6 @@ inline constexpr int kOk = 1;
 inline constexpr int kCancel = 2;
 } // namespace password_dialog
 
-extern const DialogTable kDialog143;
+extern const DialogTable kPasswordDialogLayout;
 
 } // namespace zelvano::resources

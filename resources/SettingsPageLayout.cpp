@@ -1,4 +1,4 @@
-#include "Dialog129.h"
+#include "SettingsPageLayout.h"
 
 #include <array>
 
@@ -44,6 +44,6 @@ constexpr std::array kControls = {
 
 } // namespace
 
-const DialogTable kDialog129{129, "Einstellungen", 400, 249, "MS Sans Serif", 8, kControls};
+const DialogTable kSettingsPageLayout{129, "Einstellungen", 400, 249, "MS Sans Serif", 8, kControls};
 
 } // namespace zelvano::resources

@@ -13,13 +13,13 @@ namespace zelvano {
 // are added. A page's window is created when its tab is shown for the first time (the first page's
 // at once, as it is selected); on every later activation the page transfers its members to its
 // controls. The sheet owns its pages; their windows go before they do.
-class CMainSheet final : public QTabWidget {
+class PageSheet final : public QTabWidget {
     Q_OBJECT
 public:
-    explicit CMainSheet(QWidget* parent = nullptr);
-    ~CMainSheet() override;
-    CMainSheet(const CMainSheet&) = delete;
-    CMainSheet& operator=(const CMainSheet&) = delete;
+    explicit PageSheet(QWidget* parent = nullptr);
+    ~PageSheet() override;
+    PageSheet(const PageSheet&) = delete;
+    PageSheet& operator=(const PageSheet&) = delete;
 
     template <class Page> Page& addPage(std::unique_ptr<Page> page)
     {
