@@ -1,11 +1,13 @@
-#include "PseudoTerminal.h"
-
 #include "link/qt/QtSerialPort.h"
+#include "sim/PseudoTerminal.h"
 
 #include <gtest/gtest.h>
 
 #include <QDir>
 #include <QTemporaryDir>
+
+#include <poll.h>
+#include <termios.h>
 
 #include <chrono>
 #include <functional>
@@ -33,15 +35,44 @@ std::chrono::milliseconds timeOf(const std::function<void()>& step)
 struct OpenPort : ::testing::Test {
     void SetUp() override
     {
-        ASSERT_TRUE(pty.ready());
+        ASSERT_TRUE(pty.open()) << pty.lastError();
         ASSERT_TRUE(port.open(pty.slavePath(), kDriveBaudRate)) << port.lastError();
     }
+
+    // Bytes written as the drive; a test's few bytes always fit the terminal's queue.
+    void peerWrites(const Bytes& bytes) { ASSERT_EQ(pty.write(bytes.data(), bytes.size()), bytes.size()); }
 
     // The peer's bytes, once the port has them queued.
     void peerSends(const Bytes& bytes)
     {
-        pty.send(bytes);
+        peerWrites(bytes);
         ASSERT_TRUE(port.waitForInput(kLongWaitMs));
+    }
+
+    // What the port sent, until count bytes are in or the time is up.
+    Bytes peerReceives(std::size_t count, std::chrono::milliseconds within)
+    {
+        Bytes got;
+        const auto deadline = std::chrono::steady_clock::now() + within;
+        while (got.size() < count) {
+            const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+                deadline - std::chrono::steady_clock::now());
+            if (left.count() <= 0 || !pty.waitForToolBytes(left)) {
+                break;
+            }
+            Bytes chunk(count - got.size());
+            chunk.resize(pty.read(chunk.data(), chunk.size()));
+            got.insert(got.end(), chunk.begin(), chunk.end());
+        }
+        return got;
+    }
+
+    // The slave's line settings (a pseudo-terminal pair shares them).
+    termios lineSettings() const
+    {
+        termios settings{};
+        tcgetattr(pty.masterFd(), &settings);
+        return settings;
     }
 
     Bytes readAll()
@@ -51,7 +82,7 @@ struct OpenPort : ::testing::Test {
         return got;
     }
 
-    PseudoTerminal pty;
+    sim::PseudoTerminal pty;
     QtSerialPort port;
 };
 
@@ -59,7 +90,7 @@ TEST_F(OpenPort, AppliesTheDriveLineAndIgnoresASecondOpen)
 {
     EXPECT_TRUE(port.open(pty.slavePath(), 9600));
 
-    const termios line = pty.lineSettings();
+    const termios line = lineSettings();
     EXPECT_EQ(cfgetospeed(&line), B19200);
     EXPECT_EQ(cfgetispeed(&line), B19200);
     EXPECT_EQ(line.c_cflag & CSIZE, static_cast<tcflag_t>(CS8));
@@ -141,7 +172,7 @@ TEST_F(OpenPort, ReadTakesAtMostTheMaximumAndLeavesTheRestQueued)
 TEST_F(OpenPort, ReadAloneSeesBytesTheSystemHasQueued)
 {
     // Receive loops and the drain before a request poll read() without waiting first.
-    pty.send({0x3E, 0x00});
+    peerWrites({0x3E, 0x00});
     Bytes got;
     const auto deadline = std::chrono::steady_clock::now() + kPeerDeadline;
     while (got.size() < 2 && std::chrono::steady_clock::now() < deadline) {
@@ -162,7 +193,7 @@ TEST_F(OpenPort, WrittenBytesReachThePeerWithoutAnEventLoop)
     EXPECT_EQ(port.write(frame.data(), frame.size()), frame.size());
     EXPECT_EQ(port.writeByte(0x3F), 1U);
 
-    EXPECT_EQ(pty.receive(5, kPeerDeadline), (Bytes{0x41, 0x01, 0x32, 0x8C, 0x3F}));
+    EXPECT_EQ(peerReceives(5, kPeerDeadline), (Bytes{0x41, 0x01, 0x32, 0x8C, 0x3F}));
 }
 
 TEST_F(OpenPort, AWriteTheSystemCannotTakeAtOnceKeepsTheRestInOrder)
@@ -179,7 +210,7 @@ TEST_F(OpenPort, AWriteTheSystemCannotTakeAtOnceKeepsTheRestInOrder)
     Bytes got;
     const auto giveUp = std::chrono::steady_clock::now() + 10 * kPeerDeadline;
     while (got.size() < block.size() && std::chrono::steady_clock::now() < giveUp) {
-        const Bytes chunk = pty.receive(block.size() - got.size(), 20ms);
+        const Bytes chunk = peerReceives(block.size() - got.size(), 20ms);
         got.insert(got.end(), chunk.begin(), chunk.end());
         (void)port.flush();
     }
@@ -218,7 +249,7 @@ TEST_F(OpenPort, RefusedModemLinesLeaveThePortWorking)
     EXPECT_TRUE(port.isOpen());
     EXPECT_FALSE(port.deviceGone());
     EXPECT_EQ(port.writeByte(0xC0), 1U);
-    EXPECT_EQ(pty.receive(1, kPeerDeadline), Bytes{0xC0});
+    EXPECT_EQ(peerReceives(1, kPeerDeadline), Bytes{0xC0});
     peerSends({0x3E});
     EXPECT_EQ(readAll(), Bytes{0x3E});
 }
@@ -227,7 +258,7 @@ TEST_F(OpenPort, WaitForInputEndsWhenBytesArrive)
 {
     std::thread peer([this] {
         std::this_thread::sleep_for(100ms);
-        pty.send({0x55});
+        peerWrites({0x55});
     });
     bool arrived = false;
 
@@ -254,7 +285,7 @@ TEST_F(OpenPort, WaitForInputWithoutBytesWaitsItsBoundAndNoLonger)
 
 TEST_F(OpenPort, AVanishedPeerLooksLikeSilenceThatEndsAtOnce)
 {
-    pty.hangUp();
+    pty.close();
     std::uint8_t byte = 0;
 
     const auto waited = timeOf([&] {
@@ -274,12 +305,13 @@ TEST_F(OpenPort, AVanishedPeerLooksLikeSilenceThatEndsAtOnce)
 
 TEST_F(OpenPort, OpeningAgainAfterThePeerVanishedTriesTheDeviceAfresh)
 {
-    pty.hangUp();
+    const std::string path = pty.slavePath();
+    pty.close();
     std::uint8_t byte = 0;
     EXPECT_EQ(port.read(&byte, 1), 0U);
     ASSERT_TRUE(port.deviceGone());
 
-    EXPECT_FALSE(port.open(pty.slavePath(), kDriveBaudRate)) << "the device node is gone with its peer";
+    EXPECT_FALSE(port.open(path, kDriveBaudRate)) << "the device node is gone with its peer";
 
     EXPECT_FALSE(port.isOpen());
     EXPECT_FALSE(port.lastError().empty());
@@ -294,7 +326,7 @@ TEST_F(OpenPort, CloseReleasesThePortOnceAndForAll)
 
     EXPECT_TRUE(port.open(pty.slavePath(), kDriveBaudRate)) << port.lastError();
     EXPECT_EQ(port.writeByte(0x3F), 1U);
-    EXPECT_EQ(pty.receive(1, kPeerDeadline), Bytes{0x3F});
+    EXPECT_EQ(peerReceives(1, kPeerDeadline), Bytes{0x3F});
 }
 
 } // namespace

@@ -1,7 +1,9 @@
-#include "sim/PtyClient.h"
+#include "support/PtyClient.h"
 
 #include "update/Crc16.h"
 
+#include <algorithm>
+#include <array>
 #include <fcntl.h>
 #include <numeric>
 #include <poll.h>
@@ -91,11 +93,12 @@ Bytes PtyClient::receive(std::size_t count, std::chrono::milliseconds wait)
         if (poll(&fd, 1, millisecondsLeft(deadline)) <= 0 || (fd.revents & POLLIN) == 0) {
             break;
         }
-        std::uint8_t byte = 0;
-        if (::read(m_fd, &byte, 1) != 1) {
+        std::array<std::uint8_t, 256> chunk{};
+        const ssize_t n = ::read(m_fd, chunk.data(), std::min(chunk.size(), count - got.size()));
+        if (n <= 0) {
             break;
         }
-        got.push_back(byte);
+        got.insert(got.end(), chunk.begin(), chunk.begin() + n);
     }
     return got;
 }

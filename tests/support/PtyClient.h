@@ -10,7 +10,8 @@ namespace zelvano::test {
 
 using Bytes = std::vector<std::uint8_t>;
 
-// The tool's end of the simulator's terminal, opened raw with plain POSIX calls.
+// The tool's end of a pseudo-terminal (its slave, by path), opened raw with plain POSIX calls; the
+// drive's end is sim::PseudoTerminal.
 class PtyClient {
 public:
     static constexpr std::chrono::milliseconds kReplyWait{2000};

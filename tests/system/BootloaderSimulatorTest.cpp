@@ -7,10 +7,7 @@
 
 #include <gtest/gtest.h>
 
-#include <QCoreApplication>
-
 #include <array>
-#include <cstdlib>
 #include <random>
 #include <vector>
 
@@ -118,13 +115,3 @@ TEST_F(BootloaderSimulatorTest, AnImplausibleAreaSizeIsRefusedAndTheKnownOneKept
 
 } // namespace
 } // namespace zelvano
-
-int main(int argc, char** argv)
-{
-    if (std::getenv("QT_QPA_PLATFORM") == nullptr) {
-        setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    }
-    QCoreApplication app(argc, argv);
-    ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
-}

@@ -18,7 +18,7 @@ namespace {
 
 using namespace resources::main_dialog;
 
-const QString kStartQuestion = QStringLiteral("question: Firmware-File ist gültig, Firmware Update "
+const QString kStartQuestion = QStringLiteral("ask Firmware-File ist gültig, Firmware Update "
                                               "starten\n\nSCHALTEN SIE DAS GERÄT NICHT AUS, BIS DER "
                                               "VORGANG BEENDET IST !");
 constexpr std::array kDriveControls = {
@@ -83,8 +83,8 @@ TEST_F(DialogUpdate, ReadOnlyDemoFileUpdatesAConnectedDriveAndTheWindowEndsDisco
     scriptUpdate(demo);
     click(kFirmwareUpdate);
 
-    EXPECT_EQ(prompts.seen, (QStringList{"file", "password", kStartQuestion,
-                                         "message: Firmware wurde erfolgreich übertragen"}));
+    EXPECT_EQ(prompts.seen, (QStringList{"choose file", "password", kStartQuestion,
+                                         "message Firmware wurde erfolgreich übertragen"}));
     EXPECT_EQ(prompts.lastStartFolder.toStdString(), (scratch.path() / "firmware").string());
     expectDisconnectedEnd();
     EXPECT_EQ(sim.mode(), DriveMode::Application);
@@ -98,7 +98,7 @@ TEST_F(DialogUpdate, VerifyMismatchEndsDisconnectedWithTheDriveInItsBootloader)
     scriptUpdate(file);
     click(kFirmwareUpdate);
 
-    EXPECT_EQ(prompts.seen.last(), "message: Firmware wurde nicht übertragen");
+    EXPECT_EQ(prompts.seen.last(), "message Firmware wurde nicht übertragen");
     expectDisconnectedEnd();
     EXPECT_EQ(sim.mode(), DriveMode::Bootloader);
 }
@@ -141,12 +141,12 @@ TEST_P(CancelledUpdate, LeavesTheConnectionExactlyAsItWas)
                             [this](int id) { return dialog->control(id)->isEnabled(); }));
 }
 
-INSTANTIATE_TEST_SUITE_P(Prompts, CancelledUpdate,
-                         ::testing::Values(CancelCase{"FileDialog", false, false, {"file"}},
-                                           CancelCase{"PasswordDialog", true, false, {"file", "password"}},
-                                           CancelCase{
-                                               "Warning", true, true, {"file", "password", kStartQuestion}}),
-                         [](const auto& tested) { return std::string(tested.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Prompts, CancelledUpdate,
+    ::testing::Values(CancelCase{"FileDialog", false, false, {"choose file"}},
+                      CancelCase{"PasswordDialog", true, false, {"choose file", "password"}},
+                      CancelCase{"Warning", true, true, {"choose file", "password", kStartQuestion}}),
+    [](const auto& tested) { return std::string(tested.param.name); });
 
 } // namespace
 } // namespace zelvano::test

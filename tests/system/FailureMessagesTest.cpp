@@ -1,5 +1,6 @@
 #include "UpdateFixture.h"
 
+#include <algorithm>
 #include <functional>
 
 namespace zelvano::test {
@@ -144,17 +145,17 @@ TEST_P(FailureMessages, ShowTheirTextAndEndInTheirState)
     failure.arrange(*this, file);
     EXPECT_EQ(rig->run(file), failure.outcome) << callsText();
 
-    const UpdateHost& host = rig->host;
+    const RecordingHost& host = rig->host;
     EXPECT_EQ(host.messages, failure.messages);
     EXPECT_EQ(host.status, failure.lastStatus);
-    EXPECT_EQ(std::count(host.calls.begin(), host.calls.end(), "password"), failure.passwordAsked ? 1 : 0);
+    EXPECT_EQ(std::ranges::count(host.texts(), "password"), failure.passwordAsked ? 1 : 0);
     EXPECT_EQ(std::filesystem::exists(scratch.path() / "fwdump.hex"), failure.firstDumpWritten);
     EXPECT_FALSE(host.progressVisible);
     EXPECT_FALSE(rig->exchange.connected());
     if (failure.endsAt == EndsAt::Untouched) {
         EXPECT_EQ(sim->requests().size(), 0u);
         EXPECT_EQ(host.caption, "Verbinden");
-        EXPECT_EQ(std::count(host.calls.begin(), host.calls.end(), "controls 0"), 0);
+        EXPECT_EQ(std::ranges::count(host.texts(), "controls 0"), 0);
         return;
     }
     EXPECT_EQ(host.caption, "Verbinden");

@@ -123,7 +123,7 @@ void FaultTest::expectConnected(const std::string& label) const
 QStringList FaultTest::messages() const
 {
     QStringList shown = prompts.seen;
-    shown.removeIf([](const QString& seen) { return !seen.startsWith(QStringLiteral("message: ")); });
+    shown.removeIf([](const QString& seen) { return !seen.startsWith(QStringLiteral("message ")); });
     return shown;
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/DialogFixture.h"
+#include "support/DialogFixture.h"
 
 #include <cstdint>
 #include <string>

@@ -107,7 +107,7 @@ void checkEndState(const UpdateRig& rig, const DriveSimulator& sim, bool deviceG
     if (end == kEndStates.end()) {
         return;
     }
-    const UpdateHost& host = rig.host;
+    const RecordingHost& host = rig.host;
     if (host.status != end->status) {
         result.problems.push_back("pane 0 \"" + host.status + "\"");
     }

@@ -1,6 +1,6 @@
 #include "FaultMatrix.h"
 
-#include "firmware_file/ScratchFolder.h"
+#include "support/ScratchFolder.h"
 
 #include <gtest/gtest.h>
 

@@ -68,7 +68,7 @@ TEST_P(ReplyFaultTest, ShowsItsOneBoxEndsInItsStateAndStartsNoExchangeWhileTheBo
     fault.arm(Strike{sim, faultyRequest(phase), reply, info});
     runPhase(phase);
 
-    EXPECT_EQ(messages(), QStringList{QStringLiteral("message: ") + QString::fromUtf8(fault.message)});
+    EXPECT_EQ(messages(), QStringList{QStringLiteral("message ") + QString::fromUtf8(fault.message)});
     EXPECT_EQ(requestsWhileBoxOpen, 0u);
     EXPECT_FALSE(connectedWhileBoxOpen);
     const bool connecting = phase == Phase::ConnectIdentify || phase == Phase::ConnectRead;

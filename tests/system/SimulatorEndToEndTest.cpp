@@ -7,9 +7,6 @@
 
 #include <gtest/gtest.h>
 
-#include <QCoreApplication>
-
-#include <cstdlib>
 #include <functional>
 #include <string>
 #include <vector>
@@ -127,11 +124,3 @@ TEST_F(SimulatorEndToEndTest, FaultSwitchesEndInTheirBoxes)
 
 } // namespace
 } // namespace zelvano::test
-
-int main(int argc, char** argv)
-{
-    // The product port needs an application object for its notifiers.
-    QCoreApplication app(argc, argv);
-    ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
-}

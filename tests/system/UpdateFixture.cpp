@@ -30,7 +30,7 @@ std::vector<std::uint8_t> UpdateTest::bootloaderCommands() const
 std::string UpdateTest::callsText() const
 {
     std::string text;
-    for (const std::string& call : rig->host.calls) {
+    for (const std::string& call : rig->host.texts()) {
         text += call + "\n";
     }
     return text;

@@ -44,9 +44,9 @@ UpdateRig::UpdateRig(const std::string& devicePath, std::filesystem::path dumpFo
 
 UpdateOutcome UpdateRig::run(const std::filesystem::path& file, std::u16string password, bool startAnswer)
 {
-    host.files.push_back(file.string());
+    host.firmwareFiles.push_back(file.string());
     host.passwords.push_back(std::move(password));
-    host.questionAnswers.push_back(startAnswer);
+    host.okCancelAnswers.push_back(startAnswer);
     FirmwareUpdate update(port, clock, exchange, ports, host, bootloader, folders);
     const std::int64_t start = clock.milliseconds();
     const UpdateOutcome outcome = update.run();

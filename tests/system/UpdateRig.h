@@ -1,14 +1,14 @@
 #pragma once
 
 #include "TappedPort.h"
-#include "UpdateHost.h"
 #include "app/core/FirmwareUpdate.h"
-#include "firmware_file/ScratchFolder.h"
 #include "link/DriveExchange.h"
 #include "link/PortDeviceSource.h"
 #include "link/PortList.h"
 #include "link/qt/QtSerialPort.h"
+#include "support/RecordingHost.h"
 #include "support/ScaledClock.h"
+#include "support/ScratchFolder.h"
 #include "update/BootloaderLink.h"
 #include "update/FirmwareWriter.h"
 
@@ -50,7 +50,7 @@ public:
     ScaledClock clock{kTimeScale};
     QtSerialPort productPort;
     TappedPort port{productPort};
-    UpdateHost host;
+    RecordingHost host;
     NoDevices devices;
     DriveExchange exchange{port, clock, host};
     PortList ports;

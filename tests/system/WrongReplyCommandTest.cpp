@@ -33,7 +33,7 @@ TEST_P(WrongReplyCommandTest, EveryWrongFirstByteIsNotTheDriveAndDisconnects)
         sim.injectBeforeReplyTo(faultyRequest(phase), frame(first, 0, {}));
         runPhase(phase);
 
-        EXPECT_EQ(messages(), QStringList{"message: Drive Antwortet nicht"}) << label;
+        EXPECT_EQ(messages(), QStringList{"message Drive Antwortet nicht"}) << label;
         expectDisconnected(label);
         EXPECT_EQ(requestsWhileBoxOpen, 0u) << label;
     }

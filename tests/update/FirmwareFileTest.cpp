@@ -1,6 +1,6 @@
 #include "update/FirmwareFile.h"
 
-#include "ScratchFolder.h"
+#include "support/ScratchFolder.h"
 #include "update/FirmwareWriter.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 #include "MkfwRun.h"
 
-#include "ScratchFolder.h"
+#include "support/ScratchFolder.h"
 #include "update/FirmwareFile.h"
 
 #include <gtest/gtest.h>

@@ -2,10 +2,11 @@
 
 #include "link/ServiceHost.h"
 
-namespace zelvano::bench {
+namespace zelvano::test {
 
-// A host that shows nothing: benchmarks measure the exchange, not the boxes.
-class QuietHost final : public ServiceHost {
+// A window that shows nothing and cancels every question and dialog. Stand-ins derive from it and
+// override only what they count.
+class SilentHost : public ServiceHost {
 public:
     void showMessage(const std::string&, const std::string&) override {}
     bool askOkCancel(const std::string&) override { return false; }
@@ -22,4 +23,4 @@ public:
     std::optional<std::u16string> askPassword() override { return std::nullopt; }
 };
 
-} // namespace zelvano::bench
+} // namespace zelvano::test
