@@ -1,6 +1,7 @@
 #pragma once
 
 #include "TappedPort.h"
+#include "app/core/DriveLine.h"
 #include "app/core/FirmwareUpdate.h"
 #include "link/DriveExchange.h"
 #include "link/PortDeviceSource.h"
@@ -54,6 +55,7 @@ public:
     NoDevices devices;
     DriveExchange exchange{port, clock, host};
     PortList ports;
+    DriveLine line{port, clock, host, exchange, ports};
     BootloaderLink bootloader;
     UpdateFolders folders;
 
