@@ -8,6 +8,7 @@
 #include "link/DriveCommands.h"
 #include "pages/PageSheet.h"
 #include "sim/DriveSimulator.h"
+#include "tools/offscreen/OffscreenPlatform.h"
 
 #include <QApplication>
 #include <QDir>
@@ -37,9 +38,7 @@ bool save(QWidget& window, const QString& path)
 
 int main(int argc, char* argv[])
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    }
+    zelvano::prepareOffscreenPlatform();
     QApplication app(argc, argv);
     if (argc != 2) {
         std::fprintf(stderr, "usage: zelvano-screenshots OUTPUT_FOLDER\n");
