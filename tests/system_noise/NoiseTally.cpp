@@ -1,8 +1,22 @@
 #include "NoiseTally.h"
 
+#include "NoisySessions.h"
+
 #include <cstdio>
 
 namespace zelvano::test {
+namespace {
+
+std::string counted(const std::map<std::string, std::size_t>& counts)
+{
+    std::string text;
+    for (const auto& [what, count] : counts) {
+        text += (text.empty() ? "" : "; ") + std::to_string(count) + " \"" + what + "\"";
+    }
+    return text;
+}
+
+} // namespace
 
 void NoiseTally::add(const std::string& outcome, std::int64_t elapsedMs, std::uint64_t flipped, bool retried,
                      bool retrySucceeded, bool problems)
@@ -19,10 +33,7 @@ void NoiseTally::add(const std::string& outcome, std::int64_t elapsedMs, std::ui
 
 std::string NoiseTally::row(double rate) const
 {
-    std::string seen;
-    for (const auto& [outcome, count] : outcomes) {
-        seen += (seen.empty() ? "" : "; ") + std::to_string(count) + " \"" + outcome + "\"";
-    }
+    const std::string seen = counted(outcomes);
     char text[512];
     std::snprintf(
         text, sizeof text, "| %.0e | %zu | %llu | %s | %zu of %zu | %zu | %.1f s / %.1f s | %.0f s |", rate,
@@ -37,6 +48,40 @@ std::string tallyHeader()
     return "| bit-error rate | runs | bits flipped | outcomes | second tries restored | runs with a fault | "
            "mean / longest (drive clock) | wall time |\n"
            "|---|---|---|---|---|---|---|---|";
+}
+
+} // namespace zelvano::test
+
+namespace zelvano::test {
+
+void SessionTally::add(const NoisySessionRun& run)
+{
+    ++sessions;
+    sessionsWithProblems += run.problems.empty() ? 0 : 1;
+    flippedBits += run.flippedBits;
+    exchanges += run.exchanges;
+    connects += run.connects;
+    ++configurations[describe(run.configuration)];
+    for (const auto& [box, count] : run.boxes) {
+        boxes[box] += count;
+    }
+}
+
+std::string SessionTally::row(double rate) const
+{
+    char text[64];
+    std::snprintf(text, sizeof text, "| %.0e | %zu | ", rate, sessions);
+    return text + std::to_string(flippedBits) + " | " + std::to_string(exchanges) + " | " +
+           std::to_string(connects) + " | " + counted(configurations) + " | " + counted(boxes) + " | " +
+           std::to_string(sessionsWithProblems) + " | " + std::to_string(wallTime.count() / 1000) + " s |";
+}
+
+std::string sessionTallyHeader()
+{
+    return "| bit-error rate | sessions | bits flipped | requests | connect tries | configuration after the "
+           "write | "
+           "boxes | sessions with a fault | wall time |\n"
+           "|---|---|---|---|---|---|---|---|---|";
 }
 
 } // namespace zelvano::test

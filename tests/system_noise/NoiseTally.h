@@ -7,6 +7,8 @@
 
 namespace zelvano::test {
 
+struct NoisySessionRun;
+
 // Counts over the runs at one bit-error rate: how each ended, how the second tries went, and the time.
 struct NoiseTally {
     std::size_t runs = 0;
@@ -27,5 +29,22 @@ struct NoiseTally {
 
 // The header that row() fits under.
 [[nodiscard]] std::string tallyHeader();
+
+// Counts over the sessions of the application protocol at one bit-error rate.
+struct SessionTally {
+    std::size_t sessions = 0;
+    std::size_t sessionsWithProblems = 0;
+    std::uint64_t flippedBits = 0;
+    std::uint64_t exchanges = 0;
+    std::size_t connects = 0;
+    std::map<std::string, std::size_t> configurations;
+    std::map<std::string, std::size_t> boxes;
+    std::chrono::milliseconds wallTime{0};
+
+    void add(const NoisySessionRun& run);
+    [[nodiscard]] std::string row(double rate) const;
+};
+
+[[nodiscard]] std::string sessionTallyHeader();
 
 } // namespace zelvano::test
