@@ -4,24 +4,26 @@
 #include <array>
 #include <cctype>
 #include <cerrno>
+#include <charconv>
 #include <cstdlib>
 #include <functional>
 #include <limits>
+#include <string_view>
 
 namespace zelvano::sim {
 
 namespace {
 
-// Decimal, or hexadecimal with 0x; nullopt if not a whole number up to limit.
+// Decimal, or hexadecimal with 0x; nullopt if not a whole number up to limit. Signs, spaces and
+// leading zeros as an octal mark are refused, so "-1" never wraps round to a huge count.
 std::optional<std::uint64_t> number(const std::string& text, std::uint64_t limit)
 {
-    if (text.empty() || text[0] == '-') {
-        return std::nullopt;
-    }
-    char* end = nullptr;
-    errno = 0;
-    const unsigned long long value = std::strtoull(text.c_str(), &end, 0);
-    if (errno != 0 || *end != '\0' || value > limit) {
+    const bool hexadecimal = text.starts_with("0x") || text.starts_with("0X");
+    const std::string_view digits = std::string_view(text).substr(hexadecimal ? 2 : 0);
+    std::uint64_t value = 0;
+    const char* end = digits.data() + digits.size();
+    const auto [stop, error] = std::from_chars(digits.data(), end, value, hexadecimal ? 16 : 10);
+    if (digits.empty() || error != std::errc{} || stop != end || value > limit) {
         return std::nullopt;
     }
     return value;

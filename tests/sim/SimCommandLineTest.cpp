@@ -58,10 +58,22 @@ TEST(SimCommandLine, UnusableArgumentsAreReported)
                                                     {"--bit-error-rate", "nan"},
                                                     {"--bit-error-rate", "1e-3x"},
                                                     {"--bit-error-rate", ""},
-                                                    {"--noise-seed", "-1"}};
+                                                    {"--noise-seed", "-1"},
+                                                    {"--cut-after", " -1"},
+                                                    {"--cut-after", "+5"},
+                                                    {"--travel-ms", " 40"},
+                                                    {"--application-words", "0x"}};
     for (const auto& arguments : bad) {
         EXPECT_NE(parseSimCommandLine(arguments).error, "") << arguments[0];
     }
+}
+
+TEST(SimCommandLine, NumbersAreDecimalOrHexadecimalWithALeadingZeroKeptDecimal)
+{
+    const SimCommandLine c = parseSimCommandLine({"--travel-ms", "010", "--application-words", "0X1F00"});
+    ASSERT_EQ(c.error, "");
+    EXPECT_EQ(c.options.travelTime, std::chrono::milliseconds(10));
+    EXPECT_EQ(c.options.applicationWords, 0x1F00);
 }
 
 TEST(SimCommandLine, HelpListsEveryOption)
