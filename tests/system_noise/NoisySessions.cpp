@@ -1,7 +1,7 @@
 #include "NoisySessions.h"
 
 #include "UpdateRig.h"
-#include "app/core/ServiceSession.h"
+#include "app/core/ServiceCore.h"
 #include "cli/CliOperatingData.h"
 #include "pages/model/OperatingDataTicker.h"
 #include "pages/model/SettingsModel.h"
@@ -51,24 +51,23 @@ struct Configuration {
 class SessionRig {
 public:
     explicit SessionRig(const std::string& devicePath)
-        : ports(devices, port, host, {devicePath}),
-          session(port, exchange, ports, host, clock, settings, data)
+        : core(ServiceSeams{port, clock, host, devices, settings, data}, {devicePath}),
+          session(core.session()), exchange(core.exchange())
     {
         host.connectedProbe = [this] { return exchange.connected(); };
         host.portOpenProbe = [this] { return port.isOpen(); };
         data.setPoller(&session);
-        (void)ports.enumeratePorts();
     }
 
     ScaledClock clock{UpdateRig::kTimeScale};
     QtSerialPort port;
     RecordingHost host;
     NoDevices devices;
-    DriveExchange exchange{port, clock, host};
-    PortList ports;
     SettingsModel settings;
     cli::CliOperatingData data;
-    ServiceSession session;
+    ServiceCore core;
+    ServiceSession& session;
+    DriveExchange& exchange;
     OperatingDataTicker ticker;
 };
 
