@@ -74,8 +74,13 @@ ModelReading modelRead(std::string_view text, std::size_t imageSize)
             continue;
         }
         const std::size_t address = std::size_t{(*bytes)[1]} << 8 | (*bytes)[2];
+        // A record must lie inside the image, even one without data.
+        if (address + (*bytes)[0] > imageSize) {
+            reading.refusedLine = number;
+            return reading;
+        }
         for (std::size_t i = 0; i < (*bytes)[0]; ++i) {
-            if (address + i >= imageSize || given[address + i]) {
+            if (given[address + i]) {
                 reading.refusedLine = number;
                 return reading;
             }
