@@ -57,6 +57,14 @@ std::optional<SimTime> DriveCore::nextChange() const
     return next;
 }
 
+WireCounts DriveCore::wireCounts() const
+{
+    WireCounts counts = m_counts;
+    counts.flippedBits = m_wire.flippedBits();
+    counts.framingErrors = m_wire.framingErrors();
+    return counts;
+}
+
 void DriveCore::reconnect()
 {
     m_wire.clear();

@@ -22,6 +22,10 @@ struct WireOptions {
     // Bytes travelling to the tool are held like a USB-serial adapter does: until this much time has
     // passed since the first held byte, or 62 bytes are held. 0 = handed on at once.
     std::chrono::milliseconds adapterLatency{0};
+    // Probability that any one bit of a character (start, data and stop bits) arrives flipped, in
+    // both directions; 0 = no errors. The same seed gives the same errors.
+    double bitErrorRate = 0.0;
+    std::uint64_t noiseSeed = 1;
 };
 
 // How long the bootloader is busy before it answers. All 0 by default so tests run fast.
@@ -66,6 +70,9 @@ struct SimulatedRequest {
 struct WireCounts {
     std::uint64_t toTool = 0;
     std::uint64_t fromTool = 0;
+    // Bits the line flipped, and characters dropped for a flipped stop bit, both directions.
+    std::uint64_t flippedBits = 0;
+    std::uint64_t framingErrors = 0;
 };
 
 // A Vexlo Drive on a pseudo-terminal: the application's frame protocol and the bootloader, served
@@ -153,6 +160,8 @@ public:
     void corruptReplyToRequest(DriveMode mode, std::optional<std::uint64_t> k);
     // Request k of this mode is not answered; the line is cut instead.
     void hangUpAtRequest(DriveMode mode, std::optional<std::uint64_t> k);
+    // Bit errors on the line from now on, as WireOptions::bitErrorRate; 0 gives a clean line.
+    void setBitErrors(double rate, std::uint64_t seed);
     // Every fault switch off.
     void clearFaults();
 

@@ -1,5 +1,6 @@
 #include "FaultMatrix.h"
 
+#include "UpdateEndStates.h"
 #include "UpdateExpectations.h"
 #include "UpdateRig.h"
 #include "update/FirmwareFile.h"
@@ -13,12 +14,7 @@
 namespace zelvano::test {
 namespace {
 
-const std::string kNotFound = "Bootloader nicht gefunden";
-const std::string kEepromRead = "EEprom-Read fehlgeschlagen";
-const std::string kFlashRead = "Flash-Read fehlgeschlagen";
-const std::string kFlashErase = "Flash-Erase fehlgeschlagen";
-const std::string kNotTransferred = "Firmware wurde nicht übertragen";
-const std::string kTransferred = "Firmware wurde erfolgreich übertragen";
+using namespace boxes;
 
 constexpr std::int64_t kBootTimeoutMs = 5000;
 constexpr std::int64_t kProbeTimeoutMs = 3000;
@@ -46,22 +42,6 @@ const std::array<Phase, 10> kPhases{{
     {DriveMode::Bootloader, 0x02, kNotTransferred, kNotTransferred, 2 * kBootTimeoutMs},
     {DriveMode::Bootloader, 0x06, kNotTransferred, kNotTransferred, kBootTimeoutMs},
     {DriveMode::Bootloader, 0x08, kTransferred, kTransferred, kBootTimeoutMs},
-}};
-
-// The window and the drive after each way out.
-struct EndState {
-    const std::string& message;
-    const char* status;
-    bool portOpen;
-    bool driveInBootloader;
-};
-const std::array<EndState, 6> kEndStates{{
-    {kNotFound, "Getrennt", true, false},
-    {kEepromRead, "Bootloader...", true, true},
-    {kFlashRead, "Bootloader: Erase Flash", true, true},
-    {kFlashErase, "Bootloader: Erase Flash", true, true},
-    {kNotTransferred, "Getrennt", false, true},
-    {kTransferred, "Getrennt", false, false},
 }};
 
 constexpr auto kHangUpSettle = std::chrono::milliseconds(1000);
@@ -97,31 +77,6 @@ bool reappear(DriveSimulator& sim)
         sim.hangUp();
     }
     return sim.start();
-}
-
-// A device that disappeared is released by the port at once, whatever the phase would leave open.
-void checkEndState(const UpdateRig& rig, const DriveSimulator& sim, bool deviceGone, FaultRun& result)
-{
-    const auto* end = std::find_if(kEndStates.begin(), kEndStates.end(),
-                                   [&result](const EndState& e) { return e.message == result.message; });
-    if (end == kEndStates.end()) {
-        return;
-    }
-    const RecordingHost& host = rig.host;
-    if (host.status != end->status) {
-        result.problems.push_back("pane 0 \"" + host.status + "\"");
-    }
-    const bool portOpen = end->portOpen && !deviceGone;
-    if (rig.port.isOpen() != portOpen) {
-        result.problems.push_back(portOpen ? "port closed" : "port left open");
-    }
-    if (host.caption != "Verbinden" || !host.connectEnabled || host.progressVisible ||
-        host.driveControlsEnabled || rig.exchange.connected()) {
-        result.problems.push_back("window not in its disconnected end state");
-    }
-    if (end->driveInBootloader && sim.mode() != DriveMode::Bootloader) {
-        result.problems.push_back("drive left its bootloader");
-    }
 }
 
 } // namespace
@@ -197,7 +152,7 @@ FaultRun FaultMatrix::run(Fault fault, const RequestSlot& slot) const
         if (result.message != expected) {
             result.problems.push_back("message \"" + result.message + "\" instead of \"" + expected + "\"");
         }
-        checkEndState(rig, sim, fault == Fault::HangUp, result);
+        checkEndState(rig, sim, result.message, fault == Fault::HangUp, result.problems);
         startWords = rig.bootloader.knownStartWords();
         startWordsFor = rig.bootloader.applicationWords();
         const std::int64_t bound =
