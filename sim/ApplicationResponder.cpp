@@ -69,9 +69,11 @@ std::optional<Response> ApplicationResponder::respond(const SimulatedRequest& re
 
 ApplicationResponder::Answer ApplicationResponder::identify(const std::vector<std::uint8_t>&, SimTime)
 {
-    std::vector<std::uint8_t> text(kVersionChars, 0);
-    std::copy_n(m_drive.version.begin(), std::min(kVersionChars, m_drive.version.size()), text.begin());
-    return {kStatusOk, text, {}};
+    // A drive sends as many characters as its version has, up to three.
+    const std::size_t chars = std::min(kVersionChars, m_drive.version.size());
+    return {kStatusOk,
+            {m_drive.version.begin(), m_drive.version.begin() + static_cast<std::ptrdiff_t>(chars)},
+            {}};
 }
 
 ApplicationResponder::Answer ApplicationResponder::action(const std::vector<std::uint8_t>& payload,

@@ -34,7 +34,7 @@ struct BootTimings {
 };
 
 struct DriveSimulatorOptions {
-    // The three characters the drive identifies itself with.
+    // The one to three characters the drive identifies itself with; more are cut to three.
     std::string version = "V21";
     // Start in the bootloader, like a drive left there by an interrupted update.
     bool startInBootloader = false;

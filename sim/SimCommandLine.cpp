@@ -68,7 +68,7 @@ const std::array<OptionEntry, 24> kOptions{{
          c.options.applicationWords = static_cast<std::uint16_t>(value.value_or(0));
          return value.has_value();
      }},
-    {"--version", "TEXT", "the three characters Identify answers (default V21)",
+    {"--version", "TEXT", "the one to three characters Identify answers (default V21)",
      [](SimCommandLine& c, const std::string& v) {
          c.options.version = v;
          return !v.empty() && v.size() <= 3;

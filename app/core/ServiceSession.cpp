@@ -70,7 +70,7 @@ void ServiceSession::onConnect()
         m_port.close();
         return;
     }
-    m_settings.setSoftwareVersion(DriveExchange::identificationText(reply.buffer.data()));
+    m_settings.setSoftwareVersion(DriveExchange::identificationText(reply));
     m_data.attachPort();
     m_host.setStatusText(text::kConnected);
     if (m_exchange.connected()) {
@@ -166,7 +166,7 @@ void ServiceSession::connectSequence()
         m_port.close();
         return;
     }
-    m_settings.setSoftwareVersion(DriveExchange::identificationText(reply.buffer.data()));
+    m_settings.setSoftwareVersion(DriveExchange::identificationText(reply));
     m_data.attachPort();
     m_host.setStatusText(text::kConnected);
 
