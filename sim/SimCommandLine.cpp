@@ -55,7 +55,7 @@ struct OptionEntry {
     std::function<bool(SimCommandLine&, const std::string&)> apply;
 };
 
-const std::array<OptionEntry, 24> kOptions{{
+const std::array<OptionEntry, 25> kOptions{{
     {"--help", nullptr, "list the options and end",
      [](SimCommandLine& c, const std::string&) { return c.help = true; }},
     {"--bootloader", nullptr, "start in the bootloader (a drive left there by an interrupted update)",
@@ -72,6 +72,13 @@ const std::array<OptionEntry, 24> kOptions{{
      [](SimCommandLine& c, const std::string& v) {
          c.options.version = v;
          return !v.empty() && v.size() <= 3;
+     }},
+    {"--frame-sync", "pause|command",
+     "how a stray byte is got over: a pause of 100 ms ends a partial frame (default), or bytes that are "
+     "no command code are dropped",
+     [](SimCommandLine& c, const std::string& v) {
+         c.options.frameSync = v == "command" ? FrameSync::CommandStartsFrame : FrameSync::PauseEndsFrame;
+         return v == "command" || v == "pause";
      }},
     {"--wire", nullptr, "pace both directions at 19200 baud",
      [](SimCommandLine& c, const std::string&) { return c.options.wire.throttle = true; }},

@@ -30,6 +30,10 @@ constexpr std::chrono::milliseconds kRunSettle{100};
 // The running application does not echo; the bootloader answers within a few byte times.
 constexpr std::chrono::milliseconds kStartEchoBound{50};
 constexpr int kMaxRunCommands = 6;
+// The STX that found the bootloader gone reached the started application as a stray byte. A drive
+// that ends a partial frame only by a pause would take a request sent sooner as its continuation,
+// so the next connect waits out such a pause.
+constexpr std::chrono::milliseconds kStrayStxSettle{150};
 constexpr int kMaxPurgeAttempts = 10;
 
 [[nodiscard]] std::vector<std::uint8_t> makeRequest(BootCommand command, std::uint16_t address)
@@ -250,7 +254,11 @@ void BootloaderLink::startApplication()
         purgeBounded();
         m_port.writeByte(STX);
         // An echo means the bootloader is still there and missed the command.
-        if (m_frames.awaitByte(kStartEchoBound) != STX || runs >= kMaxRunCommands) {
+        if (m_frames.awaitByte(kStartEchoBound) != STX) {
+            m_clock.sleepMs(static_cast<int>(kStrayStxSettle.count()));
+            return;
+        }
+        if (runs >= kMaxRunCommands) {
             return;
         }
     }

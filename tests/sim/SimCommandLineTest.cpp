@@ -7,10 +7,10 @@ namespace {
 
 TEST(SimCommandLine, OptionsReachTheSimulatorSettings)
 {
-    const SimCommandLine c =
-        parseSimCommandLine({"--bootloader", "--blank-eeprom", "--application-words", "0x2000", "--version",
-                             "V30", "--wire", "--latency", "16", "--timings", "realistic", "--path-file",
-                             "/tmp/x", "--status-error", "0x15", "--cut-after", "12"});
+    const SimCommandLine c = parseSimCommandLine(
+        {"--bootloader", "--blank-eeprom", "--application-words", "0x2000", "--version", "V30", "--wire",
+         "--latency", "16", "--timings", "realistic", "--path-file", "/tmp/x", "--status-error", "0x15",
+         "--cut-after", "12", "--frame-sync", "command"});
     ASSERT_EQ(c.error, "");
     EXPECT_TRUE(c.options.startInBootloader);
     EXPECT_TRUE(c.options.blankEeprom);
@@ -18,6 +18,7 @@ TEST(SimCommandLine, OptionsReachTheSimulatorSettings)
     EXPECT_EQ(c.options.version, "V30");
     EXPECT_TRUE(c.options.wire.throttle);
     EXPECT_EQ(c.options.wire.adapterLatency, std::chrono::milliseconds(16));
+    EXPECT_EQ(c.options.frameSync, FrameSync::CommandStartsFrame);
     EXPECT_EQ(c.options.bootTimings.eepromChunk, BootTimings::realistic().eepromChunk);
     EXPECT_EQ(c.pathFile, "/tmp/x");
     EXPECT_EQ(c.faults.statusErrorParameter, std::optional<std::uint8_t>(0x15));
@@ -26,9 +27,11 @@ TEST(SimCommandLine, OptionsReachTheSimulatorSettings)
 
 TEST(SimCommandLine, UnusableArgumentsAreReported)
 {
-    const std::vector<std::vector<std::string>> bad{
-        {"--nonsense"},        {"--latency"},         {"--latency", "-1"},   {"--application-words", "70000"},
-        {"--version", "V210"}, {"--timings", "fast"}, {"--overlong", "256"}, {"--travel-ms", "3s"}};
+    const std::vector<std::vector<std::string>> bad{{"--nonsense"},         {"--latency"},
+                                                    {"--latency", "-1"},    {"--application-words", "70000"},
+                                                    {"--version", "V210"},  {"--timings", "fast"},
+                                                    {"--overlong", "256"},  {"--travel-ms", "3s"},
+                                                    {"--frame-sync", "gap"}};
     for (const auto& arguments : bad) {
         EXPECT_NE(parseSimCommandLine(arguments).error, "") << arguments[0];
     }
