@@ -163,6 +163,9 @@ void MainDialog::onFirmwareUpdate()
     if (!m_seams.dumpFolder.empty()) {
         folders.dumpFolder = m_seams.dumpFolder;
     }
+    if (m_seams.stateFolder) {
+        folders.stateFolder = m_seams.stateFolder;
+    }
     m_session->runBusy([&] {
         FirmwareUpdate update(m_port, m_clock, m_exchange, m_ports, *this, m_bootloader, std::move(folders));
         (void)update.run();

@@ -18,6 +18,7 @@ constexpr std::array<std::uint8_t, 6> kInfoRequest{
 constexpr std::uint8_t kInfoAbandon = 0x0D;
 constexpr std::size_t kInfoCapacity = 255;
 constexpr std::size_t kInfoWordsOffset = 6;
+static_assert(BootloaderIdentity::kVersionBytes == kInfoWordsOffset);
 constexpr int kFindAttempts = 5;
 constexpr std::size_t kEraseReplyCapacity = 255;
 constexpr std::uint8_t kTopEraseByte = 4;
@@ -81,6 +82,8 @@ BootResult BootloaderLink::readBootloaderInfo()
         return result;
     }
     m_applicationWords = static_cast<std::uint16_t>(words);
+    std::copy_n(reply.begin(), m_identity.versionBytes.size(), m_identity.versionBytes.begin());
+    m_identity.applicationWords = m_applicationWords;
     return BootOk;
 }
 
@@ -314,15 +317,15 @@ void BootloaderLink::purgeBounded()
     }
 }
 
-void BootloaderLink::rememberStartWords(const StartWords& words, std::uint16_t forApplicationWords)
+void BootloaderLink::rememberStartWords(const StartWords& words, const BootloaderIdentity& identity)
 {
     m_startWords = words;
-    m_startWordsApplicationWords = forApplicationWords;
+    m_startWordsIdentity = identity;
 }
 
-std::optional<BootloaderLink::StartWords> BootloaderLink::knownStartWords() const
+std::optional<StartWords> BootloaderLink::knownStartWords() const
 {
-    if (m_startWordsApplicationWords != m_applicationWords) {
+    if (m_startWordsIdentity != m_identity) {
         return std::nullopt;
     }
     return m_startWords;

@@ -40,6 +40,7 @@ protected:
         seams.clock = &clock;
         seams.firmwareFolder = scratch.path() / "firmware";
         seams.dumpFolder = scratch.path();
+        seams.stateFolder = scratch.path() / "state";
         dialog = std::make_unique<MainDialog>(std::vector<std::string>{sim.slavePath()}, seams);
         dialog->show();
     }
