@@ -160,6 +160,9 @@ void MainDialog::onFirmwareUpdate()
     if (!m_seams.dumpFolder.empty()) {
         folders.dumpFolder = m_seams.dumpFolder;
     }
+    if (m_seams.stateFolder) {
+        folders.stateFolder = m_seams.stateFolder;
+    }
     (void)m_core->runFirmwareUpdate(std::move(folders));
 }
 

@@ -3,12 +3,12 @@
 // its forms, and the numbers of the simulator's options.
 // Input: a selector byte, then the text (for config set, one assignment a line).
 
-#include "tools/cli/CliOptions.h"
-#include "tools/cli/ConfigChanges.h"
 #include "pages/model/SettingsTexts.h"
 #include "pages/model/SignalBits.h"
 #include "sim/SimCommandLine.h"
 #include "support/FuzzCheck.h"
+#include "tools/cli/CliOptions.h"
+#include "tools/cli/ConfigChanges.h"
 
 #include <cstddef>
 #include <cstdint>

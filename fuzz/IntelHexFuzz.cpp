@@ -1,8 +1,8 @@
 // The Intel HEX reader of the firmware packer on arbitrary text, against a model of its rules.
 // Input: a byte giving the image size (1 to 256 bytes), then the text.
 
-#include "tools/mkfw/IntelHex.h"
 #include "support/FuzzCheck.h"
+#include "tools/mkfw/IntelHex.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -275,11 +275,13 @@ FrameResult DriveExchange::endConnection()
     return exchange(command::EndConnection, {}, kReplyCapacity, reply);
 }
 
-std::string DriveExchange::identificationText(const std::uint8_t* buffer)
+std::string DriveExchange::identificationText(const ReplyFrame& reply)
 {
-    const std::uint8_t* text = buffer + ReplyFrame::kPayloadOffset;
-    const std::uint8_t* end = std::find(text, text + kIdentificationChars, std::uint8_t{0});
-    return std::string(text, end);
+    std::string text;
+    for (std::size_t k = 0; k < kIdentificationChars && reply.payloadByte(k) != 0; ++k) {
+        text.push_back(static_cast<char>(reply.payloadByte(k)));
+    }
+    return text;
 }
 
 } // namespace zelvano

@@ -63,8 +63,8 @@ public:
     [[nodiscard]] FrameResult endConnection();
 
     // The drive's software version from an identify reply: payload bytes 0 to 2, ending at the
-    // first zero byte.
-    [[nodiscard]] static std::string identificationText(const std::uint8_t* buffer);
+    // first zero byte or at the end of a shorter payload.
+    [[nodiscard]] static std::string identificationText(const ReplyFrame& reply);
 
 private:
     void waitForReplyBytes();

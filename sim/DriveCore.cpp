@@ -15,8 +15,8 @@ const char* modeName(DriveMode mode)
 
 DriveCore::DriveCore(const DriveSimulatorOptions& options, SimTime now)
     : drive(options, now), memory(options.applicationWords, options.blankEeprom), m_verbose(options.verbose),
-      m_timings(options.bootTimings), m_wire(options.wire), m_application(drive, faults),
-      m_bootloader(memory, faults, m_timings),
+      m_timings(options.bootTimings), m_wire(options.wire), m_applicationParser(options.frameSync),
+      m_application(drive, faults), m_bootloader(memory, faults, m_timings),
       m_mode(options.startInBootloader ? DriveMode::Bootloader : DriveMode::Application)
 {
 }

@@ -37,8 +37,20 @@ struct BootTimings {
     [[nodiscard]] static BootTimings realistic();
 };
 
+// How the application side finds the start of a request after stray bytes (the STX the tool sends
+// to see whether the bootloader still answers, the 0x0D after a failed info request). What a real
+// drive does is not written down, so both plausible rules are offered.
+enum class FrameSync {
+    // Any byte starts a frame, and a pause of more than 100 ms between two bytes drops a partial
+    // one: a stray byte just before a request makes the drive miss that request.
+    PauseEndsFrame,
+    // A byte that is no command code cannot start a frame and is dropped at once; a partial frame
+    // is still dropped after the same pause.
+    CommandStartsFrame,
+};
+
 struct DriveSimulatorOptions {
-    // The three characters the drive identifies itself with.
+    // The one to three characters the drive identifies itself with; more are cut to three.
     std::string version = "V21";
     // Start in the bootloader, like a drive left there by an interrupted update.
     bool startInBootloader = false;
@@ -50,6 +62,7 @@ struct DriveSimulatorOptions {
     std::chrono::milliseconds travelTime{3000};
     // How long the ventilation keeps the sash tilted before it closes again.
     std::chrono::milliseconds ventilationTime{8000};
+    FrameSync frameSync = FrameSync::PauseEndsFrame;
     WireOptions wire;
     BootTimings bootTimings;
     // Log every received request to stderr.

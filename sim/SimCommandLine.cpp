@@ -79,7 +79,7 @@ struct OptionEntry {
     std::function<bool(SimCommandLine&, const std::string&)> apply;
 };
 
-const std::array<OptionEntry, 26> kOptions{{
+const std::array<OptionEntry, 27> kOptions{{
     {"--help", nullptr, "list the options and end",
      [](SimCommandLine& c, const std::string&) { return c.help = true; }},
     {"--bootloader", nullptr, "start in the bootloader (a drive left there by an interrupted update)",
@@ -92,10 +92,17 @@ const std::array<OptionEntry, 26> kOptions{{
          c.options.applicationWords = static_cast<std::uint16_t>(value.value_or(0));
          return value.has_value();
      }},
-    {"--version", "TEXT", "the three characters Identify answers (default V21)",
+    {"--version", "TEXT", "the one to three characters Identify answers (default V21)",
      [](SimCommandLine& c, const std::string& v) {
          c.options.version = v;
          return !v.empty() && v.size() <= 3;
+     }},
+    {"--frame-sync", "pause|command",
+     "how a stray byte is got over: a pause of 100 ms ends a partial frame (default), or bytes that are "
+     "no command code are dropped",
+     [](SimCommandLine& c, const std::string& v) {
+         c.options.frameSync = v == "command" ? FrameSync::CommandStartsFrame : FrameSync::PauseEndsFrame;
+         return v == "command" || v == "pause";
      }},
     {"--wire", nullptr, "pace both directions at 19200 baud",
      [](SimCommandLine& c, const std::string&) { return c.options.wire.throttle = true; }},

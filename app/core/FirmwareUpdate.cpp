@@ -14,6 +14,7 @@
 #include "update/HexDump.h"
 #include "update/ImagePatches.h"
 #include "update/ProgramFolder.h"
+#include "update/StateFolder.h"
 
 #include <algorithm>
 #include <array>
@@ -52,7 +53,7 @@ void wipe(std::u16string& secret)
 UpdateFolders UpdateFolders::besideProgram()
 {
     const std::filesystem::path folder = programFolder();
-    return {folder / text::kFirmwareFolderName, folder};
+    return {folder / text::kFirmwareFolderName, folder, userStateFolder()};
 }
 
 // The working data of one update, released on every way out.
@@ -209,8 +210,11 @@ FirmwareUpdate::PhaseResult FirmwareUpdate::eraseAndWrite(Work& work)
     m_host.showProgress(true);
     m_host.setProgress(0);
     const std::span<std::uint8_t, 2 * kStartWords> startWords(work.flash.bytes.data(), 2 * kStartWords);
-    if (m_bootloader.readFlash(0, kStartWords, startWords) != BootOk || !keepBootloaderJump(startWords)) {
+    if (m_bootloader.readFlash(0, kStartWords, startWords) != BootOk) {
         return endInBootloader(UpdateOutcome::FlashReadFailed, text::kFlashReadFailed);
+    }
+    if (!keepBootloaderJump(startWords)) {
+        return endInBootloader(UpdateOutcome::StartWordsUnknown, text::kStartWordsUnknown);
     }
     if (m_bootloader.eraseFlash() != BootOk) {
         return endInBootloader(UpdateOutcome::FlashEraseFailed, text::kFlashEraseFailed);
@@ -222,22 +226,39 @@ FirmwareUpdate::PhaseResult FirmwareUpdate::eraseAndWrite(Work& work)
 }
 
 // Words 0-3 must hold the drive's jump into its bootloader, or the drive cannot be reached again
-// after its next reset. An update cut off after it erased them leaves them erased; then only the
-// words remembered from the earlier read can put the jump back, and without them nothing is erased.
+// after its next reset. An update cut off after it erased them leaves them erased; then only a copy
+// from an earlier read can put the jump back: the one this program run remembers, or the one kept
+// in the state folder by an earlier run. Without either, nothing is erased.
 bool FirmwareUpdate::keepBootloaderJump(std::span<std::uint8_t, 2 * kStartWords> startWords)
 {
+    const BootloaderIdentity identity = m_bootloader.identity();
     if (!allErased(startWords)) {
-        BootloaderLink::StartWords words{};
+        StartWords words{};
         std::copy(startWords.begin(), startWords.end(), words.begin());
-        m_bootloader.rememberStartWords(words, m_bootloader.applicationWords());
+        m_bootloader.rememberStartWords(words, identity);
+        if (m_folders.stateFolder) {
+            // A copy that cannot be written only costs a later program run its way back.
+            (void)StartWordStore(*m_folders.stateFolder).keep(identity, words);
+        }
         return true;
     }
-    const std::optional<BootloaderLink::StartWords> known = m_bootloader.knownStartWords();
+    const std::optional<StartWords> known = keptStartWords();
     if (!known) {
         return false;
     }
     std::copy(known->begin(), known->end(), startWords.begin());
     return true;
+}
+
+std::optional<StartWords> FirmwareUpdate::keptStartWords() const
+{
+    if (std::optional<StartWords> remembered = m_bootloader.knownStartWords()) {
+        return remembered;
+    }
+    if (!m_folders.stateFolder) {
+        return std::nullopt;
+    }
+    return StartWordStore(*m_folders.stateFolder).find(m_bootloader.identity());
 }
 
 UpdateOutcome FirmwareUpdate::verifyAndFinish(Work& work)

@@ -5,6 +5,8 @@
 #include <optional>
 #include <span>
 
+#include "update/StartWordStore.h"
+
 namespace zelvano {
 
 class BootloaderLink;
@@ -27,16 +29,20 @@ enum class UpdateOutcome {
     BootloaderNotFound, // "Bootloader nicht gefunden"
     EepromReadFailed,   // "EEprom-Read fehlgeschlagen"
     FlashReadFailed,    // "Flash-Read fehlgeschlagen"
+    StartWordsUnknown,  // the drive's start words are erased and no copy of them is known
     FlashEraseFailed,   // "Flash-Erase fehlgeschlagen"
     NotTransferred,     // "Firmware wurde nicht übertragen"
     Transferred,        // "Firmware wurde erfolgreich übertragen"
 };
 
 // Where the update looks and writes: the file dialog starts in firmwareFolder, the two HEX dumps
-// go to dumpFolder. Both default to the program's own folder.
+// go to dumpFolder; both default to the program's own folder. The drive's start words are kept
+// in stateFolder across program runs (the user's state folder by default; none: only while the
+// program runs).
 struct UpdateFolders {
     std::filesystem::path firmwareFolder;
     std::filesystem::path dumpFolder;
+    std::optional<std::filesystem::path> stateFolder;
     [[nodiscard]] static UpdateFolders besideProgram();
 };
 
@@ -61,6 +67,7 @@ private:
     UpdateOutcome verifyAndFinish(Work& work);
     [[nodiscard]] std::optional<bool> driveHoldsProductTag();
     [[nodiscard]] bool keepBootloaderJump(std::span<std::uint8_t, 8> startWords);
+    [[nodiscard]] std::optional<StartWords> keptStartWords() const;
     bool verifyFlash(const Work& work);
     void writeDump(const char* name, const Work& work);
     UpdateOutcome endInBootloader(UpdateOutcome outcome, const char* message);

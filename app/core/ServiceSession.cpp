@@ -72,7 +72,7 @@ void ServiceSession::onConnect()
         m_port.close();
         return;
     }
-    m_settings.setSoftwareVersion(DriveExchange::identificationText(reply.buffer.data()));
+    m_settings.setSoftwareVersion(DriveExchange::identificationText(reply));
     m_data.attachPort();
     m_host.setStatusText(text::kConnected);
     if (m_exchange.connected()) {
@@ -178,7 +178,7 @@ bool ServiceSession::identifyWithRetries()
         m_port.close();
         return false;
     }
-    m_settings.setSoftwareVersion(DriveExchange::identificationText(reply.buffer.data()));
+    m_settings.setSoftwareVersion(DriveExchange::identificationText(reply));
     m_data.attachPort();
     m_host.setStatusText(text::kConnected);
     return true;

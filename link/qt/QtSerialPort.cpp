@@ -1,7 +1,5 @@
 #include "link/qt/QtSerialPort.h"
 
-#include "link/qt/NativePortTuning.h"
-
 #include <QDeadlineTimer>
 #include <QString>
 
@@ -68,7 +66,7 @@ bool QtSerialPort::open(const std::string& device, std::int32_t baudRate)
     }
     m_gone = false;
     m_lastError.clear();
-    m_lowLatency = tuneNativePort(m_port);
+    m_lowLatency = m_tuning.tune(m_port);
     setRts(false);
     setDtr(false);
     return true;
@@ -81,6 +79,7 @@ bool QtSerialPort::close()
     }
     setRts(false);
     setDtr(true);
+    m_tuning.giveBack(m_port);
     m_port.close();
     m_port.clearError();
     m_gone = false;

@@ -27,7 +27,9 @@ TEST(SimCommandLine, OptionsReachTheSimulatorSettings)
                                                   "--bit-error-rate",
                                                   "1e-4",
                                                   "--noise-seed",
-                                                  "7"});
+                                                  "7",
+                                                  "--frame-sync",
+                                                  "command"});
     ASSERT_EQ(c.error, "");
     EXPECT_TRUE(c.options.startInBootloader);
     EXPECT_TRUE(c.options.blankEeprom);
@@ -35,6 +37,7 @@ TEST(SimCommandLine, OptionsReachTheSimulatorSettings)
     EXPECT_EQ(c.options.version, "V30");
     EXPECT_TRUE(c.options.wire.throttle);
     EXPECT_EQ(c.options.wire.adapterLatency, std::chrono::milliseconds(16));
+    EXPECT_EQ(c.options.frameSync, FrameSync::CommandStartsFrame);
     EXPECT_EQ(c.options.bootTimings.eepromChunk, BootTimings::realistic().eepromChunk);
     EXPECT_EQ(c.pathFile, "/tmp/x");
     EXPECT_EQ(c.faults.statusErrorParameter, std::optional<std::uint8_t>(0x15));
@@ -62,7 +65,8 @@ TEST(SimCommandLine, UnusableArgumentsAreReported)
                                                     {"--cut-after", " -1"},
                                                     {"--cut-after", "+5"},
                                                     {"--travel-ms", " 40"},
-                                                    {"--application-words", "0x"}};
+                                                    {"--application-words", "0x"},
+                                                    {"--frame-sync", "gap"}};
     for (const auto& arguments : bad) {
         EXPECT_NE(parseSimCommandLine(arguments).error, "") << arguments[0];
     }

@@ -129,7 +129,7 @@ std::vector<RequestSlot> FaultMatrix::selection(std::size_t stride) const
     return chosen;
 }
 
-FaultRun FaultMatrix::run(Fault fault, const RequestSlot& slot) const
+FaultRun FaultMatrix::run(Fault fault, const RequestSlot& slot, Retry retry) const
 {
     FaultRun result;
     const auto* phase = std::find_if(kPhases.begin(), kPhases.end(), [&slot](const Phase& p) {
@@ -141,11 +141,19 @@ FaultRun FaultMatrix::run(Fault fault, const RequestSlot& slot) const
         return result;
     }
     aim(sim, fault, slot);
-    // The window keeps one bootloader link for its whole life, and with it what the link learnt.
-    std::optional<BootloaderLink::StartWords> startWords;
-    std::uint16_t startWordsFor = 0;
+    std::filesystem::remove_all(m_scratch / "state");
+    // The window keeps one bootloader link for its whole life, and with it what the link learnt;
+    // a program started anew has only the state folder. Each retry leans on its own way alone.
+    const auto wire = [retry](UpdateRig& rig) {
+        if (retry == Retry::SameProgram) {
+            rig.folders.stateFolder.reset();
+        }
+    };
+    std::optional<StartWords> startWords;
+    BootloaderIdentity startWordsFor;
     {
         UpdateRig rig(sim.slavePath(), m_scratch);
+        wire(rig);
         (void)rig.run(m_firmware);
         result.message = rig.host.messages.empty() ? "(none)" : rig.host.messages.back();
         const std::string& expected = fault == Fault::Corrupt ? phase->corruptMessage : phase->message;
@@ -154,7 +162,7 @@ FaultRun FaultMatrix::run(Fault fault, const RequestSlot& slot) const
         }
         checkEndState(rig, sim, result.message, fault == Fault::HangUp, result.problems);
         startWords = rig.bootloader.knownStartWords();
-        startWordsFor = rig.bootloader.applicationWords();
+        startWordsFor = rig.bootloader.identity();
         const std::int64_t bound =
             m_reference.elapsedMs + phase->extraWaitMs + 2000 + m_reference.elapsedMs / 5;
         if (rig.elapsedMs() > bound) {
@@ -168,17 +176,19 @@ FaultRun FaultMatrix::run(Fault fault, const RequestSlot& slot) const
         result.problems.push_back("drive did not reappear");
         return result;
     }
-    UpdateRig retry(sim.slavePath(), m_scratch);
-    if (startWords) {
-        retry.bootloader.rememberStartWords(*startWords, startWordsFor);
+    UpdateRig second(sim.slavePath(), m_scratch);
+    wire(second);
+    if (startWords && retry == Retry::SameProgram) {
+        second.bootloader.rememberStartWords(*startWords, startWordsFor);
     }
-    const UpdateOutcome outcome = retry.run(m_firmware);
+    const UpdateOutcome outcome = second.run(m_firmware);
     const bool flashSame = sim.flash().bytes == m_reference.flash.bytes;
     const bool eepromSame = sim.eeprom().bytes == m_reference.eeprom.bytes;
     result.retrySucceeded = outcome == UpdateOutcome::Transferred && flashSame && eepromSame;
     if (!result.retrySucceeded) {
         result.problems.push_back(
-            "retry: " + (retry.host.messages.empty() ? std::string("(no box)") : retry.host.messages.back()) +
+            "retry: " +
+            (second.host.messages.empty() ? std::string("(no box)") : second.host.messages.back()) +
             (flashSame ? "" : ", flash differs") + (eepromSame ? "" : ", EEPROM differs"));
     }
     return result;

@@ -2,11 +2,11 @@
 
 #include "UpdateRig.h"
 #include "app/core/ServiceCore.h"
-#include "tools/cli/CliOperatingData.h"
 #include "pages/model/OperatingDataTicker.h"
 #include "pages/model/SettingsModel.h"
 #include "sim/DriveSimulator.h"
 #include "support/RecordingHost.h"
+#include "tools/cli/CliOperatingData.h"
 
 #include <algorithm>
 #include <array>

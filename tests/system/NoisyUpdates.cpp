@@ -80,7 +80,7 @@ NoisyUpdateRun NoisyUpdates::run(double bitErrorRate, std::uint64_t seed) const
         UpdateRig rig(sim.slavePath(), m_scratch);
         (void)rig.run(m_firmware);
         judge(rig, sim, result);
-        learnt = {rig.bootloader.knownStartWords(), rig.bootloader.applicationWords()};
+        learnt = {rig.bootloader.knownStartWords(), rig.bootloader.identity()};
     }
     if (result.message == kTransferred || !isUpdateEndBox(result.message)) {
         return result;
@@ -125,7 +125,7 @@ void NoisyUpdates::retry(DriveSimulator& sim, const LearntStartWords& learnt, No
     UpdateRig retry(sim.slavePath(), m_scratch);
     // The window keeps one bootloader link for its whole life, and with it what the link learnt.
     if (learnt.words) {
-        retry.bootloader.rememberStartWords(*learnt.words, learnt.forApplicationWords);
+        retry.bootloader.rememberStartWords(*learnt.words, learnt.forBootloader);
     }
     const UpdateOutcome outcome = retry.run(m_firmware);
     const bool flashSame = sim.flash().bytes == m_flash.bytes;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "update/MemoryImages.h"
+#include "update/StartWordStore.h"
 
 #include <array>
 #include <cstdint>
@@ -42,7 +43,7 @@ public:
 private:
     struct LearntStartWords {
         std::optional<std::array<std::uint8_t, 8>> words;
-        std::uint16_t forApplicationWords = 0;
+        BootloaderIdentity forBootloader;
     };
 
     void judge(const UpdateRig& rig, const DriveSimulator& sim, NoisyUpdateRun& result) const;

@@ -3,6 +3,7 @@
 #include <atomic>
 #include <filesystem>
 #include <istream>
+#include <optional>
 #include <ostream>
 
 namespace zelvano {
@@ -23,6 +24,8 @@ struct CliEnvironment {
     // Where the HEX dumps of an update go unless --dump-dir says otherwise; the file dialog's folder
     // "firmware" lies in it.
     std::filesystem::path programFolder;
+    // Where an update keeps the drive's start words for later runs; none: only while it runs.
+    std::optional<std::filesystem::path> stateFolder;
     // Set from outside (Ctrl-C) to end a running monitor cleanly.
     const std::atomic<bool>& stopRequested;
 };

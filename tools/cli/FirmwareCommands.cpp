@@ -88,7 +88,8 @@ ExitCode runFirmwareUpdate(CliEnvironment& environment, const CliOptions& option
     PasswordSource password = passwordSource(environment, options);
     HostAnswers answers{options.yes, options.words.at(kFileOperand), [&password] { return password.read(); }};
     CliSession session(environment, options, std::move(answers));
-    UpdateFolders folders{environment.programFolder / text::kFirmwareFolderName, environment.programFolder};
+    UpdateFolders folders{environment.programFolder / text::kFirmwareFolderName, environment.programFolder,
+                          environment.stateFolder};
     if (options.dumpFolder) {
         folders.dumpFolder = std::filesystem::u8path(*options.dumpFolder);
     }

@@ -2,6 +2,7 @@
 #include "link/Clock.h"
 #include "link/qt/QtPortDeviceSource.h"
 #include "update/ProgramFolder.h"
+#include "update/StateFolder.h"
 
 #include <QCoreApplication>
 
@@ -41,6 +42,7 @@ int main(int argc, char* argv[])
                                              clock,
                                              devices,
                                              zelvano::programFolder(),
+                                             zelvano::userStateFolder(),
                                              stopRequested};
     return zelvano::cli::runCli(arguments, environment);
 }

@@ -46,6 +46,8 @@ protected:
     void waitForTheLineToSettle() const;
     // A file in the scratch folder holding text.
     std::filesystem::path writeFile(const std::string& name, const std::string& text) const;
+    // Where the runs keep what outlives them, as the user's state folder would.
+    [[nodiscard]] std::filesystem::path stateFolder() const { return scratch / "state"; }
 
     DriveSimulator sim;
     ListedDevices devices;

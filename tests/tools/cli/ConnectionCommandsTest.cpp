@@ -40,16 +40,20 @@ TEST_F(CliTest, PortsFallsBackToEveryFtdiAdapterAndReportsAnEmptyList)
     EXPECT_EQ(result.out, "");
 }
 
-TEST_F(CliTest, IdentifyPrintsTheVersionAndEndsTheConnection)
+TEST_F(CliTest, IdentifyPrintsTheVersionOfOneToThreeCharactersAndEndsTheConnection)
 {
-    sim.setVersion("Q7x");
-    const CliRunResult result = run({"identify"});
-    EXPECT_EQ(result.exitCode, 0) << result.err;
-    EXPECT_EQ(result.out, "Q7x\n");
-    const std::vector<std::string> seen = requestsSeen();
-    ASSERT_FALSE(seen.empty());
-    EXPECT_EQ(seen.front(), "3F");
-    EXPECT_EQ(seen.back(), "43");
+    for (const char* version : {"Q7x", "A1", "A"}) {
+        SCOPED_TRACE(version);
+        sim.setVersion(version);
+        sim.clearRequests();
+        const CliRunResult result = run({"identify"});
+        EXPECT_EQ(result.exitCode, 0) << result.err;
+        EXPECT_EQ(result.out, std::string(version) + "\n");
+        const std::vector<std::string> seen = requestsSeen();
+        ASSERT_FALSE(seen.empty());
+        EXPECT_EQ(seen.front(), "3F");
+        EXPECT_EQ(seen.back(), "43");
+    }
 }
 
 // One failure of each class the drive link can end in, with the box the window would show.

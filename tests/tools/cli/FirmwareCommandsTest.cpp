@@ -2,8 +2,10 @@
 
 #include "update/FirmwareLayout.h"
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <thread>
 
 namespace zelvano::test {
 namespace {
@@ -119,6 +121,52 @@ TEST_F(FirmwareTest, UpdateEndToEndWithTheDemoFile)
     EXPECT_TRUE(std::filesystem::exists(scratch / "fwdump_mod.hex"));
     EXPECT_EQ(sim.mode(), DriveMode::Application);
     EXPECT_EQ(sim.eeprom().bytes[EepromImage::kProductTagAddress], EepromImage::kProductTag);
+}
+
+// On a production line every update is a program run of its own. A run cut off after it erased
+// the drive's start words leaves a copy of them in the state folder, and the next run puts them
+// back; without that copy a run stops before erasing and says why.
+TEST_F(FirmwareTest, ARunCutOffAtTheFirstFlashWriteIsFinishedByTheNextRun)
+{
+    // Info, five EEPROM reads, the read of the start words, then one erase per block.
+    constexpr std::uint64_t kFirstWrite = 8 + 7936 / 32;
+    const std::vector<std::string> arguments{"firmware",        "update",     kDemo,        "--yes",
+                                             "--password-file", passwordFile, "--dump-dir", scratch.string()};
+    // The tool waits out its last stray byte on its own clock, which runs faster here than the
+    // drive's pause; the next run starts after the pause a run of its own takes to come up.
+    const auto update = [this, &arguments] {
+        const CliRunResult result = run(arguments);
+        std::this_thread::sleep_for(std::chrono::milliseconds(150));
+        return result;
+    };
+    ASSERT_EQ(update().exitCode, 0);
+    const FlashImage uninterruptedFlash = sim.flash();
+    const EepromImage uninterruptedEeprom = sim.eeprom();
+
+    sim.silenceFromRequest(DriveMode::Bootloader, sim.requestCount(DriveMode::Bootloader) + kFirstWrite);
+    const CliRunResult cut = update();
+    EXPECT_EQ(cut.exitCode, 10) << cut.err;
+    sim.clearFaults();
+    ASSERT_EQ(sim.mode(), DriveMode::Bootloader);
+    const FlashImage cutOff = sim.flash();
+    for (std::size_t word = 0; word < 4; ++word) {
+        ASSERT_EQ(cutOff.bytes[2 * word] | (cutOff.bytes[2 * word + 1] & 0x3F) << 8, 0x3FFF)
+            << "word " << word;
+    }
+
+    const CliRunResult next = update();
+    EXPECT_EQ(next.exitCode, 0) << next.err;
+    EXPECT_EQ(sim.flash().bytes, uninterruptedFlash.bytes);
+    EXPECT_EQ(sim.eeprom().bytes, uninterruptedEeprom.bytes);
+
+    std::filesystem::remove_all(stateFolder());
+    sim.setMode(DriveMode::Bootloader);
+    sim.setFlash(cutOff);
+    const CliRunResult withoutCopy = update();
+    EXPECT_EQ(withoutCopy.exitCode, 9);
+    EXPECT_THAT(withoutCopy.err, HasSubstr("Startwörter des Geräts gelöscht, keine Kopie bekannt\n"));
+    EXPECT_THAT(withoutCopy.err, ::testing::Not(HasSubstr("Flash-Read fehlgeschlagen")));
+    EXPECT_EQ(sim.flash().bytes, cutOff.bytes);
 }
 
 TEST_F(FirmwareTest, UpdateWithoutYesLeavesTheDriveUntouched)
