@@ -1,11 +1,11 @@
 #pragma once
 
-#include <atomic>
 #include <filesystem>
 #include <istream>
 #include <ostream>
 
 namespace zelvano {
+class CancelToken;
 class Clock;
 class PortDeviceSource;
 } // namespace zelvano
@@ -23,8 +23,9 @@ struct CliEnvironment {
     // Where the HEX dumps of an update go unless --dump-dir says otherwise; the file dialog's folder
     // "firmware" lies in it.
     std::filesystem::path programFolder;
-    // Set from outside (Ctrl-C) to end a running monitor cleanly.
-    const std::atomic<bool>& stopRequested;
+    // Cancelled from outside (a signal): every command ends cleanly at its next wait, except an
+    // update that has started to erase.
+    const CancelToken& stop;
 };
 
 } // namespace zelvano::cli

@@ -2,6 +2,8 @@
 
 #include "Commands.h"
 #include "HelpTexts.h"
+#include "link/Cancellation.h"
+#include "tools/common/StopSignals.h"
 
 #include <array>
 #include <string_view>
@@ -17,6 +19,9 @@ struct CommandEntry {
     std::size_t maxOperands;
     ExitCode (*run)(CliEnvironment&, const CliOptions&);
     std::string_view help;
+    // Whether the command decides itself what a stop request means (an update runs to its end
+    // once it has started to erase); every other command counts as stopped.
+    bool ownsStop = false;
 };
 
 constexpr std::size_t kAny = 64;
@@ -29,7 +34,7 @@ constexpr std::array kCommands = {
     CommandEntry{"action", "", 1, 1, runAction, help::kAction},
     CommandEntry{"monitor", "", 0, 0, runMonitor, help::kMonitor},
     CommandEntry{"firmware", "check", 1, 1, runFirmwareCheck, help::kFirmwareCheck},
-    CommandEntry{"firmware", "update", 1, 1, runFirmwareUpdate, help::kFirmwareUpdate},
+    CommandEntry{"firmware", "update", 1, 1, runFirmwareUpdate, help::kFirmwareUpdate, true},
 };
 
 // The entry the words name; sub-commands must match when the entry has one.
@@ -73,7 +78,14 @@ int runCli(const std::vector<std::string>& arguments, CliEnvironment& environmen
     if (operands < command->minOperands || operands > command->maxOperands) {
         return usage(environment, "wrong number of operands", help);
     }
-    return toInt(command->run(environment, options));
+    ExitCode code = command->run(environment, options);
+    if (!command->ownsStop && environment.stop.cancelled()) {
+        code = ExitCode::Interrupted;
+    }
+    if (code == ExitCode::Interrupted) {
+        return tools::statusForSignal(environment.stop.reason());
+    }
+    return toInt(code);
 }
 
 } // namespace zelvano::cli

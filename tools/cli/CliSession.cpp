@@ -6,11 +6,14 @@ namespace zelvano::cli {
 
 CliSession::CliSession(CliEnvironment& environment, const CliOptions& options, HostAnswers answers)
     : m_clock(environment.clock), m_host(environment.err, std::move(answers)),
+      m_cancel(&environment.stop, [this] { m_host.showNotice(kUninterruptibleNotice); }),
       m_exchange(m_port, m_clock, m_host), m_ports(environment.devices, m_port, m_host, options.ports),
       m_session(m_port, m_exchange, m_ports, m_host, m_clock, m_settings, m_data),
       m_bootloader(m_port, m_clock, [this](int percent) { m_host.setProgress(percent); })
 {
     m_data.setPoller(&m_session);
+    m_exchange.setCancel(&m_cancel);
+    m_bootloader.setCancel(&m_cancel);
     (void)m_ports.enumeratePorts();
 }
 
@@ -27,6 +30,9 @@ bool CliSession::connect()
 
 ExitCode CliSession::result(ExitCode fallback) const
 {
+    if (m_cancel.requested()) {
+        return ExitCode::Interrupted;
+    }
     return m_host.failure().value_or(fallback);
 }
 

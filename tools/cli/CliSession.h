@@ -5,6 +5,7 @@
 #include "CliOptions.h"
 #include "ConsoleHost.h"
 #include "app/core/ServiceSession.h"
+#include "link/Cancellation.h"
 #include "link/DriveExchange.h"
 #include "link/PortList.h"
 #include "link/qt/QtSerialPort.h"
@@ -25,7 +26,8 @@ public:
 
     // The connect sequence; true when the drive is connected and every value has been read.
     [[nodiscard]] bool connect();
-    // The exit code of the run so far: the first failure box, else fallback.
+    // The exit code of the run so far: Interrupted after a stop request, else the first failure box,
+    // else fallback.
     [[nodiscard]] ExitCode result(ExitCode fallback = ExitCode::Success) const;
 
     [[nodiscard]] ServiceSession& session() { return m_session; }
@@ -37,10 +39,13 @@ public:
     [[nodiscard]] BootloaderLink& bootloader() { return m_bootloader; }
     [[nodiscard]] SerialPort& port() { return m_port; }
     [[nodiscard]] Clock& clock() { return m_clock; }
+    // This drive's view of the process's stop request.
+    [[nodiscard]] ChainCancel& cancel() { return m_cancel; }
 
 private:
     Clock& m_clock;
     ConsoleHost m_host;
+    ChainCancel m_cancel;
     QtSerialPort m_port;
     DriveExchange m_exchange;
     PortList m_ports;

@@ -82,6 +82,12 @@ std::optional<std::u16string> ConsoleHost::askPassword()
     return password;
 }
 
+void ConsoleHost::showNotice(const std::string& text)
+{
+    endBarLine();
+    m_err << text << '\n' << std::flush;
+}
+
 bool ConsoleHost::shown(const std::string& text) const
 {
     return std::find(m_shown.begin(), m_shown.end(), text) != m_shown.end();

@@ -23,6 +23,10 @@ struct HostAnswers {
 // The window of the core on a console: boxes, questions and status texts go to the error stream in
 // the system's own words, the progress bar is drawn there too. The first failure box decides the
 // exit code. There is no window, so captions, enabled states and the port list are not shown.
+// Said once when a stop request arrives while an update erases and rewrites the drive's flash.
+inline constexpr const char* kUninterruptibleNotice =
+    "Das Firmware-Update kann jetzt nicht abgebrochen werden und wird zu Ende geführt.";
+
 class ConsoleHost final : public ServiceHost {
 public:
     static constexpr int kBarWidth = 40;
@@ -42,6 +46,8 @@ public:
     void repaintOperatingData() override {}
     std::optional<std::string> chooseFirmwareFile(const std::string& startFolder) override;
     std::optional<std::u16string> askPassword() override;
+    // A line of its own on the error stream that is no failure.
+    void showNotice(const std::string& text);
 
     // The class of the first failure box shown, if any.
     [[nodiscard]] std::optional<ExitCode> failure() const { return m_failure; }

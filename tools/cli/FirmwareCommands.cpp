@@ -25,7 +25,8 @@ void wipe(std::u16string& secret)
 
 PasswordSource passwordSource(CliEnvironment& environment, const CliOptions& options)
 {
-    return PasswordSource(options.passwordFile, environment.in, environment.inIsTerminal, environment.err);
+    return PasswordSource(options.passwordFile, environment.in, environment.inIsTerminal, environment.err,
+                          environment.stop);
 }
 
 // Whether the password opens the file; the check value is compared like the update does.
@@ -96,6 +97,7 @@ ExitCode runFirmwareUpdate(CliEnvironment& environment, const CliOptions& option
     session.session().runBusy([&] {
         FirmwareUpdate update(session.port(), session.clock(), session.exchange(), session.ports(),
                               session.host(), session.bootloader(), std::move(folders));
+        update.setCancel(&session.cancel());
         outcome = update.run();
     });
     if (outcome == UpdateOutcome::FileRefused) {

@@ -77,7 +77,7 @@ ExitCode runMonitor(CliEnvironment& environment, const CliOptions& options)
 
     OperatingDataTicker ticker;
     std::int64_t next = start;
-    while (!environment.stopRequested && session.exchange().connected() && clock.milliseconds() < end) {
+    while (!environment.stop.cancelled() && session.exchange().connected() && clock.milliseconds() < end) {
         ticker.tick(session.data().portAttached(), poller);
         // Ticks do not pile up: a poll that took longer than a period is followed at once.
         next += kPollPeriodMs;

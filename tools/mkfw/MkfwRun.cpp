@@ -29,14 +29,13 @@ Outcome loadImages(const MkfwOptions& options, FirmwareContents& contents)
 
 Outcome readPassword(const MkfwOptions& options, std::istream& standardInput, std::u16string& password)
 {
-    if (!options.passwordFile) {
-        return readPasswordLine(standardInput, password);
+    const Outcome read = options.passwordFile ? readPasswordFile(*options.passwordFile, password)
+                                              : readPasswordLine(standardInput, password);
+    // A file locked with the empty password would open for anyone.
+    if (read.ok && password.empty()) {
+        return Outcome::failure("the password is empty");
     }
-    std::ifstream file(*options.passwordFile, std::ios::binary);
-    if (!file) {
-        return Outcome::failure(options.passwordFile->string() + ": cannot be opened");
-    }
-    return readPasswordLine(file, password);
+    return read;
 }
 
 std::array<std::uint8_t, 8> unlockFreeBytes(bool zero)
