@@ -1,5 +1,8 @@
 #include "CliProcess.h"
 
+#include <gtest/gtest.h>
+
+#include <algorithm>
 #include <csignal>
 #include <fstream>
 #include <sstream>
@@ -28,6 +31,18 @@ std::string readWhole(const std::filesystem::path& path)
 }
 
 } // namespace
+
+std::filesystem::path scratchFolderForThisTest(const std::string& prefix)
+{
+    const ::testing::TestInfo* info = ::testing::UnitTest::GetInstance()->current_test_info();
+    std::string name = std::string(info->test_suite_name()) + "-" + info->name();
+    std::replace(name.begin(), name.end(), '/', '-');
+    const std::filesystem::path folder =
+        std::filesystem::temp_directory_path() / (prefix + "-" + name + "-" + std::to_string(getpid()));
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directories(folder);
+    return folder;
+}
 
 bool eventually(const std::function<bool()>& condition, std::chrono::milliseconds bound)
 {

@@ -54,6 +54,9 @@ private:
     std::filesystem::path m_errPath;
 };
 
+// A fresh, empty folder named after the running test and this process.
+[[nodiscard]] std::filesystem::path scratchFolderForThisTest(const std::string& prefix);
+
 // Polls condition until it holds or bound has passed; its last answer.
 [[nodiscard]] bool eventually(const std::function<bool()>& condition, std::chrono::milliseconds bound);
 

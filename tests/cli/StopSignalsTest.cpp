@@ -68,13 +68,7 @@ protected:
         }
         sim = std::make_unique<DriveSimulator>(options);
         ASSERT_TRUE(sim->start()) << sim->lastError();
-        const ::testing::TestInfo* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        std::string name = info->name();
-        std::replace(name.begin(), name.end(), '/', '-');
-        scratch = std::filesystem::temp_directory_path() /
-                  ("zelvano-stop-" + name + "-" + std::to_string(getpid()));
-        std::filesystem::remove_all(scratch);
-        std::filesystem::create_directories(scratch);
+        scratch = scratchFolderForThisTest("zelvano-stop");
         originalFlash = sim->flash();
     }
 

@@ -2,6 +2,7 @@
 
 #include "Commands.h"
 #include "HelpTexts.h"
+#include "OutputErrors.h"
 #include "link/Cancellation.h"
 #include "tools/common/StopSignals.h"
 
@@ -79,6 +80,11 @@ int runCli(const std::vector<std::string>& arguments, CliEnvironment& environmen
         return usage(environment, "wrong number of operands", help);
     }
     ExitCode code = command->run(environment, options);
+    // Output that did not reach its file is a failure of the command, whatever it printed.
+    if (environment.out.flush(); !environment.out && code == ExitCode::Success) {
+        environment.err << writeFailure("standard output") << '\n';
+        code = ExitCode::File;
+    }
     if (!command->ownsStop && environment.stop.cancelled()) {
         code = ExitCode::Interrupted;
     }

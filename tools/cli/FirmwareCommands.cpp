@@ -1,5 +1,6 @@
 #include "CliSession.h"
 #include "Commands.h"
+#include "OutputErrors.h"
 #include "PasswordSource.h"
 #include "TextFormat.h"
 #include "app/core/FirmwareUpdate.h"
@@ -86,6 +87,13 @@ ExitCode runFirmwareCheck(CliEnvironment& environment, const CliOptions& options
 
 ExitCode runFirmwareUpdate(CliEnvironment& environment, const CliOptions& options)
 {
+    if (options.dumpFolder) {
+        // A folder asked for by name is made, or the update does not start: no dump is lost unseen.
+        if (const std::string error = prepareFolder(*options.dumpFolder); !error.empty()) {
+            environment.err << error << '\n';
+            return ExitCode::File;
+        }
+    }
     PasswordSource password = passwordSource(environment, options);
     HostAnswers answers{options.yes, options.words.at(kFileOperand), [&password] { return password.read(); }};
     CliSession session(environment, options, std::move(answers));
