@@ -12,11 +12,10 @@ ConsoleHost::ConsoleHost(std::ostream& err, HostAnswers answers) : m_err(err), m
 void ConsoleHost::showMessage(const std::string& text, const std::string& detail)
 {
     endBarLine();
-    m_err << text;
+    m_err << text << '\n';
     if (!detail.empty()) {
-        m_err << " (" << detail << ')';
+        m_err << "  " << detail << '\n';
     }
-    m_err << '\n';
     m_shown.push_back(text);
     if (!m_failure) {
         m_failure = exitCodeForMessage(text);
