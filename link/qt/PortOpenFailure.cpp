@@ -47,10 +47,13 @@ struct ReasonText {
 };
 
 constexpr ReasonText kReasonTexts[] = {
-    {PortOpenReason::Missing, "Das Gerät ", " gibt es nicht: Der Adapter ist nicht angeschlossen, oder der Name ist falsch."},
-    {PortOpenReason::Busy, "Der Port ", " ist von einem anderen Programm belegt. Beenden Sie es und versuchen Sie es erneut."},
+    {PortOpenReason::Missing, "Das Gerät ",
+     " gibt es nicht: Der Adapter ist nicht angeschlossen, oder der Name ist falsch."},
+    {PortOpenReason::Busy, "Der Port ",
+     " ist von einem anderen Programm belegt. Beenden Sie es und versuchen Sie es erneut."},
     {PortOpenReason::NoPermission, "Keine Zugriffsrechte auf ",
-     ". Unter Linux: Benutzer in die Gruppe \"dialout\" aufnehmen (sudo usermod -aG dialout BENUTZER) und neu "
+     ". Unter Linux: Benutzer in die Gruppe \"dialout\" aufnehmen (sudo usermod -aG dialout BENUTZER) und "
+     "neu "
      "anmelden."},
     {PortOpenReason::NotSerial, "", " ist kein serieller Port."},
 };
@@ -59,8 +62,9 @@ constexpr ReasonText kReasonTexts[] = {
 
 PortOpenReason classifyOpenFailure(QSerialPort::SerialPortError error, int systemError)
 {
-    const auto* bySystem = std::find_if(std::begin(kSystemErrorClasses), std::end(kSystemErrorClasses),
-                                        [&](const SystemErrorClass& c) { return c.systemError == systemError; });
+    const auto* bySystem =
+        std::find_if(std::begin(kSystemErrorClasses), std::end(kSystemErrorClasses),
+                     [&](const SystemErrorClass& c) { return c.systemError == systemError; });
     if (systemError != 0 && bySystem != std::end(kSystemErrorClasses)) {
         return bySystem->reason;
     }

@@ -8,11 +8,11 @@ namespace zelvano {
 
 // Why a port did not open, in words a technician can act on.
 enum class PortOpenReason {
-    Missing,        // no such device: the adapter is unplugged or the name is wrong
-    Busy,           // another program holds the port
-    NoPermission,   // the user may not open it (Linux: not in the group "dialout")
-    NotSerial,      // the path is no serial device
-    Other,          // anything else; the system's own words are given
+    Missing,      // no such device: the adapter is unplugged or the name is wrong
+    Busy,         // another program holds the port
+    NoPermission, // the user may not open it (Linux: not in the group "dialout")
+    NotSerial,    // the path is no serial device
+    Other,        // anything else; the system's own words are given
 };
 
 // Sorts a failed open by the port's error and the system's error number of opening the device

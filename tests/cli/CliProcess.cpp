@@ -8,7 +8,10 @@
 #include <sstream>
 #include <thread>
 
+#include <array>
+
 #include <fcntl.h>
+#include <poll.h>
 #include <pty.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -152,6 +155,27 @@ std::string CliProcess::out() const
 std::string CliProcess::err() const
 {
     return readWhole(m_errPath);
+}
+
+std::string CliProcess::typeOnTerminal(const std::string& text) const
+{
+    if (m_terminalMaster < 0 || ::write(m_terminalMaster, text.data(), text.size()) < 0) {
+        return {};
+    }
+    std::string shown;
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    for (;;) {
+        pollfd ready{m_terminalMaster, POLLIN, 0};
+        std::array<char, 256> buffer{};
+        if (::poll(&ready, 1, 0) <= 0) {
+            return shown;
+        }
+        const ssize_t got = ::read(m_terminalMaster, buffer.data(), buffer.size());
+        if (got <= 0) {
+            return shown;
+        }
+        shown.append(buffer.data(), static_cast<std::size_t>(got));
+    }
 }
 
 bool CliProcess::terminalEchoes() const

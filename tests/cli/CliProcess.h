@@ -45,6 +45,8 @@ public:
     [[nodiscard]] std::string err() const;
     // Whether the terminal on standard input echoes typed characters (InputKind::Terminal only).
     [[nodiscard]] bool terminalEchoes() const;
+    // Types text on that terminal; what the terminal showed back (its echo) within a short while.
+    [[nodiscard]] std::string typeOnTerminal(const std::string& text) const;
 
 private:
     int m_pid = -1;

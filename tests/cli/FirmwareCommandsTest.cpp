@@ -1,6 +1,9 @@
 #include "CliFixture.h"
 
 #include "update/FirmwareLayout.h"
+#include "update/FirmwareWriter.h"
+
+#include <memory>
 
 #include <filesystem>
 #include <fstream>
@@ -47,6 +50,27 @@ TEST_F(FirmwareTest, CheckReportsSectionsProductAndPassword)
     EXPECT_TRUE(sim.requests().empty());
 }
 
+// A file locked with the empty password: the window takes an empty entry, so the command line must
+// take an empty first line.
+TEST_F(FirmwareTest, TheEmptyPasswordOpensAFileLockedWithIt)
+{
+    auto contents = std::make_unique<FirmwareContents>();
+    contents->flash.bytes.fill(0xFF);
+    contents->eeprom.bytes.fill(0xFF);
+    contents->eeprom.bytes[EepromImage::kProductTagAddress] = EepromImage::kProductTag;
+    contents->unlockBlock = makeUnlockBlock(u"", std::array<std::uint8_t, 8>{});
+    const std::vector<std::uint8_t> bytes = buildFirmwareFile(*contents);
+    const std::string file =
+        writeFile("empty-password.bin", std::string(bytes.begin(), bytes.end())).string();
+    const std::string emptyLine = writeFile("empty.txt", "\n").string();
+
+    EXPECT_EQ(runWithoutPort({"firmware", "check", file, "--password-file", emptyLine}).exitCode, 0);
+    EXPECT_EQ(runWithoutPort({"firmware", "check", file}, "\n").exitCode, 0);
+    const CliRunResult wrong = runWithoutPort({"firmware", "check", kDemo}, "\n");
+    EXPECT_EQ(wrong.exitCode, 7);
+    EXPECT_THAT(wrong.err, HasSubstr("Ungültiges Passwort"));
+}
+
 TEST_F(FirmwareTest, CheckFailuresEndInTheirExitCodes)
 {
     struct Case {
@@ -79,7 +103,18 @@ TEST_F(FirmwareTest, CheckFailuresEndInTheirExitCodes)
          {"firmware", "check", kDemo + ".none", "--password-file", passwordFile},
          "",
          6,
-         "Firmwaredatei nicht gefunden\n"},
+         "Firmwaredatei nicht gefunden\n  " + kDemo + ".none: No such file or directory\n"},
+        {"a folder as firmware file",
+         {"firmware", "check", kDemoFolder.string(), "--password-file", passwordFile},
+         "",
+         6,
+         "Firmwaredatei nicht gefunden\n  " + kDemoFolder.string() + " is a folder, not a firmware file\n"},
+        {"a folder as password file",
+         {"firmware", "check", kDemo, "--password-file", scratch.string()},
+         "",
+         7,
+         "the password file " + scratch.string() + " is a folder"},
+        {"password with a byte-order mark", {"firmware", "check", kDemo}, "\xEF\xBB\xBFvexlo\r\n", 0, ""},
         {"damaged unlock section",
          {"firmware", "check", damagedCopy(100000, true), "--password-file", passwordFile},
          "",

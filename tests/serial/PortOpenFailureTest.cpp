@@ -1,5 +1,5 @@
-#include "PseudoTerminal.h"
 #include "link/qt/PortOpenFailure.h"
+#include "PseudoTerminal.h"
 #include "link/qt/QtSerialPort.h"
 
 #include <gmock/gmock.h>
@@ -40,7 +40,8 @@ TEST(PortOpenFailure, EachReasonSaysWhatHappenedAndWhatToDo)
         const char* expected;
     };
     const Case cases[] = {
-        {"missing device", (folder / "ttyUSB9").string(), "gibt es nicht: Der Adapter ist nicht angeschlossen"},
+        {"missing device", (folder / "ttyUSB9").string(),
+         "gibt es nicht: Der Adapter ist nicht angeschlossen"},
         {"busy in another program", pty.slavePath(), "ist von einem anderen Programm belegt"},
         {"a plain file", (folder / "plain.txt").string(), "ist kein serieller Port"},
         {"a folder", folder.string(), "ist kein serieller Port"},

@@ -1,5 +1,7 @@
 #include "CliSession.h"
 
+#include "PortHints.h"
+
 #include <utility>
 
 namespace zelvano::cli {
@@ -12,6 +14,7 @@ CliSession::CliSession(CliEnvironment& environment, const CliOptions& options, H
       m_bootloader(m_port, m_clock, [this](int percent) { m_host.setProgress(percent); })
 {
     m_data.setPoller(&m_session);
+    m_host.setNoPortHint(noDrivePortHint(environment.devices));
     m_exchange.setCancel(&m_cancel);
     m_bootloader.setCancel(&m_cancel);
     (void)m_ports.enumeratePorts();

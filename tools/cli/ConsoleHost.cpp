@@ -1,9 +1,19 @@
 #include "ConsoleHost.h"
 
+#include "app/core/ServiceTexts.h"
+#include "link/DriveTexts.h"
+
 #include <algorithm>
 #include <utility>
 
 namespace zelvano::cli {
+namespace {
+
+constexpr const char* kBootloaderHint =
+    "  A drive left in its bootloader by an interrupted update answers nothing but the bootloader;\n"
+    "  \"zelvano-cli firmware update FILE\" recovers it.\n";
+
+} // namespace
 
 ConsoleHost::ConsoleHost(std::ostream& err, HostAnswers answers) : m_err(err), m_answers(std::move(answers))
 {
@@ -15,6 +25,12 @@ void ConsoleHost::showMessage(const std::string& text, const std::string& detail
     m_err << text << '\n';
     if (!detail.empty()) {
         m_err << "  " << detail << '\n';
+    }
+    if (text == text::kPortError && m_noPorts && !m_noPortHint.empty()) {
+        m_err << m_noPortHint;
+    }
+    if (text == text::kTimeout) {
+        m_err << kBootloaderHint;
     }
     m_shown.push_back(text);
     if (!m_failure) {

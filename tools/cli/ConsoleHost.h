@@ -40,7 +40,7 @@ public:
     void setStatusText(const std::string& text) override;
     void enableDriveControls(bool) override {}
     void showVentilation(bool on) override { m_ventilating = on; }
-    void setPortList(const std::vector<std::string>&, int, bool) override {}
+    void setPortList(const std::vector<std::string>& names, int, bool) override { m_noPorts = names.empty(); }
     void showProgress(bool visible) override;
     void setProgress(int percent) override;
     void repaintOperatingData() override {}
@@ -48,6 +48,9 @@ public:
     std::optional<std::u16string> askPassword() override;
     // A line of its own on the error stream that is no failure.
     void showNotice(const std::string& text);
+    // Said under "COM-Port Fehler" when the port list is empty: which devices there are and how to
+    // name one.
+    void setNoPortHint(std::string hint) { m_noPortHint = std::move(hint); }
 
     // The class of the first failure box shown, if any.
     [[nodiscard]] std::optional<ExitCode> failure() const { return m_failure; }
@@ -67,6 +70,8 @@ private:
     std::optional<ExitCode> m_failure;
     std::vector<std::string> m_shown;
     std::string m_status;
+    std::string m_noPortHint;
+    bool m_noPorts = false;
     bool m_declined = false;
     bool m_passwordMissing = false;
     bool m_ventilating = false;

@@ -9,7 +9,9 @@
 
 #include <algorithm>
 #include <array>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <memory>
 
@@ -22,6 +24,32 @@ void wipe(std::u16string& secret)
 {
     std::fill(secret.begin(), secret.end(), u'\0');
     secret.clear();
+}
+
+// The window only says "Firmwaredatei nicht gefunden"; the line under it says what really happened.
+std::string whyFileDoesNotOpen(const std::string& path)
+{
+    const std::filesystem::path file = std::filesystem::u8path(path);
+    std::error_code error;
+    if (std::filesystem::is_directory(file, error)) {
+        return "  " + path + " is a folder, not a firmware file";
+    }
+    // The file is opened for reading and writing, as the window does.
+    std::FILE* opened = std::fopen(file.c_str(), "r+b");
+    const int reason = errno;
+    if (opened != nullptr) {
+        std::fclose(opened);
+        return {};
+    }
+    return "  " + path + ": " + std::strerror(reason);
+}
+
+void reportFileNotFound(std::ostream& err, const std::string& path)
+{
+    err << text::kFileNotFound << '\n';
+    if (const std::string why = whyFileDoesNotOpen(path); !why.empty()) {
+        err << why << '\n';
+    }
 }
 
 PasswordSource passwordSource(CliEnvironment& environment, const CliOptions& options)
@@ -54,7 +82,7 @@ ExitCode runFirmwareCheck(CliEnvironment& environment, const CliOptions& options
     const std::string& path = options.words.at(kFileOperand);
     std::optional<FirmwareFile> file = openFirmwareFile(std::filesystem::u8path(path));
     if (!file) {
-        environment.err << text::kFileNotFound << '\n';
+        reportFileNotFound(environment.err, path);
         return ExitCode::File;
     }
     UnlockBlock unlock{};
@@ -108,6 +136,11 @@ ExitCode runFirmwareUpdate(CliEnvironment& environment, const CliOptions& option
         update.setCancel(&session.cancel());
         outcome = update.run();
     });
+    if (outcome == UpdateOutcome::FileNotFound) {
+        if (const std::string why = whyFileDoesNotOpen(options.words.at(kFileOperand)); !why.empty()) {
+            environment.err << why << '\n';
+        }
+    }
     if (outcome == UpdateOutcome::FileRefused) {
         environment.err << kUnlockSectionDamaged << '\n';
     }
