@@ -148,12 +148,43 @@ TEST_F(FirmwareTest, UpdateEndToEndWithTheDemoFile)
         ASSERT_NE(found, std::string::npos) << status << " in\n" << result.err;
         at = found;
     }
-    EXPECT_THAT(result.err, HasSubstr("] 100 % Bootloader: Erase Flash"));
-    EXPECT_THAT(result.err, HasSubstr("] 99 % Bootloader: Write Flash"));
+    // Standard error is no terminal here: one plain line per phase and per 10 %, each phase's bar
+    // at 100 % before the next status.
+    for (const char* phase :
+         {"Bootloader: Erase Flash", "Bootloader: Write Flash", "Bootloader: Write EEPROM"}) {
+        SCOPED_TRACE(phase);
+        EXPECT_THAT(result.err, HasSubstr(std::string("\n  0 % ") + phase + "\n"));
+        EXPECT_THAT(result.err, HasSubstr(std::string("\n  100 % ") + phase + "\n"));
+    }
+    EXPECT_LT(result.err.find("  100 % Bootloader: Write EEPROM\n"),
+              result.err.find("Status: Bootloader: OK"));
+    EXPECT_EQ(result.err.find('\r'), std::string::npos);
+    EXPECT_LT(std::count(result.err.begin(), result.err.end(), '\n'), 60);
     EXPECT_TRUE(std::filesystem::exists(scratch / "fwdump.hex"));
     EXPECT_TRUE(std::filesystem::exists(scratch / "fwdump_mod.hex"));
     EXPECT_EQ(sim.mode(), DriveMode::Application);
     EXPECT_EQ(sim.eeprom().bytes[EepromImage::kProductTagAddress], EepromImage::kProductTag);
+}
+
+TEST_F(FirmwareTest, QuietShowsOnlyFailuresAndVerboseEveryFrame)
+{
+    const CliRunResult quiet = run({"firmware", "update", kDemo, "--yes", "--password-file", passwordFile,
+                                    "--dump-dir", scratch.string(), "-q"});
+    EXPECT_EQ(quiet.exitCode, 0);
+    EXPECT_EQ(quiet.err, "");
+    sim.setSilent(true);
+    const CliRunResult failed = run({"identify", "--quiet"});
+    EXPECT_EQ(failed.exitCode, 4);
+    EXPECT_THAT(failed.err, HasSubstr("Timeout\n"));
+    EXPECT_EQ(failed.err.find("Status:"), std::string::npos);
+
+    sim.setSilent(false);
+    sim.setVersion("V21");
+    const CliRunResult traced = run({"identify", "-v"});
+    EXPECT_EQ(traced.exitCode, 0);
+    // The identify request and its reply, with the time since the start.
+    EXPECT_THAT(traced.err, ::testing::ContainsRegex("[0-9]+\\.[0-9]{3} > 3F 00 C1\n"));
+    EXPECT_THAT(traced.err, ::testing::ContainsRegex("[0-9]+\\.[0-9]{3} < C0 00 03 56 32 31 [0-9A-F]{2}\n"));
 }
 
 TEST_F(FirmwareTest, UpdateWithoutYesLeavesTheDriveUntouched)

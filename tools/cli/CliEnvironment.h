@@ -18,6 +18,7 @@ struct CliEnvironment {
     std::ostream& err;
     std::istream& in;
     bool inIsTerminal;
+    bool errIsTerminal;
     Clock& clock;
     PortDeviceSource& devices;
     // Where the HEX dumps of an update go unless --dump-dir says otherwise; the file dialog's folder

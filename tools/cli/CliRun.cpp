@@ -5,6 +5,9 @@
 #include "OutputErrors.h"
 #include "link/Cancellation.h"
 #include "tools/common/StopSignals.h"
+#include "tools/common/ToolVersion.h"
+
+#include <algorithm>
 
 #include <array>
 #include <string_view>
@@ -51,6 +54,16 @@ const CommandEntry* findCommand(const std::vector<std::string>& words)
     return nullptr;
 }
 
+// The words that named no command: the first, and the second where the first takes sub-commands.
+std::string commandWords(const std::vector<std::string>& words)
+{
+    const bool hasSubCommands =
+        std::any_of(kCommands.begin(), kCommands.end(), [&](const CommandEntry& entry) {
+            return entry.name == words.front() && !entry.sub.empty();
+        });
+    return hasSubCommands && words.size() > 1 ? words[0] + " " + words[1] : words[0];
+}
+
 int usage(CliEnvironment& environment, const std::string& error, std::string_view help)
 {
     environment.err << error << '\n' << help;
@@ -62,9 +75,22 @@ int usage(CliEnvironment& environment, const std::string& error, std::string_vie
 int runCli(const std::vector<std::string>& arguments, CliEnvironment& environment)
 {
     const CliOptions options = parseCliOptions(arguments);
-    const CommandEntry* command = findCommand(options.words);
+    CommandEntry const* command = findCommand(options.words);
+    if (options.version) {
+        environment.out << tools::versionLine("zelvano-cli");
+        return toInt(ExitCode::Success);
+    }
+    // "help" and "help COMMAND" are --help in other words.
+    const bool helpWord = !options.words.empty() && options.words.front() == "help";
+    const std::vector<std::string> named(options.words.begin() + (helpWord ? 1 : 0), options.words.end());
+    if (helpWord) {
+        command = findCommand(named);
+    }
     const std::string_view help = command != nullptr ? command->help : help::kOverview;
-    if (options.help) {
+    if (helpWord && !named.empty() && command == nullptr) {
+        return usage(environment, "unknown command: " + named.front(), help);
+    }
+    if (options.help || helpWord) {
         environment.out << help;
         return toInt(ExitCode::Success);
     }
@@ -72,7 +98,10 @@ int runCli(const std::vector<std::string>& arguments, CliEnvironment& environmen
         return usage(environment, options.error, help);
     }
     if (command == nullptr) {
-        return usage(environment, options.words.empty() ? "no command given" : "unknown command", help);
+        return usage(environment,
+                     options.words.empty() ? "no command given"
+                                           : "unknown command: " + commandWords(options.words),
+                     help);
     }
     const std::size_t commandWords = command->sub.empty() ? 1 : 2;
     const std::size_t operands = options.words.size() - commandWords;

@@ -7,9 +7,11 @@
 namespace zelvano::cli {
 
 CliSession::CliSession(CliEnvironment& environment, const CliOptions& options, HostAnswers answers)
-    : m_clock(environment.clock), m_host(environment.err, std::move(answers)),
+    : m_clock(environment.clock),
+      m_host(environment.err, std::move(answers), ConsoleStyle{environment.errIsTerminal, options.quiet}),
       m_cancel(&environment.stop, [this] { m_host.showNotice(kUninterruptibleNotice); }),
-      m_exchange(m_port, m_clock, m_host), m_ports(environment.devices, m_port, m_host, options.ports),
+      m_port(m_device, m_clock, environment.err, options.verbose), m_exchange(m_port, m_clock, m_host),
+      m_ports(environment.devices, m_port, m_host, options.ports),
       m_session(m_port, m_exchange, m_ports, m_host, m_clock, m_settings, m_data),
       m_bootloader(m_port, m_clock, [this](int percent) { m_host.setProgress(percent); })
 {

@@ -4,6 +4,7 @@
 #include "CliOperatingData.h"
 #include "CliOptions.h"
 #include "ConsoleHost.h"
+#include "FrameTrace.h"
 #include "app/core/ServiceSession.h"
 #include "link/Cancellation.h"
 #include "link/DriveExchange.h"
@@ -46,7 +47,8 @@ private:
     Clock& m_clock;
     ConsoleHost m_host;
     ChainCancel m_cancel;
-    QtSerialPort m_port;
+    QtSerialPort m_device;
+    FrameTrace m_port;
     DriveExchange m_exchange;
     PortList m_ports;
     SettingsModel m_settings;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ExitCodes.h"
+#include "ProgressOutput.h"
 #include "link/ServiceHost.h"
 
 #include <functional>
@@ -20,6 +21,14 @@ struct HostAnswers {
     std::function<std::optional<std::u16string>()> password;
 };
 
+// How the console shows what is no failure.
+struct ConsoleStyle {
+    // The progress bar is redrawn in place only on a terminal.
+    bool errIsTerminal = false;
+    // Only failures, and the questions that decline, are shown.
+    bool quiet = false;
+};
+
 // The window of the core on a console: boxes, questions and status texts go to the error stream in
 // the system's own words, the progress bar is drawn there too. The first failure box decides the
 // exit code. There is no window, so captions, enabled states and the port list are not shown.
@@ -29,9 +38,7 @@ inline constexpr const char* kUninterruptibleNotice =
 
 class ConsoleHost final : public ServiceHost {
 public:
-    static constexpr int kBarWidth = 40;
-
-    ConsoleHost(std::ostream& err, HostAnswers answers);
+    ConsoleHost(std::ostream& err, HostAnswers answers, ConsoleStyle style = {});
 
     void showMessage(const std::string& text, const std::string& detail = {}) override;
     bool askOkCancel(const std::string& text) override;
@@ -62,11 +69,10 @@ public:
     [[nodiscard]] bool ventilating() const { return m_ventilating; }
 
 private:
-    // Ends a half-drawn progress bar line before other output.
-    void endBarLine();
-
     std::ostream& m_err;
     HostAnswers m_answers;
+    ConsoleStyle m_style;
+    ProgressOutput m_progress;
     std::optional<ExitCode> m_failure;
     std::vector<std::string> m_shown;
     std::string m_status;
@@ -75,9 +81,6 @@ private:
     bool m_declined = false;
     bool m_passwordMissing = false;
     bool m_ventilating = false;
-    bool m_progressVisible = false;
-    bool m_barOpen = false;
-    int m_percent = -1;
 };
 
 } // namespace zelvano::cli

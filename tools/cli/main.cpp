@@ -25,6 +25,7 @@ int main(int argc, char* argv[])
                                              std::cerr,
                                              std::cin,
                                              ::isatty(STDIN_FILENO) == 1,
+                                             ::isatty(STDERR_FILENO) == 1,
                                              clock,
                                              devices,
                                              zelvano::programFolder(),

@@ -7,6 +7,7 @@
 #include "tools/common/StopSignals.h"
 #include "tools/common/TerminalEcho.h"
 #include "tools/common/TerminalLine.h"
+#include "tools/common/ToolVersion.h"
 #include "update/FirmwareWriter.h"
 
 #include <array>
@@ -95,6 +96,10 @@ int runMkfw(std::span<const std::string> arguments, PasswordInput passwordInput,
     MkfwOptions options;
     if (Outcome parsed = parseMkfwOptions(arguments, options); !parsed.ok) {
         return refuse(err, parsed, kExitBadArguments);
+    }
+    if (options.versionWanted) {
+        out << tools::versionLine("zelvano-mkfw");
+        return kExitWritten;
     }
     if (options.helpWanted) {
         out << mkfwUsage();

@@ -8,6 +8,7 @@
 #include "link/DriveCommands.h"
 #include "pages/PageSheet.h"
 #include "sim/DriveSimulator.h"
+#include "tools/common/ToolVersion.h"
 
 #include <QApplication>
 #include <QDir>
@@ -16,6 +17,7 @@
 #include <QTimer>
 
 #include <cstdio>
+#include <string>
 
 namespace {
 
@@ -40,11 +42,23 @@ int main(int argc, char* argv[])
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
     }
-    QApplication app(argc, argv);
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: zelvano-screenshots OUTPUT_FOLDER\n");
+    constexpr const char* kUsage = "usage: zelvano-screenshots OUTPUT_FOLDER\n"
+                                   "Renders the main window connected to the simulator as PNG files.\n";
+    // Options are looked at before any folder is made, so "--help" never becomes one.
+    const std::string first = argc > 1 ? argv[1] : "";
+    if (first == "--help" || first == "-h") {
+        std::fputs(kUsage, stdout);
+        return 0;
+    }
+    if (first == "--version") {
+        std::fputs(zelvano::tools::versionLine("zelvano-screenshots").c_str(), stdout);
+        return 0;
+    }
+    if (argc != 2 || first.starts_with("-")) {
+        std::fputs(kUsage, stderr);
         return 2;
     }
+    QApplication app(argc, argv);
     zelvano::installGermanTranslations(app);
     const QDir out(QString::fromLocal8Bit(argv[1]));
     if (!QDir().mkpath(out.path())) {
