@@ -10,27 +10,18 @@ CliSession::CliSession(CliEnvironment& environment, const CliOptions& options, H
     : m_clock(environment.clock),
       m_host(environment.err, std::move(answers), ConsoleStyle{environment.errIsTerminal, options.quiet}),
       m_cancel(&environment.stop, [this] { m_host.showNotice(kUninterruptibleNotice); }),
-      m_port(m_device, m_clock, environment.err, options.verbose), m_exchange(m_port, m_clock, m_host),
-      m_ports(environment.devices, m_port, m_host, options.ports),
-      m_session(m_port, m_exchange, m_ports, m_host, m_clock, m_settings, m_data),
-      m_bootloader(m_port, m_clock, [this](int percent) { m_host.setProgress(percent); })
+      m_port(m_device, m_clock, environment.err, options.verbose),
+      m_core(ServiceSeams{m_port, m_clock, m_host, environment.devices, m_settings, m_data}, options.ports)
 {
-    m_data.setPoller(&m_session);
+    m_data.setPoller(&m_core.session());
     m_host.setNoPortHint(noDrivePortHint(environment.devices));
-    m_exchange.setCancel(&m_cancel);
-    m_bootloader.setCancel(&m_cancel);
-    (void)m_ports.enumeratePorts();
-}
-
-CliSession::~CliSession()
-{
-    m_session.shutdown();
+    m_core.setCancel(&m_cancel);
 }
 
 bool CliSession::connect()
 {
-    m_session.readConfiguration();
-    return m_exchange.connected() && !m_host.failure();
+    m_core.session().readConfiguration();
+    return m_core.exchange().connected() && !m_host.failure();
 }
 
 ExitCode CliSession::result(ExitCode fallback) const
