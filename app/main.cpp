@@ -1,7 +1,7 @@
 #include "MainDialog.h"
 #include "Translations.h"
 #include "link/PortArguments.h"
-#include "tools/common/ToolVersion.h"
+#include "link/ProgramVersion.h"
 
 #include <QApplication>
 
@@ -28,7 +28,7 @@ int main(int argc, char* argv[])
         return 0;
     }
     if (first == "--version") {
-        std::fputs(zelvano::tools::versionLine("Zelvano").c_str(), stdout);
+        std::fputs(zelvano::versionLine("Zelvano").c_str(), stdout);
         return 0;
     }
     QApplication app(argc, argv);

@@ -1,6 +1,6 @@
+#include "link/ProgramVersion.h"
 #include "sim/DriveSimulator.h"
 #include "sim/SimCommandLine.h"
-#include "tools/common/ToolVersion.h"
 
 #include <csignal>
 #include <cstdio>
@@ -32,7 +32,7 @@ int main(int argc, char** argv)
     using namespace zelvano;
     const std::vector<std::string> arguments(argv + 1, argv + argc);
     if (arguments.size() == 1 && arguments.front() == "--version") {
-        std::fputs(tools::versionLine("zelvano-drive-sim").c_str(), stdout);
+        std::fputs(versionLine("zelvano-drive-sim").c_str(), stdout);
         return 0;
     }
     const sim::SimCommandLine commandLine = sim::parseSimCommandLine(arguments);

@@ -4,8 +4,8 @@
 #include "HelpTexts.h"
 #include "OutputErrors.h"
 #include "link/Cancellation.h"
+#include "link/ProgramVersion.h"
 #include "tools/common/StopSignals.h"
-#include "tools/common/ToolVersion.h"
 
 #include <algorithm>
 
@@ -77,7 +77,7 @@ int runCli(const std::vector<std::string>& arguments, CliEnvironment& environmen
     const CliOptions options = parseCliOptions(arguments);
     CommandEntry const* command = findCommand(options.words);
     if (options.version) {
-        environment.out << tools::versionLine("zelvano-cli");
+        environment.out << versionLine("zelvano-cli");
         return toInt(ExitCode::Success);
     }
     // "help" and "help COMMAND" are --help in other words.

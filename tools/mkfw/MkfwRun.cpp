@@ -4,10 +4,10 @@
 #include "MkfwOptions.h"
 #include "PasswordText.h"
 #include "crypto/SecureWipe.h"
+#include "link/ProgramVersion.h"
 #include "tools/common/StopSignals.h"
 #include "tools/common/TerminalEcho.h"
 #include "tools/common/TerminalLine.h"
-#include "tools/common/ToolVersion.h"
 #include "update/FirmwareWriter.h"
 
 #include <array>
@@ -98,7 +98,7 @@ int runMkfw(std::span<const std::string> arguments, PasswordInput passwordInput,
         return refuse(err, parsed, kExitBadArguments);
     }
     if (options.versionWanted) {
-        out << tools::versionLine("zelvano-mkfw");
+        out << versionLine("zelvano-mkfw");
         return kExitWritten;
     }
     if (options.helpWanted) {

@@ -6,9 +6,9 @@
 #include "app/ScriptedPrompts.h"
 #include "app/Translations.h"
 #include "link/DriveCommands.h"
+#include "link/ProgramVersion.h"
 #include "pages/PageSheet.h"
 #include "sim/DriveSimulator.h"
-#include "tools/common/ToolVersion.h"
 
 #include <QApplication>
 #include <QDir>
@@ -51,7 +51,7 @@ int main(int argc, char* argv[])
         return 0;
     }
     if (first == "--version") {
-        std::fputs(zelvano::tools::versionLine("zelvano-screenshots").c_str(), stdout);
+        std::fputs(zelvano::versionLine("zelvano-screenshots").c_str(), stdout);
         return 0;
     }
     if (argc != 2 || first.starts_with("-")) {

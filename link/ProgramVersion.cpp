@@ -1,10 +1,10 @@
-#include "ToolVersion.h"
+#include "link/ProgramVersion.h"
 
-namespace zelvano::tools {
+namespace zelvano {
 
 std::string versionLine(std::string_view program)
 {
     return std::string(program) + " " + ZELVANO_FILE_VERSION + " (Qt " + ZELVANO_QT_VERSION + ")\n";
 }
 
-} // namespace zelvano::tools
+} // namespace zelvano
