@@ -1,5 +1,6 @@
 #include "DriveExchange.h"
 
+#include "link/Cancellation.h"
 #include "link/Clock.h"
 #include "link/DriveCommands.h"
 #include "link/DriveTexts.h"
@@ -99,6 +100,8 @@ FrameResult DriveExchange::receiveFrame(std::uint8_t& replyCommand, std::uint8_t
             if (position > kHeaderBytes + length) {
                 return result == FrameOk && sum != 0 ? FrameChecksumError : result;
             }
+        } else if (m_cancel != nullptr && m_cancel->stopNow()) {
+            return FrameCancelled;
         } else {
             waitForReplyBytes();
         }
@@ -142,6 +145,9 @@ FrameResult DriveExchange::checkReply(FrameResult result, std::uint8_t command, 
         return result;
     case FrameOverflow:
         reportKeepingConnection(text::kOverflow);
+        return result;
+    case FrameCancelled:
+        m_connected = false;
         return result;
     default:
         return result;

@@ -92,7 +92,7 @@ BootResult BootloaderLink::findBootloader()
     BootResult result = BootTimeout;
     for (int attempt = 0; attempt < kFindAttempts; ++attempt) {
         result = readBootloaderInfo();
-        if (result == BootOk) {
+        if (result == BootOk || result == BootCancelled) {
             break;
         }
     }

@@ -29,6 +29,8 @@ public:
     BootloaderLink(SerialPort& port, Clock& clock, ProgressSink progress = {});
 
     void setProgressSink(ProgressSink progress) { m_progress = std::move(progress); }
+    // Every request gives up with BootCancelled once this says stop; none by default.
+    void setCancel(ChainCancel* cancel) { m_frames.setCancel(cancel); }
     // The size of the application area the bootloader reported last; kept between updates.
     [[nodiscard]] std::uint16_t applicationWords() const { return m_applicationWords; }
 

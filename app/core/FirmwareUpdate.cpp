@@ -3,6 +3,7 @@
 #include "DriveLine.h"
 #include "ServiceTexts.h"
 #include "UpdateTexts.h"
+#include "link/Cancellation.h"
 #include "link/Clock.h"
 #include "link/DriveCommands.h"
 #include "link/DriveExchange.h"
@@ -74,6 +75,16 @@ FirmwareUpdate::FirmwareUpdate(const DriveLine& line, BootloaderLink& bootloader
 
 UpdateOutcome FirmwareUpdate::run()
 {
+    struct PhaseReset {
+        ChainCancel* cancel;
+        ~PhaseReset()
+        {
+            if (cancel != nullptr) {
+                cancel->setUninterruptible(false);
+                cancel->setWindingDown(false);
+            }
+        }
+    } phaseReset{m_cancel};
     auto work = std::make_unique<Work>();
     for (auto phase : {&FirmwareUpdate::prepare, &FirmwareUpdate::enterBootloader,
                        &FirmwareUpdate::carryOverDriveCells, &FirmwareUpdate::eraseAndWrite}) {
@@ -103,7 +114,7 @@ FirmwareUpdate::PhaseResult FirmwareUpdate::prepare(Work& work)
     }
     std::optional<std::u16string> password = m_host.askPassword();
     if (!password) {
-        return UpdateOutcome::Cancelled;
+        return stopping() ? UpdateOutcome::Interrupted : UpdateOutcome::Cancelled;
     }
     const PasswordCheck check = computePasswordCheck(*password);
     wipe(*password);
@@ -147,6 +158,9 @@ FirmwareUpdate::PhaseResult FirmwareUpdate::enterBootloader(Work& work)
     (void)m_exchange.sendFrame(command::Identify, 0, nullptr);
     const FrameResult probe = m_exchange.receiveFrame(reply);
     m_clock.sleepMs(kProbeSettleMs);
+    if (stopping()) {
+        return UpdateOutcome::Interrupted;
+    }
     if (probe == FrameOk) {
         const std::uint8_t restart = action::EnterBootloader;
         (void)m_exchange.sendFrame(command::Action, 1, &restart);
@@ -156,7 +170,13 @@ FirmwareUpdate::PhaseResult FirmwareUpdate::enterBootloader(Work& work)
 
     m_bootloader.enterBootloader();
     m_host.setStatusText(text::kStatusBootloader);
+    if (stopping()) {
+        return leaveBootloader();
+    }
     if (m_bootloader.findBootloader() != BootOk) {
+        if (stopping()) {
+            return leaveBootloader();
+        }
         m_host.showMessage(text::kBootloaderNotFound);
         m_host.setStatusText(text::kDisconnected);
         return UpdateOutcome::BootloaderNotFound;
@@ -215,6 +235,13 @@ FirmwareUpdate::PhaseResult FirmwareUpdate::eraseAndWrite(Work& work)
     }
     if (!keepBootloaderJump(startWords)) {
         return endInBootloader(UpdateOutcome::StartWordsUnknown, text::kStartWordsUnknown);
+    }
+    if (stopping()) {
+        return leaveBootloader();
+    }
+    // From here on the drive holds no whole application until the update ends: it must run on.
+    if (m_cancel != nullptr) {
+        m_cancel->setUninterruptible(true);
     }
     if (m_bootloader.eraseFlash() != BootOk) {
         return endInBootloader(UpdateOutcome::FlashEraseFailed, text::kFlashEraseFailed);
@@ -309,10 +336,27 @@ void FirmwareUpdate::writeDump(const char* name, const Work& work)
 
 UpdateOutcome FirmwareUpdate::endInBootloader(UpdateOutcome outcome, const char* message)
 {
+    if (stopping()) {
+        return leaveBootloader();
+    }
     m_host.showMessage(message);
     m_host.showProgress(false);
     m_host.setConnectEnabled(true);
     return outcome;
+}
+
+bool FirmwareUpdate::stopping()
+{
+    return m_cancel != nullptr && m_cancel->stopNow();
+}
+
+// Stopped before anything was erased: the drive's application is whole, so it is started again
+// rather than leaving the drive waiting in its bootloader.
+UpdateOutcome FirmwareUpdate::leaveBootloader()
+{
+    m_cancel->setWindingDown(true);
+    m_bootloader.startApplication();
+    return finish(UpdateOutcome::Interrupted);
 }
 
 UpdateOutcome FirmwareUpdate::finish(UpdateOutcome outcome)

@@ -10,6 +10,7 @@
 namespace zelvano {
 
 class BootloaderLink;
+class ChainCancel;
 class Clock;
 class DriveExchange;
 class PortList;
@@ -33,6 +34,7 @@ enum class UpdateOutcome {
     FlashEraseFailed,   // "Flash-Erase fehlgeschlagen"
     NotTransferred,     // "Firmware wurde nicht übertragen"
     Transferred,        // "Firmware wurde erfolgreich übertragen"
+    Interrupted,        // stopped from outside before anything was erased (no message)
 };
 
 // Where the update looks and writes: the file dialog starts in firmwareFolder, the two HEX dumps
@@ -53,6 +55,10 @@ class FirmwareUpdate {
 public:
     FirmwareUpdate(const DriveLine& line, BootloaderLink& bootloader, UpdateFolders folders);
 
+    // Until the erase starts, a stop request ends the update with Interrupted and a drive that runs
+    // its application again; from the erase on it is refused and the update runs to its end.
+    void setCancel(ChainCancel* cancel) { m_cancel = cancel; }
+
     UpdateOutcome run();
 
 private:
@@ -71,6 +77,8 @@ private:
     bool verifyFlash(const Work& work);
     void writeDump(const char* name, const Work& work);
     UpdateOutcome endInBootloader(UpdateOutcome outcome, const char* message);
+    [[nodiscard]] bool stopping();
+    UpdateOutcome leaveBootloader();
     UpdateOutcome finish(UpdateOutcome outcome);
 
     SerialPort& m_port;
@@ -80,6 +88,7 @@ private:
     ServiceHost& m_host;
     BootloaderLink& m_bootloader;
     UpdateFolders m_folders;
+    ChainCancel* m_cancel = nullptr;
 };
 
 } // namespace zelvano

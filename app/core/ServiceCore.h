@@ -12,6 +12,7 @@
 
 namespace zelvano {
 
+class ChainCancel;
 class Clock;
 class OperatingDataView;
 class PortDeviceSource;
@@ -51,6 +52,9 @@ public:
 
     // The button "Firmware-Update", run as one busy handler of the session.
     UpdateOutcome runFirmwareUpdate(UpdateFolders folders);
+    // Where this drive's chain learns that the program is being stopped; none by default (the
+    // window), so nothing ever stops it from outside.
+    void setCancel(ChainCancel* cancel);
 
 private:
     DriveExchange m_exchange;
@@ -58,6 +62,7 @@ private:
     DriveLine m_line;
     BootloaderLink m_bootloader;
     ServiceSession m_session;
+    ChainCancel* m_cancel = nullptr;
 };
 
 } // namespace zelvano

@@ -172,7 +172,8 @@ bool ServiceSession::identifyWithRetries()
     do {
         (void)m_exchange.sendFrame(command::Identify, 0, nullptr);
         received = m_exchange.receiveFrame(reply);
-    } while (received != FrameOk && m_clock.wholeSeconds() - start < kIdentifyRetrySeconds);
+    } while (received != FrameOk && received != FrameCancelled &&
+             m_clock.wholeSeconds() - start < kIdentifyRetrySeconds);
     if (m_exchange.checkReply(received, command::Identify, reply.replyCommand, reply.status) != FrameOk) {
         m_host.setConnectCaption(text::kConnect);
         m_port.close();

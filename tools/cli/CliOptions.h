@@ -14,6 +14,9 @@ struct CliOptions {
     bool help = false;                       // --help, -h
     bool yes = false;                        // --yes: answer the questions with OK
     bool json = false;                       // --json
+    bool quiet = false;                      // -q, --quiet: only failures on the error stream
+    bool verbose = false;                    // -v, --verbose: every frame on the error stream
+    bool version = false;                    // --version
     std::optional<std::string> csvFile;      // --csv FILE
     std::optional<int> seconds;              // --seconds N
     std::optional<std::string> passwordFile; // --password-file FILE

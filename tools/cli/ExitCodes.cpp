@@ -52,6 +52,7 @@ constexpr std::array kOutcomeClasses = {
     std::pair{UpdateOutcome::FlashEraseFailed, ExitCode::Bootloader},
     std::pair{UpdateOutcome::NotTransferred, ExitCode::Verify},
     std::pair{UpdateOutcome::Transferred, ExitCode::Success},
+    std::pair{UpdateOutcome::Interrupted, ExitCode::Interrupted},
 };
 
 } // namespace

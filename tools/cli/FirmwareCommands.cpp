@@ -1,5 +1,6 @@
 #include "CliSession.h"
 #include "Commands.h"
+#include "OutputErrors.h"
 #include "PasswordSource.h"
 #include "TextFormat.h"
 #include "app/core/FirmwareUpdate.h"
@@ -8,7 +9,9 @@
 
 #include <algorithm>
 #include <array>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <memory>
 
@@ -23,9 +26,36 @@ void wipe(std::u16string& secret)
     secret.clear();
 }
 
+// The window only says "Firmwaredatei nicht gefunden"; the line under it says what really happened.
+std::string whyFileDoesNotOpen(const std::string& path)
+{
+    const std::filesystem::path file = std::filesystem::u8path(path);
+    std::error_code error;
+    if (std::filesystem::is_directory(file, error)) {
+        return "  " + path + " is a folder, not a firmware file";
+    }
+    // The file is opened for reading and writing, as the window does.
+    std::FILE* opened = std::fopen(file.c_str(), "r+b");
+    const int reason = errno;
+    if (opened != nullptr) {
+        std::fclose(opened);
+        return {};
+    }
+    return "  " + path + ": " + std::strerror(reason);
+}
+
+void reportFileNotFound(std::ostream& err, const std::string& path)
+{
+    err << text::kFileNotFound << '\n';
+    if (const std::string why = whyFileDoesNotOpen(path); !why.empty()) {
+        err << why << '\n';
+    }
+}
+
 PasswordSource passwordSource(CliEnvironment& environment, const CliOptions& options)
 {
-    return PasswordSource(options.passwordFile, environment.in, environment.inIsTerminal, environment.err);
+    return PasswordSource(options.passwordFile, environment.in, environment.inIsTerminal, environment.err,
+                          environment.stop);
 }
 
 // Whether the password opens the file; the check value is compared like the update does.
@@ -52,7 +82,7 @@ ExitCode runFirmwareCheck(CliEnvironment& environment, const CliOptions& options
     const std::string& path = options.words.at(kFileOperand);
     std::optional<FirmwareFile> file = openFirmwareFile(std::filesystem::u8path(path));
     if (!file) {
-        environment.err << text::kFileNotFound << '\n';
+        reportFileNotFound(environment.err, path);
         return ExitCode::File;
     }
     UnlockBlock unlock{};
@@ -85,6 +115,13 @@ ExitCode runFirmwareCheck(CliEnvironment& environment, const CliOptions& options
 
 ExitCode runFirmwareUpdate(CliEnvironment& environment, const CliOptions& options)
 {
+    if (options.dumpFolder) {
+        // A folder asked for by name is made, or the update does not start: no dump is lost unseen.
+        if (const std::string error = prepareFolder(*options.dumpFolder); !error.empty()) {
+            environment.err << error << '\n';
+            return ExitCode::File;
+        }
+    }
     PasswordSource password = passwordSource(environment, options);
     HostAnswers answers{options.yes, options.words.at(kFileOperand), [&password] { return password.read(); }};
     CliSession session(environment, options, std::move(answers));
@@ -94,6 +131,11 @@ ExitCode runFirmwareUpdate(CliEnvironment& environment, const CliOptions& option
         folders.dumpFolder = std::filesystem::u8path(*options.dumpFolder);
     }
     const UpdateOutcome outcome = session.core().runFirmwareUpdate(std::move(folders));
+    if (outcome == UpdateOutcome::FileNotFound) {
+        if (const std::string why = whyFileDoesNotOpen(options.words.at(kFileOperand)); !why.empty()) {
+            environment.err << why << '\n';
+        }
+    }
     if (outcome == UpdateOutcome::FileRefused) {
         environment.err << kUnlockSectionDamaged << '\n';
     }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "link/Cancellation.h"
 #include "link/PortDeviceSource.h"
 #include "sim/DriveSimulator.h"
 #include "support/ScaledClock.h"
@@ -52,7 +53,7 @@ protected:
     DriveSimulator sim;
     ListedDevices devices;
     ScaledClock clock{kTimeScale};
-    std::atomic<bool> stop{false};
+    CancelToken stop;
     std::filesystem::path scratch;
 };
 

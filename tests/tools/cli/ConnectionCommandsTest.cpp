@@ -40,6 +40,28 @@ TEST_F(CliTest, PortsFallsBackToEveryFtdiAdapterAndReportsAnEmptyList)
     EXPECT_EQ(result.out, "");
 }
 
+TEST_F(CliTest, WithoutADrivePortTheSerialDevicesAndTheWayToNameOneAreShown)
+{
+    devices.list.devices = {adapter("", 0, "ttyS4"), adapter("X1", 0x1234, "ttyACM2")};
+    for (const std::vector<std::string>& command : {std::vector<std::string>{"identify"}, {"ports"}}) {
+        SCOPED_TRACE(command.front());
+        const CliRunResult result = runWithoutPort(command);
+        EXPECT_EQ(result.exitCode, 3);
+        EXPECT_THAT(result.err, HasSubstr("none of them a drive adapter"));
+        EXPECT_THAT(result.err, HasSubstr("/dev/ttyS4 (no FTDI adapter)\n"));
+        EXPECT_THAT(result.err, HasSubstr("/dev/ttyACM2 (no FTDI adapter)\n"));
+        EXPECT_THAT(result.err, HasSubstr("zelvano-cli --port /dev/ttyUSB0 identify"));
+    }
+    EXPECT_THAT(runWithoutPort({"identify"}).err, HasSubstr("COM-Port Fehler\n"));
+}
+
+TEST_F(CliTest, PortsJsonGivesADeviceWithoutSerialNumberAsNull)
+{
+    const CliRunResult result = run({"ports", "--json"});
+    EXPECT_EQ(result.out, "[{\"name\": " + ("\"" + sim.slavePath() + "\"") + ", \"device\": \"" +
+                              sim.slavePath() + "\", \"serialNumber\": null}]\n");
+}
+
 TEST_F(CliTest, IdentifyPrintsTheVersionOfOneToThreeCharactersAndEndsTheConnection)
 {
     for (const char* version : {"Q7x", "A1", "A"}) {
@@ -81,6 +103,8 @@ TEST_F(CliTest, LinkFailuresEndInTheirExitCodes)
         EXPECT_EQ(result.exitCode, c.exitCode);
         EXPECT_THAT(result.err, HasSubstr(c.message));
         EXPECT_EQ(result.out, "");
+        const bool hinted = result.err.find("firmware update FILE\" recovers it") != std::string::npos;
+        EXPECT_EQ(hinted, c.exitCode == 4 && std::string(c.message) == "Timeout\n");
     }
 }
 
