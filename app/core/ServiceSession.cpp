@@ -61,6 +61,9 @@ bool ServiceSession::connected() const
 
 void ServiceSession::onConnect()
 {
+    if (busy()) {
+        return;
+    }
     BusyScope busy(*this);
     if (m_ports.openSelectedPort() != PortOpenOk) {
         m_host.showMessage(text::kPortError);
@@ -93,12 +96,18 @@ void ServiceSession::disconnect()
 
 void ServiceSession::onAction(std::uint8_t code)
 {
+    if (busy()) {
+        return;
+    }
     BusyScope busy(*this);
     (void)m_exchange.action(code);
 }
 
 void ServiceSession::onVentilate()
 {
+    if (busy()) {
+        return;
+    }
     BusyScope busy(*this);
     if (m_ports.openSelectedPort() != PortOpenOk) {
         m_host.showMessage(text::kPortError);
@@ -110,12 +119,18 @@ void ServiceSession::onVentilate()
 
 void ServiceSession::onPositionReset()
 {
+    if (busy()) {
+        return;
+    }
     BusyScope busy(*this);
     resetAndReadEndPositions(action::PositionReset);
 }
 
 void ServiceSession::onMasterReset()
 {
+    if (busy()) {
+        return;
+    }
     BusyScope busy(*this);
     if (!m_host.askOkCancel(text::kMasterResetQuestion)) {
         return;
@@ -141,6 +156,9 @@ void ServiceSession::resetAndReadEndPositions(std::uint8_t code)
 
 void ServiceSession::readConfiguration()
 {
+    if (busy()) {
+        return;
+    }
     BusyScope busy(*this);
     connectSequence();
 }
@@ -211,6 +229,9 @@ void ServiceSession::connectSequence()
 
 void ServiceSession::writeConfiguration()
 {
+    if (busy()) {
+        return;
+    }
     BusyScope busy(*this);
     const std::uint8_t speed = m_settings.getSpeed();
     if (m_exchange.setParameter8(parameter::SetSpeed, speed) != FrameOk) {
@@ -285,6 +306,9 @@ int ServiceSession::onGetSlowOperatingData()
 
 void ServiceSession::onAbout(const std::function<void()>& showAbout)
 {
+    if (busy()) {
+        return;
+    }
     BusyScope busy(*this);
     const bool wasConnected = m_exchange.connected();
     m_exchange.setConnected(false);
@@ -298,6 +322,9 @@ void ServiceSession::onAbout(const std::function<void()>& showAbout)
 
 void ServiceSession::runBusy(const std::function<void()>& work)
 {
+    if (busy()) {
+        return;
+    }
     BusyScope busy(*this);
     work();
 }
