@@ -315,8 +315,13 @@ void ServiceSession::onAbout(const std::function<void()>& showAbout)
     enableDriveControls(false);
     m_port.close();
     showAbout();
-    if (wasConnected) {
-        connectSequence();
+    if (!wasConnected) {
+        return;
+    }
+    connectSequence();
+    // The button still reads "Trennen" from before the box; a press must connect again.
+    if (!m_exchange.connected()) {
+        m_host.setConnectCaption(text::kConnect);
     }
 }
 

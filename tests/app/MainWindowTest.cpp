@@ -55,6 +55,39 @@ TEST_F(MainWindowTest, AboutBoxDisconnectsWhileOpenAndReconnectsAfterwards)
     EXPECT_EQ(requestsSeen().front(), "3F");
 }
 
+// The reconnect after the box ends disconnected: the button must connect, not disconnect.
+TEST_F(MainWindowTest, FailedReconnectAfterTheAboutBoxLeavesAButtonThatConnects)
+{
+    const struct {
+        void (DriveSimulator::*fault)(std::optional<std::uint8_t>);
+        std::uint8_t parameter;
+        const char* box;
+    } cases[] = {{&DriveSimulator::setStatusErrorOnParameter, 0x14, "message: Fehler bei Übertragung"},
+                 {&DriveSimulator::setBadChecksumOnParameter, 0x15, "message: falsche Prüfsumme"},
+                 {&DriveSimulator::setOverlongReplyOnParameter, 0x20, "message: Overflow"}};
+    connectDrive();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.box);
+        prompts.seen.clear();
+        (sim.*c.fault)(c.parameter);
+        dialog->onAboutCommand();
+
+        EXPECT_EQ(prompts.seen, (QStringList{"about", c.box}));
+        EXPECT_FALSE(dialog->session().connected());
+        EXPECT_EQ(caption(), "Verbinden");
+        // The identify went well, so pane 0 reads "Verbunden" as after any connect that fails a read.
+        EXPECT_EQ(status(), "Verbunden");
+        EXPECT_FALSE(anyDriveControlEnabled());
+
+        sim.clearFaults();
+        sim.clearRequests();
+        click(kConnect);
+        EXPECT_EQ(requestsSeen().at(1), "3F") << "a press connects: it identifies twice";
+        ASSERT_EQ(caption(), "Trennen");
+        ASSERT_TRUE(dialog->session().connected());
+    }
+}
+
 TEST_F(MainWindowTest, AboutBoxWhileDisconnectedStartsNoConnection)
 {
     dialog->onAboutCommand();
