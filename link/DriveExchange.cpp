@@ -171,6 +171,7 @@ void DriveExchange::reportForeignReply()
     m_port.close();
     m_host.setConnectCaption(text::kConnect);
     m_host.setStatusText(text::kDisconnected);
+    m_host.showVentilation(false);
     m_host.showMessage(text::kForeignReply);
 }
 
@@ -181,6 +182,7 @@ void DriveExchange::reportTimeout()
     m_host.setConnectCaption(text::kConnect);
     m_host.enableDriveControls(false);
     m_host.setStatusText(text::kDisconnected);
+    m_host.showVentilation(false);
     m_host.showMessage(text::kTimeout);
 }
 

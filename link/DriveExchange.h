@@ -58,7 +58,8 @@ public:
     [[nodiscard]] FrameResult receiveFrame(std::uint8_t& replyCommand, std::uint8_t& status,
                                            std::uint8_t capacity, std::uint8_t& length, std::uint8_t* buffer);
     // Turns a failed exchange into its message box and, for a time-out or a reply from something
-    // else than the drive firmware, into the disconnected state.
+    // else than the drive firmware, into the disconnected state (which nothing polls, so the
+    // ventilation indicator goes off too).
     [[nodiscard]] FrameResult checkReply(FrameResult result, std::uint8_t command, std::uint8_t replyCommand,
                                          std::uint8_t status);
 

@@ -319,9 +319,11 @@ void ServiceSession::onAbout(const std::function<void()>& showAbout)
         return;
     }
     connectSequence();
-    // The button still reads "Trennen" from before the box; a press must connect again.
+    // The button still reads "Trennen" from before the box; a press must connect again. Nothing
+    // polls now, so the ventilation indicator would go stale.
     if (!m_exchange.connected()) {
         m_host.setConnectCaption(text::kConnect);
+        m_host.showVentilation(false);
     }
 }
 

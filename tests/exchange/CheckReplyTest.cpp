@@ -24,6 +24,7 @@ const std::vector<Call> kForeignReplyCalls = {
     {"controls 0", false, true},
     {"caption Verbinden", false, false},
     {"status Getrennt", false, false},
+    {"ventilation 0", false, false},
     {"message Drive Antwortet nicht", false, false},
 };
 
@@ -31,6 +32,7 @@ const std::vector<Call> kTimeoutCalls = {
     {"caption Verbinden", false, false},
     {"controls 0", false, false},
     {"status Getrennt", false, false},
+    {"ventilation 0", false, false},
     {"message Timeout", false, false},
 };
 
