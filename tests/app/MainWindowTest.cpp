@@ -4,6 +4,7 @@
 #include "app/StatusPanes.h"
 #include "resources/MainDialogLayout.h"
 
+#include <QAccessible>
 #include <QComboBox>
 #include <QProgressBar>
 
@@ -109,6 +110,32 @@ TEST_F(MainWindowTest, ClosingTheWindowSendsEndConnectionWithoutWaiting)
         runEventsFor(5);
     }
     EXPECT_EQ(requestsSeen(), Requests{"43"});
+}
+
+// Every accessible name under an interface, depth first.
+QStringList accessibleNamesUnder(QAccessibleInterface* node)
+{
+    QStringList names;
+    for (int i = 0; i < node->childCount(); ++i) {
+        QAccessibleInterface* child = node->child(i);
+        names << child->text(QAccessible::Name) << accessibleNamesUnder(child);
+    }
+    return names;
+}
+
+TEST_F(MainWindowTest, AssistiveTechnologyFindsAStatusBarThatCarriesTheConnectionState)
+{
+    QAccessibleInterface* statusBar = QAccessible::queryAccessibleInterface(&dialog->statusPanes());
+    ASSERT_NE(statusBar, nullptr);
+    EXPECT_EQ(statusBar->role(), QAccessible::StatusBar);
+    EXPECT_TRUE(accessibleNamesUnder(statusBar).contains("Getrennt"));
+    connectDrive();
+    EXPECT_TRUE(accessibleNamesUnder(statusBar).contains("Verbunden"));
+
+    const QWidget* client = dialog->statusPanes().parentWidget();
+    EXPECT_EQ(dialog->statusPanes().geometry(),
+              QRect(0, client->height() - StatusPanes::kHeight, client->width(), StatusPanes::kHeight));
+    EXPECT_EQ(StatusPanes::kHeight, 24);
 }
 
 TEST_F(MainWindowTest, StatusPanesSplitTheWidthAsIntegers)
