@@ -69,7 +69,7 @@ TEST_F(PollingTest, BeforeTheDataTabIsShownOnlyTheVentilationPollTimerPollsAndIt
     runEventsFor(200);
     EXPECT_TRUE(dialog->statusPanes().ventilationShown());
 
-    // The simulated ventilation tilts, holds for 600 ms and closes; a poll of timer 1 then clears
+    // The simulated ventilation tilts, holds for 600 ms and closes; a ventilation poll then clears
     // the indicator.
     for (int i = 0; i < 40 && dialog->statusPanes().ventilationShown(); ++i) {
         runEventsFor(100);
