@@ -1,4 +1,4 @@
-#include "DialogFixture.h"
+#include "support/DialogFixture.h"
 
 #include "pages/OperatingDataPage.h"
 #include "pages/PageSheet.h"
@@ -125,7 +125,7 @@ TEST_F(PollingTest, NoExchangeStartsWhileAFailureBoxIsOpen)
     runEventsFor(300);
 
     ASSERT_FALSE(prompts.seen.isEmpty());
-    EXPECT_EQ(prompts.seen.front(), "message: Fehler bei Übertragung");
+    EXPECT_EQ(prompts.seen.front(), "message Fehler bei Übertragung");
     EXPECT_FALSE(connectedWhileOpen);
     EXPECT_EQ(requestsWhenClosed, requestsWhenOpened);
     EXPECT_FALSE(closedWhileOpen);
@@ -170,7 +170,7 @@ TEST_F(PollingTest, APollThatTimesOutDisconnectsAndLeavesThePageAsItWas)
     sim.setSilent(true);
     runEventsFor(600);
 
-    EXPECT_EQ(prompts.seen, QStringList{"message: Timeout"});
+    EXPECT_EQ(prompts.seen, QStringList{"message Timeout"});
     EXPECT_EQ(caption(), "Verbinden");
     EXPECT_FALSE(dialog->session().connected());
     EXPECT_EQ(field("c1028"), stateShown);
