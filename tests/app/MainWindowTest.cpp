@@ -63,9 +63,9 @@ TEST_F(MainWindowTest, FailedReconnectAfterTheAboutBoxLeavesAButtonThatConnects)
         void (DriveSimulator::*fault)(std::optional<std::uint8_t>);
         std::uint8_t parameter;
         const char* box;
-    } cases[] = {{&DriveSimulator::setStatusErrorOnParameter, 0x14, "message: Fehler bei Übertragung"},
-                 {&DriveSimulator::setBadChecksumOnParameter, 0x15, "message: falsche Prüfsumme"},
-                 {&DriveSimulator::setOverlongReplyOnParameter, 0x20, "message: Overflow"}};
+    } cases[] = {{&DriveSimulator::setStatusErrorOnParameter, 0x14, "message Fehler bei Übertragung"},
+                 {&DriveSimulator::setBadChecksumOnParameter, 0x15, "message falsche Prüfsumme"},
+                 {&DriveSimulator::setOverlongReplyOnParameter, 0x20, "message Overflow"}};
     connectDrive();
     for (const auto& c : cases) {
         SCOPED_TRACE(c.box);

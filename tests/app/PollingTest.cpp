@@ -140,9 +140,9 @@ TEST_F(PollingTest, EveryWayIntoTheDisconnectedStateSwitchesTheVentilationIndica
         Disconnect way;
         QStringList boxes;
     } cases[] = {
-        {Disconnect::PollTimesOut, {"message: Timeout"}},
-        {Disconnect::PollAnsweredBySomethingElse, {"message: Drive Antwortet nicht"}},
-        {Disconnect::ReconnectAfterTheAboutBoxFails, {"about", "message: Fehler bei Übertragung"}},
+        {Disconnect::PollTimesOut, {"message Timeout"}},
+        {Disconnect::PollAnsweredBySomethingElse, {"message Drive Antwortet nicht"}},
+        {Disconnect::ReconnectAfterTheAboutBoxFails, {"about", "message Fehler bei Übertragung"}},
         {Disconnect::PressTrennen, {}},
     };
     for (const auto& c : cases) {

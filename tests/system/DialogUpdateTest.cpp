@@ -113,7 +113,7 @@ TEST_F(DialogUpdate, UpdateOfAVentilatingDriveSwitchesTheVentilationIndicatorOff
     scriptUpdate(file);
     click(kFirmwareUpdate);
 
-    EXPECT_EQ(prompts.seen.last(), "message: Firmware wurde erfolgreich übertragen");
+    EXPECT_EQ(prompts.seen.last(), "message Firmware wurde erfolgreich übertragen");
     expectDisconnectedEnd();
     EXPECT_FALSE(dialog->statusPanes().ventilationShown());
 }
