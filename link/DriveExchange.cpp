@@ -183,6 +183,7 @@ void DriveExchange::reportForeignReply()
     m_port.close();
     m_host.setConnectCaption(text::kConnect);
     m_host.setStatusText(text::kDisconnected);
+    m_host.showVentilation(false);
     m_host.showMessage(text::kForeignReply);
 }
 
@@ -193,6 +194,7 @@ void DriveExchange::reportTimeout()
     m_host.setConnectCaption(text::kConnect);
     m_host.enableDriveControls(false);
     m_host.setStatusText(text::kDisconnected);
+    m_host.showVentilation(false);
     m_host.showMessage(text::kTimeout);
 }
 

@@ -46,7 +46,8 @@ public:
     // receiveFrame into a fresh reply.
     [[nodiscard]] FrameResult receiveFrame(ReplyFrame& reply, std::uint8_t capacity = kReplyCapacity);
     // Turns a failed exchange into its message box and, for a time-out or a reply from something
-    // else than the drive firmware, into the disconnected state. A cancelled exchange shows nothing.
+    // else than the drive firmware, into the disconnected state (which nothing polls, so the
+    // ventilation indicator goes off too). A cancelled exchange shows nothing.
     [[nodiscard]] FrameResult checkReply(FrameResult result, std::uint8_t command, std::uint8_t replyCommand,
                                          std::uint8_t status);
 

@@ -172,6 +172,7 @@ void DriveCore::log(const SimulatedRequest& request, std::uint64_t number)
         std::fputc('\n', stderr);
     }
     m_log.push_back(request);
+    m_log.back().bytesStillTowardsTool = m_wire.bytesTowardsTool();
     if (m_log.size() > kMaxLoggedRequests) {
         m_log.pop_front();
     }

@@ -4,6 +4,7 @@
 
 #include <array>
 #include <chrono>
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -77,6 +78,9 @@ struct SimulatedRequest {
     std::vector<std::uint8_t> payload;
     // The frame's checksum was right (the drive answers only such frames).
     bool intact = false;
+    // Bytes the drive had sent that had not reached the tool yet when this request arrived. Above 0
+    // the tool asked before the answer to its last request was in.
+    std::size_t bytesStillTowardsTool = 0;
 };
 
 // Bytes that crossed the line so far, for benchmarks that compare against the wire's floor.

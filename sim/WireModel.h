@@ -41,6 +41,9 @@ public:
     // The next byte from the tool that has arrived at the drive by now.
     [[nodiscard]] std::optional<std::uint8_t> takeArrived(SimTime now);
 
+    // Bytes the drive has sent that the tool has not been handed yet.
+    [[nodiscard]] std::size_t bytesTowardsTool() const { return m_towardsTool.size() + m_adapter.size(); }
+
     // When something next changes on the line; nullopt when nothing is under way.
     [[nodiscard]] std::optional<SimTime> nextChange() const;
 

@@ -147,6 +147,8 @@ FirmwareUpdate::PhaseResult FirmwareUpdate::enterBootloader(Work& work)
     m_exchange.setConnected(false);
     m_host.setConnectCaption(text::kConnect);
     m_host.enableDriveControls(false);
+    // Nothing polls from here on, and the drive restarts: the indicator must not stay on.
+    m_host.showVentilation(false);
     if (m_ports.openSelectedPort() != PortOpenOk) {
         m_host.showMessage(text::kPortError);
         return UpdateOutcome::PortError;

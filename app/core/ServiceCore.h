@@ -50,7 +50,8 @@ public:
     [[nodiscard]] PortList& ports() { return m_ports; }
     [[nodiscard]] BootloaderLink& bootloader() { return m_bootloader; }
 
-    // The button "Firmware-Update", run as one busy handler of the session.
+    // The button "Firmware-Update", run as one busy handler of the session; while another handler
+    // runs it is dropped and reports Cancelled.
     UpdateOutcome runFirmwareUpdate(UpdateFolders folders);
     // Where this drive's chain learns that the program is being stopped; none by default (the
     // window), so nothing ever stops it from outside.

@@ -149,6 +149,21 @@ INSTANTIATE_TEST_SUITE_P(EitherResynchronisation, ReconnectAfterUpdate,
                                                     : "CommandStartsFrame");
                          });
 
+// The drive restarts and nothing polls after the update, so the indicator must not stay on.
+TEST_F(DialogUpdate, UpdateOfAVentilatingDriveSwitchesTheVentilationIndicatorOff)
+{
+    const std::filesystem::path file = scratch.write("update.bin", testFirmwareFile());
+    click(kConnect);
+    click(kVentilate);
+    ASSERT_TRUE(dialog->statusPanes().ventilationShown()) << prompts.seen.join(" / ").toStdString();
+    scriptUpdate(file);
+    click(kFirmwareUpdate);
+
+    EXPECT_EQ(prompts.seen.last(), "message Firmware wurde erfolgreich übertragen");
+    expectDisconnectedEnd();
+    EXPECT_FALSE(dialog->statusPanes().ventilationShown());
+}
+
 // Up to the last question neither the drive nor the connection is touched.
 struct CancelCase {
     const char* name;
