@@ -135,7 +135,10 @@ TEST_P(StopSignals, EndTheCommandCleanlyOrLetAStartedEraseFinish)
         break;
     case Phase::Erasing:
         cli = std::make_unique<CliProcess>(kCliProgram, updateArguments(true), scratch);
-        ASSERT_TRUE(cli->waitForError("Bootloader: Erase Flash", 10s)) << cli->err();
+        // The status text comes before the last check for a stop; the first erase request is after it.
+        ASSERT_TRUE(
+            eventually([&] { return countRequests(*sim, DriveMode::Bootloader, kEraseRequest) > 0; }, 10s))
+            << cli->err();
         break;
     }
     ASSERT_TRUE(cli->started());
