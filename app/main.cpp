@@ -12,6 +12,8 @@
 int main(int argc, char* argv[])
 {
     QApplication app(argc, argv);
+    // The boxes' title, also where the program is installed under a lower-case file name.
+    QApplication::setApplicationName(QStringLiteral("Zelvano"));
     zelvano::installGermanTranslations(app);
 
     std::vector<std::string> arguments;

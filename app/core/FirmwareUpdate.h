@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <optional>
 #include <span>
+#include <vector>
 
 namespace zelvano {
 
@@ -13,6 +14,7 @@ class DriveExchange;
 class PortList;
 class SerialPort;
 class ServiceHost;
+struct UserFolders;
 
 // How an update ended, for callers that report it without a window (exit codes).
 enum class UpdateOutcome {
@@ -32,12 +34,22 @@ enum class UpdateOutcome {
 };
 
 // Where the update looks and writes: the file dialog starts in firmwareFolder, the two HEX dumps
-// go to dumpFolder. Both default to the program's own folder.
+// go to dumpFolder.
 struct UpdateFolders {
     std::filesystem::path firmwareFolder;
     std::filesystem::path dumpFolder;
-    [[nodiscard]] static UpdateFolders besideProgram();
+    // Beside the program ("firmware" and the program's folder itself) when that folder can be
+    // written; otherwise the user's data folder's "firmware" and the user's state folder, both
+    // created here.
+    [[nodiscard]] static UpdateFolders forProgram(const std::filesystem::path& programFolder,
+                                                  bool programFolderWritable, const UserFolders& user);
+    // The same for the running program and the process's environment.
+    [[nodiscard]] static UpdateFolders forThisProgram();
 };
+
+// The demo firmware of an installed program (share/zelvano/firmware beside the program's bin
+// folder), or empty when there is none.
+[[nodiscard]] std::filesystem::path installedDemoFirmwareFolder(const std::filesystem::path& programFolder);
 
 // The "Firmware-Update" button: from the choice of the file through the unlocking, the bootloader,
 // the carry-over of the drive's own EEPROM cells, erase, write and verify, to the restarted drive
@@ -48,6 +60,8 @@ public:
                    ServiceHost& host, BootloaderLink& bootloader, UpdateFolders folders);
 
     UpdateOutcome run();
+    // The dump files this run wrote whole, in the order written.
+    [[nodiscard]] const std::vector<std::filesystem::path>& writtenDumps() const { return m_writtenDumps; }
 
 private:
     struct Work;
@@ -71,6 +85,7 @@ private:
     ServiceHost& m_host;
     BootloaderLink& m_bootloader;
     UpdateFolders m_folders;
+    std::vector<std::filesystem::path> m_writtenDumps;
 };
 
 } // namespace zelvano

@@ -20,8 +20,8 @@ struct CliEnvironment {
     bool inIsTerminal;
     Clock& clock;
     PortDeviceSource& devices;
-    // Where the HEX dumps of an update go unless --dump-dir says otherwise; the file dialog's folder
-    // "firmware" lies in it.
+    // Where the HEX dumps of an update go unless --dump-dir says otherwise, as long as it can be
+    // written; otherwise they go to the user's state folder.
     std::filesystem::path programFolder;
     // Set from outside (Ctrl-C) to end a running monitor cleanly.
     const std::atomic<bool>& stopRequested;

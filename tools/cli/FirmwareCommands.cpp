@@ -5,6 +5,7 @@
 #include "app/core/FirmwareUpdate.h"
 #include "app/core/UpdateTexts.h"
 #include "update/FirmwareFile.h"
+#include "update/UserFolders.h"
 
 #include <algorithm>
 #include <array>
@@ -88,7 +89,8 @@ ExitCode runFirmwareUpdate(CliEnvironment& environment, const CliOptions& option
     PasswordSource password = passwordSource(environment, options);
     HostAnswers answers{options.yes, options.words.at(kFileOperand), [&password] { return password.read(); }};
     CliSession session(environment, options, std::move(answers));
-    UpdateFolders folders{environment.programFolder / text::kFirmwareFolderName, environment.programFolder};
+    UpdateFolders folders = UpdateFolders::forProgram(
+        environment.programFolder, isWritableFolder(environment.programFolder), userFolders());
     if (options.dumpFolder) {
         folders.dumpFolder = std::filesystem::u8path(*options.dumpFolder);
     }
@@ -97,6 +99,9 @@ ExitCode runFirmwareUpdate(CliEnvironment& environment, const CliOptions& option
         FirmwareUpdate update(session.port(), session.clock(), session.exchange(), session.ports(),
                               session.host(), session.bootloader(), std::move(folders));
         outcome = update.run();
+        for (const std::filesystem::path& dump : update.writtenDumps()) {
+            environment.out << "dump: " << dump.string() << '\n';
+        }
     });
     if (outcome == UpdateOutcome::FileRefused) {
         environment.err << kUnlockSectionDamaged << '\n';
