@@ -1,3 +1,4 @@
+#include "BuildVersion.h"
 #include "MainDialog.h"
 #include "Translations.h"
 #include "link/PortArguments.h"
@@ -11,6 +12,11 @@
 // ServiceApp: shows the main dialog modally; the program ends when it closes.
 int main(int argc, char* argv[])
 {
+    // Answered before the application object exists, so that it needs no display.
+    if (argc == 2 && std::string(argv[1]) == "--version") {
+        std::printf("Zelvano %s\nQt %s\n", kBuildVersion, qVersion());
+        return 0;
+    }
     QApplication app(argc, argv);
     // The boxes' title, also where the program is installed under a lower-case file name.
     QApplication::setApplicationName(QStringLiteral("Zelvano"));

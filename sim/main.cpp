@@ -1,3 +1,4 @@
+#include "BuildVersion.h"
 #include "sim/DriveSimulator.h"
 #include "sim/SimCommandLine.h"
 
@@ -29,6 +30,11 @@ bool writePathFile(const std::string& file, const std::string& path)
 int main(int argc, char** argv)
 {
     using namespace zelvano;
+    // "--version TEXT" sets the drive's answer; alone it asks for the program's own version.
+    if (argc == 2 && std::string(argv[1]) == "--version") {
+        std::printf("zelvano-drive-sim %s\n", kBuildVersion);
+        return 0;
+    }
     const sim::SimCommandLine commandLine =
         sim::parseSimCommandLine(std::vector<std::string>(argv + 1, argv + argc));
     if (commandLine.help) {

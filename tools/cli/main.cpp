@@ -1,3 +1,4 @@
+#include "BuildVersion.h"
 #include "CliRun.h"
 #include "link/Clock.h"
 #include "link/qt/QtPortDeviceSource.h"
@@ -26,6 +27,10 @@ extern "C" void onInterrupt(int)
 
 int main(int argc, char* argv[])
 {
+    if (argc == 2 && std::string(argv[1]) == "--version") {
+        std::cout << "zelvano-cli " << kBuildVersion << "\nQt " << qVersion() << '\n';
+        return 0;
+    }
     // The serial port needs an application object; no event loop runs.
     QCoreApplication application(argc, argv);
     std::signal(SIGINT, onInterrupt);
