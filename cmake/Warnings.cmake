@@ -21,6 +21,12 @@ function(zelvano_gtest target)
     add_executable(${target} ${ARG_SOURCES})
     target_link_libraries(${target} PRIVATE ${ARG_LIBS} zelvano_test_support GTest::gtest GTest::gmock)
     zelvano_warnings(${target})
+    if(CMAKE_CROSSCOMPILING)
+        # Listing the cases would start the emulator once per program at build time and once per
+        # case at test time; one test per program starts it once.
+        add_test(NAME ${target} COMMAND ${target})
+        return()
+    endif()
     gtest_discover_tests(${target}
         DISCOVERY_TIMEOUT 30
         # The cases carry names of their own; the raw bytes of their values only clutter the log.

@@ -5,13 +5,19 @@
 namespace zelvano {
 namespace {
 
+#if defined(_WIN32)
+constexpr const char* kThisProgram = "zelvano_update_tests.exe";
+#else
+constexpr const char* kThisProgram = "zelvano_update_tests";
+#endif
+
 TEST(ProgramFolder, IsTheAbsoluteFolderOfThisTestProgramWithATrailingSeparator)
 {
     const std::filesystem::path folder = programFolder();
     ASSERT_FALSE(folder.empty());
     EXPECT_TRUE(folder.is_absolute());
     EXPECT_TRUE(folder.filename().empty()) << folder;
-    EXPECT_TRUE(std::filesystem::is_regular_file(folder / "zelvano_update_tests")) << folder;
+    EXPECT_TRUE(std::filesystem::is_regular_file(folder / kThisProgram)) << folder;
 }
 
 } // namespace
