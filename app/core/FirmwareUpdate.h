@@ -14,6 +14,7 @@ class DriveExchange;
 class PortList;
 class SerialPort;
 class ServiceHost;
+struct DriveLine;
 struct UserFolders;
 
 // How an update ended, for callers that report it without a window (exit codes).
@@ -56,8 +57,7 @@ struct UpdateFolders {
 // and a disconnected tool. Every box, status text and progress step goes through the host.
 class FirmwareUpdate {
 public:
-    FirmwareUpdate(SerialPort& port, Clock& clock, DriveExchange& exchange, PortList& ports,
-                   ServiceHost& host, BootloaderLink& bootloader, UpdateFolders folders);
+    FirmwareUpdate(const DriveLine& line, BootloaderLink& bootloader, UpdateFolders folders);
 
     UpdateOutcome run();
     // The dump files this run wrote whole, in the order written.
@@ -65,11 +65,13 @@ public:
 
 private:
     struct Work;
+    // The result of a phase of run: no value goes on with the next phase, a value ends the update.
+    using PhaseResult = std::optional<UpdateOutcome>;
 
-    UpdateOutcome prepare(Work& work);
-    UpdateOutcome enterBootloader(Work& work);
-    UpdateOutcome carryOverDriveCells(Work& work);
-    UpdateOutcome eraseAndWrite(Work& work);
+    PhaseResult prepare(Work& work);
+    PhaseResult enterBootloader(Work& work);
+    PhaseResult carryOverDriveCells(Work& work);
+    PhaseResult eraseAndWrite(Work& work);
     UpdateOutcome verifyAndFinish(Work& work);
     [[nodiscard]] std::optional<bool> driveHoldsProductTag();
     [[nodiscard]] bool keepBootloaderJump(std::span<std::uint8_t, 8> startWords);

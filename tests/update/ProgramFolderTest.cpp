@@ -6,9 +6,9 @@ namespace zelvano {
 namespace {
 
 #if defined(_WIN32)
-constexpr const char* kThisProgram = "zelvano_update_tests.exe";
+constexpr const char* kThisProgram = "test_update.exe";
 #else
-constexpr const char* kThisProgram = "zelvano_update_tests";
+constexpr const char* kThisProgram = "test_update";
 #endif
 
 TEST(ProgramFolder, IsTheAbsoluteFolderOfThisTestProgramWithATrailingSeparator)

@@ -94,15 +94,10 @@ ExitCode runFirmwareUpdate(CliEnvironment& environment, const CliOptions& option
     if (options.dumpFolder) {
         folders.dumpFolder = std::filesystem::u8path(*options.dumpFolder);
     }
-    UpdateOutcome outcome = UpdateOutcome::Cancelled;
-    session.session().runBusy([&] {
-        FirmwareUpdate update(session.port(), session.clock(), session.exchange(), session.ports(),
-                              session.host(), session.bootloader(), std::move(folders));
-        outcome = update.run();
-        for (const std::filesystem::path& dump : update.writtenDumps()) {
-            environment.out << "dump: " << dump.string() << '\n';
-        }
-    });
+    const UpdateOutcome outcome = session.core().runFirmwareUpdate(std::move(folders));
+    for (const std::filesystem::path& dump : session.core().lastUpdateDumps()) {
+        environment.out << "dump: " << dump.string() << '\n';
+    }
     if (outcome == UpdateOutcome::FileRefused) {
         environment.err << kUnlockSectionDamaged << '\n';
     }
