@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <optional>
 #include <span>
+#include <vector>
 
 #include "update/StartWordStore.h"
 
@@ -17,6 +18,7 @@ class PortList;
 class SerialPort;
 class ServiceHost;
 struct DriveLine;
+struct UserFolders;
 
 // How an update ended, for callers that report it without a window (exit codes).
 enum class UpdateOutcome {
@@ -38,15 +40,24 @@ enum class UpdateOutcome {
 };
 
 // Where the update looks and writes: the file dialog starts in firmwareFolder, the two HEX dumps
-// go to dumpFolder; both default to the program's own folder. The drive's start words are kept
-// in stateFolder across program runs (the user's state folder by default; none: only while the
-// program runs).
+// go to dumpFolder. The drive's start words are kept in stateFolder across program runs (the
+// user's state folder; none: only while the program runs).
 struct UpdateFolders {
     std::filesystem::path firmwareFolder;
     std::filesystem::path dumpFolder;
     std::optional<std::filesystem::path> stateFolder;
-    [[nodiscard]] static UpdateFolders besideProgram();
+    // Beside the program ("firmware" and the program's folder itself) when that folder can be
+    // written; otherwise the user's data folder's "firmware" and the user's state folder, both
+    // created here.
+    [[nodiscard]] static UpdateFolders forProgram(const std::filesystem::path& programFolder,
+                                                  bool programFolderWritable, const UserFolders& user);
+    // The same for the running program and the process's environment.
+    [[nodiscard]] static UpdateFolders forThisProgram();
 };
+
+// The demo firmware of an installed program (share/zelvano/firmware beside the program's bin
+// folder), or empty when there is none.
+[[nodiscard]] std::filesystem::path installedDemoFirmwareFolder(const std::filesystem::path& programFolder);
 
 // The "Firmware-Update" button: from the choice of the file through the unlocking, the bootloader,
 // the carry-over of the drive's own EEPROM cells, erase, write and verify, to the restarted drive
@@ -60,6 +71,8 @@ public:
     void setCancel(ChainCancel* cancel) { m_cancel = cancel; }
 
     UpdateOutcome run();
+    // The dump files this run wrote whole, in the order written.
+    [[nodiscard]] const std::vector<std::filesystem::path>& writtenDumps() const { return m_writtenDumps; }
 
 private:
     struct Work;
@@ -89,6 +102,7 @@ private:
     BootloaderLink& m_bootloader;
     UpdateFolders m_folders;
     ChainCancel* m_cancel = nullptr;
+    std::vector<std::filesystem::path> m_writtenDumps;
 };
 
 } // namespace zelvano

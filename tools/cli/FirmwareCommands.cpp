@@ -6,6 +6,7 @@
 #include "app/core/FirmwareUpdate.h"
 #include "app/core/UpdateTexts.h"
 #include "update/FirmwareFile.h"
+#include "update/UserFolders.h"
 
 #include <algorithm>
 #include <array>
@@ -125,8 +126,9 @@ ExitCode runFirmwareUpdate(CliEnvironment& environment, const CliOptions& option
     PasswordSource password = passwordSource(environment, options);
     HostAnswers answers{options.yes, options.words.at(kFileOperand), [&password] { return password.read(); }};
     CliSession session(environment, options, std::move(answers));
-    UpdateFolders folders{environment.programFolder / text::kFirmwareFolderName, environment.programFolder,
-                          environment.stateFolder};
+    UpdateFolders folders = UpdateFolders::forProgram(
+        environment.programFolder, isWritableFolder(environment.programFolder), userFolders());
+    folders.stateFolder = environment.stateFolder;
     if (options.dumpFolder) {
         folders.dumpFolder = std::filesystem::u8path(*options.dumpFolder);
     }
@@ -135,6 +137,9 @@ ExitCode runFirmwareUpdate(CliEnvironment& environment, const CliOptions& option
         if (const std::string why = whyFileDoesNotOpen(options.words.at(kFileOperand)); !why.empty()) {
             environment.err << why << '\n';
         }
+    }
+    for (const std::filesystem::path& dump : session.core().lastUpdateDumps()) {
+        environment.out << "dump: " << dump.string() << '\n';
     }
     if (outcome == UpdateOutcome::FileRefused) {
         environment.err << kUnlockSectionDamaged << '\n';
