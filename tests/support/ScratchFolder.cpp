@@ -3,17 +3,37 @@
 #include <fstream>
 #include <stdexcept>
 #include <string>
+
+#if defined(_WIN32)
+#include <random>
+#else
 #include <unistd.h>
+#endif
 
 namespace zelvano::test {
 
 ScratchFolder::ScratchFolder()
 {
+#if defined(_WIN32)
+    // No mkdtemp: a random name, taken only when the folder did not exist before.
+    std::random_device random;
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        const std::filesystem::path candidate =
+            std::filesystem::temp_directory_path() / ("zelvano-fw-" + std::to_string(random()));
+        std::error_code error;
+        if (std::filesystem::create_directory(candidate, error)) {
+            m_path = candidate;
+            return;
+        }
+    }
+    throw std::runtime_error("no scratch folder could be made");
+#else
     std::string pattern = (std::filesystem::temp_directory_path() / "zelvano-fw-XXXXXX").string();
     if (::mkdtemp(pattern.data()) == nullptr) {
         throw std::runtime_error("mkdtemp failed");
     }
     m_path = pattern;
+#endif
 }
 
 ScratchFolder::~ScratchFolder()

@@ -70,20 +70,38 @@ public:
     {
         const char* before = std::getenv(name);
         m_saved.emplace_back(name, before ? std::optional<std::string>(before) : std::nullopt);
-        value ? ::setenv(name, value, 1) : ::unsetenv(name);
+        assign(name, value);
     }
     ~Environment()
     {
         for (auto it = m_saved.rbegin(); it != m_saved.rend(); ++it) {
-            it->second ? ::setenv(it->first.c_str(), it->second->c_str(), 1) : ::unsetenv(it->first.c_str());
+            assign(it->first.c_str(), it->second ? it->second->c_str() : nullptr);
         }
     }
 
 private:
+    static void assign(const char* name, const char* value)
+    {
+#if defined(_WIN32)
+        // An empty value removes the variable there, so "empty" and "unset" are one case.
+        ::_putenv_s(name, value ? value : "");
+#else
+        value ? ::setenv(name, value, 1) : ::unsetenv(name);
+#endif
+    }
+
     std::vector<std::pair<std::string, std::optional<std::string>>> m_saved;
 };
 
-TEST(StateFolder, IsTheXdgStateLocationOrItsDefaultUnderHome)
+#if defined(_WIN32)
+constexpr const char* kStateVariable = "LOCALAPPDATA";
+constexpr const char* kHomeVariable = "USERPROFILE";
+#else
+constexpr const char* kStateVariable = "XDG_STATE_HOME";
+constexpr const char* kHomeVariable = "HOME";
+#endif
+
+TEST(StateFolder, IsTheUsersStateLocationOrItsDefaultUnderHome)
 {
     struct Case {
         const char* stateHome;
@@ -91,19 +109,28 @@ TEST(StateFolder, IsTheXdgStateLocationOrItsDefaultUnderHome)
         std::optional<std::filesystem::path> folder;
     };
     const Case cases[] = {
+#if defined(_WIN32)
+        {"D:\\state", "C:\\Users\\tech", "D:\\state\\zelvano"},
+        {nullptr, "C:\\Users\\tech", "C:\\Users\\tech\\AppData\\Local\\zelvano"},
+        {"", "C:\\Users\\tech", "C:\\Users\\tech\\AppData\\Local\\zelvano"},
+        {"relative\\state", "C:\\Users\\tech", "C:\\Users\\tech\\AppData\\Local\\zelvano"},
+        {nullptr, nullptr, std::nullopt},
+        {nullptr, "relative", std::nullopt},
+#else
         {"/srv/state", "/home/tech", "/srv/state/zelvano"},
         {nullptr, "/home/tech", "/home/tech/.local/state/zelvano"},
         {"", "/home/tech", "/home/tech/.local/state/zelvano"},
         {"relative/state", "/home/tech", "/home/tech/.local/state/zelvano"},
         {nullptr, nullptr, std::nullopt},
         {nullptr, "relative", std::nullopt},
+#endif
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.stateHome ? c.stateHome : "(unset)") + ", " +
                      (c.home ? c.home : "(unset)"));
         Environment environment;
-        environment.set("XDG_STATE_HOME", c.stateHome);
-        environment.set("HOME", c.home);
+        environment.set(kStateVariable, c.stateHome);
+        environment.set(kHomeVariable, c.home);
         EXPECT_EQ(userStateFolder(), c.folder);
     }
 }
