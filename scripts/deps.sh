@@ -11,6 +11,8 @@ fuzz_packages=(clang libclang-rt-14-dev)
 format_packages=(clang-format git)
 # The Debian package: man pages from --help, icon sizes from the SVG, the validators and lintian.
 package_packages=(help2man librsvg2-bin desktop-file-utils appstream lintian dpkg-dev file)
+# The package tried on a fresh Debian 12 in a chroot.
+try_install_packages=(debootstrap)
 # The core cross-built for Windows and its tests run under wine.
 windows_packages=(cmake ninja-build g++-mingw-w64-x86-64-posix googletest wine64)
 
@@ -21,9 +23,10 @@ case "${1:-build}" in
   format) wanted=("${format_packages[@]}") ;;
   package) wanted=("${build_packages[@]}" "${package_packages[@]}") ;;
   windows) wanted=("${windows_packages[@]}") ;;
+  try-install) wanted=("${try_install_packages[@]}") ;;
   all)   wanted=("${build_packages[@]}" "${bench_packages[@]}" "${fuzz_packages[@]}" "${format_packages[@]}"
-                 "${package_packages[@]}" "${windows_packages[@]}") ;;
-  *) echo "usage: $0 [build|bench|fuzz|format|package|windows|all]" >&2; exit 2 ;;
+                 "${package_packages[@]}" "${windows_packages[@]}" "${try_install_packages[@]}") ;;
+  *) echo "usage: $0 [build|bench|fuzz|format|package|windows|try-install|all]" >&2; exit 2 ;;
 esac
 
 missing=()
