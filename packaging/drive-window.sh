@@ -9,7 +9,8 @@ firmware=$HOME/.local/share/zelvano/firmware
 
 /usr/bin/zelvano --port "$device" &
 window_pid=$!
-trap 'kill "$window_pid" 2>/dev/null || true' EXIT
+# Waited for, so the port is free again when this script ends.
+trap 'kill "$window_pid" 2>/dev/null || true; wait "$window_pid" 2>/dev/null || true' EXIT
 
 wait_for() {
     local tries=$(($1 * 10))
@@ -66,3 +67,8 @@ xdotool mousemove --window "$(windows | tail -1)" 20 20
 xdotool key Return
 wait_for 10 one_window 1 || { echo "the closing box stayed open"; exit 1; }
 echo "the update's closing box acknowledged"
+# Ended as a user ends it, so the port is closed and released the ordinary way.
+xdotool mousemove --window "$main" 20 20
+xdotool key Escape
+wait_for 10 eval '! kill -0 "$window_pid" 2>/dev/null' || { echo "the window did not close on Escape"; exit 1; }
+echo "the window closed"

@@ -161,6 +161,6 @@ for dump in fwdump.hex fwdump_mod.hex; do
     [ -s "$root$home/.local/state/zelvano/$dump" ] || fail "the window wrote no $dump into the state folder"
 done
 [ ! -e "$root/usr/bin/fwdump.hex" ] || fail "a dump landed in /usr/bin"
-ls -l "$root$home"/.local/state/zelvano/fwdump*.hex | sed "s|$root||"
+chroot "$root" sh -c "ls -l $home/.local/state/zelvano/fwdump*.hex"
 as_user zelvano-cli --port "$pty" identify || fail "the drive does not answer after the window's update"
 echo "installation checks passed"
