@@ -37,6 +37,16 @@ cleanup() {
     for group in "${background[@]}"; do
         while kill -0 -- "-$group" 2>/dev/null; do sleep 0.1; done
     done
+    # Whatever still runs inside the scratch system (an apt-get cut off by a signal) holds its mounts.
+    for signal in TERM TERM TERM KILL; do
+        local inside=()
+        for process in /proc/[0-9]*; do
+            [ "$(readlink "$process/root" 2>/dev/null)" = "$root" ] && inside+=("${process#/proc/}")
+        done
+        [ ${#inside[@]} -eq 0 ] && break
+        kill -s "$signal" "${inside[@]}" 2>/dev/null
+        sleep 1
+    done
     for mount in dev/shm dev/pts proc; do
         mountpoint -q "$root/$mount" && umount "$root/$mount"
     done
