@@ -55,11 +55,7 @@ UpdateFolders UpdateFolders::besideProgram()
 }
 
 // The working data of one update, released on every way out.
-struct FirmwareUpdate::Work {
-    FlashImage flash;
-    EepromImage eeprom;
-    std::size_t flashBytes = 0;
-    std::size_t eepromBytes = 0;
+struct FirmwareUpdate::Work : FirmwareImages {
     bool appAnswered = false;
     BootResult writeResult = BootOk;
 };
@@ -73,9 +69,19 @@ FirmwareUpdate::FirmwareUpdate(SerialPort& port, Clock& clock, DriveExchange& ex
 
 UpdateOutcome FirmwareUpdate::run()
 {
+    auto images = std::make_unique<FirmwareImages>();
+    if (const UpdateOutcome outcome = prepare(*images); outcome != UpdateOutcome::Transferred) {
+        return outcome;
+    }
+    return runPrepared(*images);
+}
+
+UpdateOutcome FirmwareUpdate::runPrepared(const FirmwareImages& images)
+{
     auto work = std::make_unique<Work>();
-    for (auto phase : {&FirmwareUpdate::prepare, &FirmwareUpdate::enterBootloader,
-                       &FirmwareUpdate::carryOverDriveCells, &FirmwareUpdate::eraseAndWrite}) {
+    static_cast<FirmwareImages&>(*work) = images;
+    for (auto phase : {&FirmwareUpdate::enterBootloader, &FirmwareUpdate::carryOverDriveCells,
+                       &FirmwareUpdate::eraseAndWrite}) {
         if (const UpdateOutcome outcome = (this->*phase)(*work); outcome != UpdateOutcome::Transferred) {
             return outcome;
         }
@@ -83,9 +89,8 @@ UpdateOutcome FirmwareUpdate::run()
     return verifyAndFinish(*work);
 }
 
-// The file, its password, its sections, the first dump and the last question. Up to here neither
-// the drive nor the connection is touched. Transferred means "go on".
-UpdateOutcome FirmwareUpdate::prepare(Work& work)
+// Up to here neither the drive nor the connection is touched.
+UpdateOutcome FirmwareUpdate::prepare(FirmwareImages& work)
 {
     const std::optional<std::string> path = m_host.chooseFirmwareFile(m_folders.firmwareFolder.string());
     if (!path || path->empty()) {
@@ -148,6 +153,7 @@ UpdateOutcome FirmwareUpdate::enterBootloader(Work& work)
                                                       reply.length, reply.buffer.data());
     m_clock.sleepMs(kProbeSettleMs);
     if (probe == FrameOk) {
+        m_probedVersion = DriveExchange::identificationText(reply.buffer.data());
         const std::uint8_t restart = action::EnterBootloader;
         (void)m_exchange.sendFrame(command::Action, 1, &restart);
         (void)m_exchange.receiveFrame(reply.replyCommand, reply.status, kReplyCapacity, reply.length,
@@ -279,7 +285,7 @@ bool FirmwareUpdate::verifyFlash(const Work& work)
     return expected == drive;
 }
 
-void FirmwareUpdate::writeDump(const char* name, const Work& work)
+void FirmwareUpdate::writeDump(const char* name, const FirmwareImages& work)
 {
     // A dump that cannot be written is only a missing diagnosis; the update goes on.
     (void)writeHexDump(m_folders.dumpFolder, name, false, kHexFlashRecord, kHexDumpRecordLength,

@@ -1,9 +1,13 @@
 #pragma once
 
+#include "update/MemoryImages.h"
+
+#include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <span>
+#include <string>
 
 namespace zelvano {
 
@@ -39,6 +43,14 @@ struct UpdateFolders {
     [[nodiscard]] static UpdateFolders besideProgram();
 };
 
+// A firmware file unlocked and checked: the images to program and how much of each the file held.
+struct FirmwareImages {
+    FlashImage flash;
+    EepromImage eeprom;
+    std::size_t flashBytes = 0;
+    std::size_t eepromBytes = 0;
+};
+
 // The "Firmware-Update" button: from the choice of the file through the unlocking, the bootloader,
 // the carry-over of the drive's own EEPROM cells, erase, write and verify, to the restarted drive
 // and a disconnected tool. Every box, status text and progress step goes through the host.
@@ -48,11 +60,19 @@ public:
                    ServiceHost& host, BootloaderLink& bootloader, UpdateFolders folders);
 
     UpdateOutcome run();
+    // The two halves of run(), so that several drives get one file read and checked once: the
+    // file, its password, its sections, the first dump and the question (Transferred means "go
+    // on"); then the drive's part, from the bootloader to the restarted drive.
+    UpdateOutcome prepare(FirmwareImages& images);
+    UpdateOutcome runPrepared(const FirmwareImages& images);
+
+    // The software version the drive's application answered the probe with; empty when it did
+    // not answer (a drive left in its bootloader).
+    [[nodiscard]] const std::string& probedVersion() const { return m_probedVersion; }
 
 private:
     struct Work;
 
-    UpdateOutcome prepare(Work& work);
     UpdateOutcome enterBootloader(Work& work);
     UpdateOutcome carryOverDriveCells(Work& work);
     UpdateOutcome eraseAndWrite(Work& work);
@@ -60,7 +80,7 @@ private:
     [[nodiscard]] std::optional<bool> driveHoldsProductTag();
     [[nodiscard]] bool keepBootloaderJump(std::span<std::uint8_t, 8> startWords);
     bool verifyFlash(const Work& work);
-    void writeDump(const char* name, const Work& work);
+    void writeDump(const char* name, const FirmwareImages& images);
     UpdateOutcome endInBootloader(UpdateOutcome outcome, const char* message);
     UpdateOutcome finish(UpdateOutcome outcome);
 
@@ -71,6 +91,7 @@ private:
     ServiceHost& m_host;
     BootloaderLink& m_bootloader;
     UpdateFolders m_folders;
+    std::string m_probedVersion;
 };
 
 } // namespace zelvano

@@ -25,6 +25,8 @@ struct CliEnvironment {
     std::filesystem::path programFolder;
     // Set from outside (Ctrl-C) to end a running monitor cleanly.
     const std::atomic<bool>& stopRequested;
+    // Progress of several drives is redrawn in place only on a terminal.
+    bool errIsTerminal = false;
 };
 
 } // namespace zelvano::cli

@@ -28,6 +28,7 @@ constexpr std::array kFlags = {
     FlagOption{"-h", &CliOptions::help},
     FlagOption{"--yes", &CliOptions::yes},
     FlagOption{"--json", &CliOptions::json},
+    FlagOption{"--all-drives", &CliOptions::allDrives},
 };
 
 bool takeSeconds(CliOptions& options, const std::string& value)
@@ -42,13 +43,14 @@ bool takeSeconds(CliOptions& options, const std::string& value)
     return true;
 }
 
-const std::array<ValueOption, 4>& valueOptions()
+const std::array<ValueOption, 5>& valueOptions()
 {
-    static const std::array<ValueOption, 4> options = {{
+    static const std::array<ValueOption, 5> options = {{
         {"--csv", [](CliOptions& o, const std::string& v) { return (o.csvFile = v, true); }},
         {"--seconds", takeSeconds},
         {"--password-file", [](CliOptions& o, const std::string& v) { return (o.passwordFile = v, true); }},
         {"--dump-dir", [](CliOptions& o, const std::string& v) { return (o.dumpFolder = v, true); }},
+        {"--log", [](CliOptions& o, const std::string& v) { return (o.logFile = v, true); }},
     }};
     return options;
 }

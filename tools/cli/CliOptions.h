@@ -14,6 +14,8 @@ struct CliOptions {
     bool help = false;                       // --help, -h
     bool yes = false;                        // --yes: answer the questions with OK
     bool json = false;                       // --json
+    bool allDrives = false;                  // --all-drives: every drive adapter discovery finds
+    std::optional<std::string> logFile;      // --log FILE: one JSON line per drive appended
     std::optional<std::string> csvFile;      // --csv FILE
     std::optional<int> seconds;              // --seconds N
     std::optional<std::string> passwordFile; // --password-file FILE

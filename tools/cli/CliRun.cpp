@@ -1,7 +1,9 @@
 #include "CliRun.h"
 
 #include "Commands.h"
+#include "DriveTargets.h"
 #include "HelpTexts.h"
+#include "MultiDriveCommands.h"
 
 #include <array>
 #include <string_view>
@@ -72,6 +74,9 @@ int runCli(const std::vector<std::string>& arguments, CliEnvironment& environmen
     const std::size_t operands = options.words.size() - commandWords;
     if (operands < command->minOperands || operands > command->maxOperands) {
         return usage(environment, "wrong number of operands", help);
+    }
+    if (severalDrivesAsked(options)) {
+        return toInt(runOnSeveralDrives(environment, options));
     }
     return toInt(command->run(environment, options));
 }

@@ -25,6 +25,10 @@ void ConsoleHost::showMessage(const std::string& text, const std::string& detail
 
 bool ConsoleHost::askOkCancel(const std::string& text)
 {
+    if (m_answers.askedBefore) {
+        m_declined = !m_answers.assumeYes;
+        return m_answers.assumeYes;
+    }
     endBarLine();
     m_err << text << '\n';
     if (m_answers.assumeYes) {
@@ -42,6 +46,10 @@ void ConsoleHost::setStatusText(const std::string& text)
         return;
     }
     m_status = text;
+    if (m_answers.progress) {
+        m_answers.progress(text, std::nullopt);
+        return;
+    }
     endBarLine();
     m_err << "Status: " << text << '\n';
 }
@@ -53,6 +61,9 @@ void ConsoleHost::showProgress(bool visible)
     }
     m_progressVisible = visible;
     m_percent = -1;
+    if (m_answers.progress && !visible) {
+        m_answers.progress(m_status, std::nullopt);
+    }
 }
 
 void ConsoleHost::setProgress(int percent)
@@ -62,6 +73,10 @@ void ConsoleHost::setProgress(int percent)
         return;
     }
     m_percent = clamped;
+    if (m_answers.progress) {
+        m_answers.progress(m_status, clamped);
+        return;
+    }
     const int filled = clamped * kBarWidth / 100;
     m_err << "\r[" << std::string(static_cast<std::size_t>(filled), '#')
           << std::string(static_cast<std::size_t>(kBarWidth - filled), '.') << "] " << clamped << " % "

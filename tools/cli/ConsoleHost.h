@@ -18,6 +18,11 @@ struct HostAnswers {
     std::optional<std::string> firmwareFile;
     // The password dialog; nothing when no password can be had.
     std::function<std::optional<std::u16string>()> password;
+    // The question has been put once for several drives already: answer it without a word.
+    bool askedBefore = false;
+    // When set, status texts and the progress bar go here instead of the error stream; percent is
+    // nothing while no bar is shown.
+    std::function<void(const std::string& status, std::optional<int> percent)> progress;
 };
 
 // The window of the core on a console: boxes, questions and status texts go to the error stream in
@@ -49,6 +54,8 @@ public:
     [[nodiscard]] bool passwordMissing() const { return m_passwordMissing; }
     // Whether a box with exactly this text was shown.
     [[nodiscard]] bool shown(const std::string& text) const;
+    // Every box text shown, in order.
+    [[nodiscard]] const std::vector<std::string>& messages() const { return m_shown; }
     // The status-bar ventilation indicator.
     [[nodiscard]] bool ventilating() const { return m_ventilating; }
 

@@ -2,6 +2,7 @@
 #include "Commands.h"
 #include "PasswordSource.h"
 #include "TextFormat.h"
+#include "UpdateResult.h"
 #include "app/core/FirmwareUpdate.h"
 #include "app/core/UpdateTexts.h"
 #include "update/FirmwareFile.h"
@@ -86,7 +87,10 @@ ExitCode runFirmwareCheck(CliEnvironment& environment, const CliOptions& options
 ExitCode runFirmwareUpdate(CliEnvironment& environment, const CliOptions& options)
 {
     PasswordSource password = passwordSource(environment, options);
-    HostAnswers answers{options.yes, options.words.at(kFileOperand), [&password] { return password.read(); }};
+    HostAnswers answers;
+    answers.assumeYes = options.yes;
+    answers.firmwareFile = options.words.at(kFileOperand);
+    answers.password = [&password] { return password.read(); };
     CliSession session(environment, options, std::move(answers));
     UpdateFolders folders{environment.programFolder / text::kFirmwareFolderName, environment.programFolder};
     if (options.dumpFolder) {
@@ -98,13 +102,7 @@ ExitCode runFirmwareUpdate(CliEnvironment& environment, const CliOptions& option
                               session.host(), session.bootloader(), std::move(folders));
         outcome = update.run();
     });
-    if (outcome == UpdateOutcome::FileRefused) {
-        environment.err << kUnlockSectionDamaged << '\n';
-    }
-    if (outcome == UpdateOutcome::Cancelled && session.host().passwordMissing()) {
-        return ExitCode::Password;
-    }
-    return exitCodeForOutcome(outcome);
+    return exitCodeForUpdate(outcome, session.host(), environment.err);
 }
 
 } // namespace zelvano::cli

@@ -16,6 +16,9 @@ inline constexpr std::string_view kOverview =
     "  firmware check FILE [--password-file FILE]\n"
     "  firmware update FILE [--password-file FILE] [--yes] [--dump-dir DIR]\n"
     "--port DEVICE puts a device first in the port list (repeatable); the first entry is used.\n"
+    "Several drives at once (identify, config get, config set, action, firmware update): --port\n"
+    "  DEVICE for each, or --all-drives for every drive adapter found; a summary follows (--json);\n"
+    "  --log FILE appends one JSON line per drive.\n"
     "COMMAND --help shows the details of a command.\n"
     "Exit codes: 0 success, 2 usage, 3 port, 4 time-out, 5 drive refused, 6 file, 7 password,\n"
     "  8 product, 9 bootloader, 10 verify, 11 not confirmed.\n";

@@ -41,6 +41,7 @@ int main(int argc, char* argv[])
                                              clock,
                                              devices,
                                              zelvano::programFolder(),
-                                             stopRequested};
+                                             stopRequested,
+                                             ::isatty(STDERR_FILENO) == 1};
     return zelvano::cli::runCli(arguments, environment);
 }

@@ -1,0 +1,38 @@
+#pragma once
+
+#include "ExitCodes.h"
+
+#include <string>
+
+namespace zelvano::cli {
+
+// How one drive of a run ended, for the summary and the record.
+struct DriveReport {
+    std::string device;
+    // Empty when unknown.
+    std::string serialNumber;
+    std::string versionBefore;
+    std::string versionAfter;
+    ExitCode exitCode = ExitCode::Success;
+    // The box that decided the result, or what a success says.
+    std::string result;
+    double seconds = 0;
+    // The command's own output for this drive (the configuration, the end positions).
+    std::string output;
+    // output is one JSON object (config get --json).
+    bool outputIsJson = false;
+};
+
+// What the whole run did, the same for every drive.
+struct RunOperation {
+    // The command words without the firmware file: "firmware update", "config set speed=langsam".
+    std::string name;
+    // The firmware file's name and SHA-256 in hex; empty for commands without one.
+    std::string firmwareFile;
+    std::string firmwareSha256;
+};
+
+// Seconds with two decimals: "17.04".
+[[nodiscard]] std::string secondsText(double seconds);
+
+} // namespace zelvano::cli
