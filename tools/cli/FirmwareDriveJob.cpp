@@ -53,14 +53,16 @@ std::string deviceFolderName(const std::string& device)
     return name;
 }
 
-// The new application answers within one reply time-out of its start, or its version stays unknown.
+// The new application is identified as the connect sequence does; its version stays unknown when it
+// does not answer.
 std::string versionAfterRestart(CliSession& session)
 {
     if (session.ports().openSelectedPort() != PortOpenOk) {
         return {};
     }
     // The application needs a moment to start, and the byte that checked for the bootloader's echo
-    // must age out of the drive's frame reader, or it takes the identify for the rest of a frame.
+    // must age out of the drive's frame reader, or it takes the identify for the rest of a frame;
+    // the retries cover a drive that takes longer.
     session.clock().sleepMs(kApplicationStartMs);
     const std::int64_t start = session.clock().wholeSeconds();
     ReplyFrame reply;
@@ -71,7 +73,7 @@ std::string versionAfterRestart(CliSession& session)
         received = session.exchange().receiveFrame(reply.replyCommand, reply.status, kReplyCapacity,
                                                    reply.length, reply.buffer.data());
     } while (received != FrameOk &&
-             session.clock().wholeSeconds() - start < DriveExchange::kReplyTimeoutSeconds);
+             session.clock().wholeSeconds() - start < ServiceSession::kIdentifyRetrySeconds);
     const bool fromApplication = received == FrameOk && reply.status == 0 &&
                                  reply.replyCommand == static_cast<std::uint8_t>(~command::Identify);
     return fromApplication ? DriveExchange::identificationText(reply.buffer.data()) : std::string();
