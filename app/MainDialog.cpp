@@ -2,7 +2,6 @@
 
 #include "Icons.h"
 #include "StatusPanes.h"
-#include "app/core/FirmwareUpdate.h"
 #include "app/core/ServiceTexts.h"
 #include "link/DriveCommands.h"
 #include "pages/PageSheet.h"
@@ -48,18 +47,15 @@ QString fromUtf8(const std::string& text)
 MainDialog::MainDialog(std::vector<std::string> extraPorts, MainDialogSeams seams, QWidget* parent)
     : QDialog(parent), m_prompts(seams.prompts != nullptr ? *seams.prompts : m_widgetPrompts),
       m_clock(seams.clock != nullptr ? *seams.clock : m_systemClock), m_port(m_serialPort),
-      m_exchange(m_port, m_clock, *this), m_ports(seams.devices != nullptr ? *seams.devices : m_systemDevices,
-                                                  m_port, *this, std::move(extraPorts)),
-      m_bootloader(m_port, m_clock, [this](int percent) { setProgress(percent); }), m_seams(std::move(seams))
+      m_seams(std::move(seams))
 {
     buildWindow();
-    m_session = std::make_unique<ServiceSession>(m_port, m_exchange, m_ports, *this, m_clock, *m_settingsPage,
-                                                 *m_dataPage);
-    m_dataPage->setPoller(m_session.get());
+    PortDeviceSource& devices = m_seams.devices != nullptr ? *m_seams.devices : m_systemDevices;
+    m_core = std::make_unique<ServiceCore>(
+        ServiceSeams{m_port, m_clock, *this, devices, *m_settingsPage, *m_dataPage}, std::move(extraPorts));
+    m_dataPage->setPoller(&m_core->session());
     connectButtons();
 
-    (void)m_ports.enumeratePorts();
-    m_exchange.setConnected(false);
     showVentilation(false);
     control(kMasterReset)->hide();
     control(kReset)->hide();
@@ -70,8 +66,9 @@ MainDialog::MainDialog(std::vector<std::string> extraPorts, MainDialogSeams seam
 MainDialog::~MainDialog()
 {
     m_ventilationPollTimer.stop();
-    m_session->shutdown();
-    // The pages refer to the session and the beeper; let them go first.
+    // The core ends the connection first; then the pages, which refer to its session and to the
+    // beeper, go before the beeper does.
+    m_core.reset();
     delete m_sheet;
 }
 
@@ -110,7 +107,7 @@ void MainDialog::buildWindow()
 
 void MainDialog::connectButtons()
 {
-    ServiceSession& session = *m_session;
+    ServiceSession& session = m_core->session();
     const auto onClick = [this](int id, auto handler) {
         connect(button(id), &QPushButton::clicked, this, handler);
     };
@@ -126,11 +123,11 @@ void MainDialog::connectButtons()
     onClick(kMasterReset, [&session] { session.onMasterReset(); });
     onClick(kFirmwareUpdate, [this] { onFirmwareUpdate(); });
     onClick(kQuit, [this] {
-        if (!m_session->busy()) {
+        if (!m_core->session().busy()) {
             accept();
         }
     });
-    connect(m_portList, &QComboBox::activated, this, [this](int index) { m_ports.select(index); });
+    connect(m_portList, &QComboBox::activated, this, [this](int index) { m_core->ports().select(index); });
 }
 
 QWidget* MainDialog::control(int id) const
@@ -146,12 +143,12 @@ QPushButton* MainDialog::button(int id) const
 
 void MainDialog::onVentilationPollTick()
 {
-    m_session->onVentilationPollTick(m_dataPage->hasWindow());
+    m_core->session().onVentilationPollTick(m_dataPage->hasWindow());
 }
 
 void MainDialog::onAboutCommand()
 {
-    m_session->onAbout([this] { m_prompts.about(this); });
+    m_core->session().onAbout([this] { m_prompts.about(this); });
 }
 
 void MainDialog::onFirmwareUpdate()
@@ -163,16 +160,13 @@ void MainDialog::onFirmwareUpdate()
     if (!m_seams.dumpFolder.empty()) {
         folders.dumpFolder = m_seams.dumpFolder;
     }
-    m_session->runBusy([&] {
-        FirmwareUpdate update(m_port, m_clock, m_exchange, m_ports, *this, m_bootloader, std::move(folders));
-        (void)update.run();
-    });
+    (void)m_core->runFirmwareUpdate(std::move(folders));
 }
 
 void MainDialog::closeEvent(QCloseEvent* event)
 {
     // A running exchange or update must end first; closing now would cut it off.
-    if (m_session->busy()) {
+    if (session().busy()) {
         event->ignore();
         return;
     }
@@ -181,7 +175,7 @@ void MainDialog::closeEvent(QCloseEvent* event)
 
 void MainDialog::reject()
 {
-    if (!m_session->busy()) {
+    if (!session().busy()) {
         QDialog::reject();
     }
 }

@@ -2,17 +2,14 @@
 
 #include "EventPumping.h"
 #include "Prompts.h"
-#include "app/core/ServiceSession.h"
+#include "app/core/ServiceCore.h"
 #include "link/Clock.h"
-#include "link/DriveExchange.h"
-#include "link/PortList.h"
 #include "link/ServiceHost.h"
 #include "link/qt/QtPortDeviceSource.h"
 #include "link/qt/QtSerialPort.h"
 #include "pages/OperatingDataPage.h"
 #include "pages/SettingsPage.h"
 #include "pages/SystemBeeper.h"
-#include "update/BootloaderLink.h"
 
 #include <QDialog>
 #include <QTimer>
@@ -41,8 +38,9 @@ struct MainDialogSeams {
     std::filesystem::path dumpFolder;
 };
 
-// "Zelvano": the one window of the program. It shows the state that ServiceSession and the
-// firmware update report and forwards every click to them; it holds no protocol logic.
+// "Zelvano": the one window of the program, a front end over ServiceCore. It shows the state that
+// the session and the firmware update report and forwards every click to them; it holds no
+// protocol logic.
 class MainDialog final : public QDialog, public ServiceHost {
     Q_OBJECT
 public:
@@ -53,7 +51,7 @@ public:
     // A control of the dialog's table by its id; nullptr for an unknown id.
     [[nodiscard]] QWidget* control(int id) const;
     [[nodiscard]] QPushButton* button(int id) const;
-    [[nodiscard]] ServiceSession& session() { return *m_session; }
+    [[nodiscard]] ServiceSession& session() { return m_core->session(); }
     [[nodiscard]] StatusPanes& statusPanes() const { return *m_status; }
     [[nodiscard]] PageSheet& sheet() const { return *m_sheet; }
     [[nodiscard]] SettingsPage& settingsPage() { return *m_settingsPage; }
@@ -99,15 +97,12 @@ private:
     QtSerialPort m_serialPort;
     PumpingPort m_port;
     QtPortDeviceSource m_systemDevices;
-    DriveExchange m_exchange;
-    PortList m_ports;
-    BootloaderLink m_bootloader;
     MainDialogSeams m_seams;
     SystemBeeper m_beeper;
     PageSheet* m_sheet = nullptr;
     SettingsPage* m_settingsPage = nullptr;
     OperatingDataPage* m_dataPage = nullptr;
-    std::unique_ptr<ServiceSession> m_session;
+    std::unique_ptr<ServiceCore> m_core;
     StatusPanes* m_status = nullptr;
     QComboBox* m_portList = nullptr;
     std::map<int, QWidget*> m_controls;

@@ -108,6 +108,12 @@ FrameResult DriveExchange::receiveFrame(std::uint8_t& replyCommand, std::uint8_t
     }
 }
 
+FrameResult DriveExchange::receiveFrame(ReplyFrame& reply, std::uint8_t capacity)
+{
+    reply = ReplyFrame{};
+    return receiveFrame(reply.replyCommand, reply.status, capacity, reply.length, reply.buffer.data());
+}
+
 // Blocks in the port's wait instead of spinning. A wait that gives up early (a closed or vanished
 // port) is made up with a sleep, so a dead line cannot spin a core for the whole time-out either.
 void DriveExchange::waitForReplyBytes()
@@ -189,9 +195,7 @@ FrameResult DriveExchange::exchange(std::uint8_t command, std::span<const std::u
 {
     const auto length = static_cast<std::uint8_t>(std::min(payload.size(), kMaxPayload));
     sendFrame(command, length, payload.empty() ? nullptr : payload.data());
-    reply = ReplyFrame{};
-    const FrameResult received =
-        receiveFrame(reply.replyCommand, reply.status, capacity, reply.length, reply.buffer.data());
+    const FrameResult received = receiveFrame(reply, capacity);
     return checkReply(received, command, reply.replyCommand, reply.status);
 }
 

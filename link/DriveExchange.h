@@ -1,8 +1,9 @@
 #pragma once
 
+#include "link/DriveCommands.h"
 #include "link/FrameResult.h"
+#include "link/ReplyFrame.h"
 
-#include <array>
 #include <cstdint>
 #include <span>
 #include <string>
@@ -12,25 +13,6 @@ namespace zelvano {
 class Clock;
 class SerialPort;
 class ServiceHost;
-
-// The header bytes and receive buffer of one reply. The buffer is laid out by frame position:
-// indexes 0 and 1 stay 0, payload byte k is at index k + 2 and the checksum follows the payload.
-struct ReplyFrame {
-    static constexpr std::size_t kBufferSize = 256; // any 8-bit capacity fits
-    static constexpr std::size_t kPayloadOffset = 2;
-
-    std::uint8_t replyCommand = 0;
-    std::uint8_t status = 0;
-    std::uint8_t length = 0;
-    std::array<std::uint8_t, kBufferSize> buffer{};
-
-    // Payload byte k, or 0 beyond the reply's length: a short reply must not lend its checksum
-    // byte, which the buffer holds right after the payload, to a value.
-    [[nodiscard]] std::uint8_t payloadByte(std::size_t k) const
-    {
-        return k < length && k + kPayloadOffset < buffer.size() ? buffer[k + kPayloadOffset] : 0;
-    }
-};
 
 // Request/reply exchanges with the running drive firmware. Every exchange is one request frame
 // (command, length, payload, checksum) answered by one reply frame (complement of the command,
@@ -57,6 +39,8 @@ public:
     // FrameChecksumError or FrameOverflow; bytes beyond the capacity are counted but not stored.
     [[nodiscard]] FrameResult receiveFrame(std::uint8_t& replyCommand, std::uint8_t& status,
                                            std::uint8_t capacity, std::uint8_t& length, std::uint8_t* buffer);
+    // receiveFrame into a fresh reply.
+    [[nodiscard]] FrameResult receiveFrame(ReplyFrame& reply, std::uint8_t capacity = kReplyCapacity);
     // Turns a failed exchange into its message box and, for a time-out or a reply from something
     // else than the drive firmware, into the disconnected state.
     [[nodiscard]] FrameResult checkReply(FrameResult result, std::uint8_t command, std::uint8_t replyCommand,

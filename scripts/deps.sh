@@ -8,13 +8,15 @@ build_packages=(cmake ninja-build g++ pkg-config
                 libgtest-dev libgmock-dev libssl-dev)
 bench_packages=(libbenchmark-dev)
 fuzz_packages=(clang libclang-rt-14-dev)
+format_packages=(clang-format git)
 
 case "${1:-build}" in
   build) wanted=("${build_packages[@]}") ;;
   bench) wanted=("${build_packages[@]}" "${bench_packages[@]}") ;;
   fuzz)  wanted=("${build_packages[@]}" "${fuzz_packages[@]}") ;;
-  all)   wanted=("${build_packages[@]}" "${bench_packages[@]}" "${fuzz_packages[@]}") ;;
-  *) echo "usage: $0 [build|bench|fuzz|all]" >&2; exit 2 ;;
+  format) wanted=("${format_packages[@]}") ;;
+  all)   wanted=("${build_packages[@]}" "${bench_packages[@]}" "${fuzz_packages[@]}" "${format_packages[@]}") ;;
+  *) echo "usage: $0 [build|bench|fuzz|format|all]" >&2; exit 2 ;;
 esac
 
 missing=()

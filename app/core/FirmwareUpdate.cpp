@@ -1,5 +1,6 @@
 #include "FirmwareUpdate.h"
 
+#include "DriveLine.h"
 #include "ServiceTexts.h"
 #include "UpdateTexts.h"
 #include "link/Clock.h"
@@ -60,18 +61,17 @@ struct FirmwareUpdate::Work : FirmwareImages {
     BootResult writeResult = BootOk;
 };
 
-FirmwareUpdate::FirmwareUpdate(SerialPort& port, Clock& clock, DriveExchange& exchange, PortList& ports,
-                               ServiceHost& host, BootloaderLink& bootloader, UpdateFolders folders)
-    : m_port(port), m_clock(clock), m_exchange(exchange), m_ports(ports), m_host(host),
-      m_bootloader(bootloader), m_folders(std::move(folders))
+FirmwareUpdate::FirmwareUpdate(const DriveLine& line, BootloaderLink& bootloader, UpdateFolders folders)
+    : m_port(line.port), m_clock(line.clock), m_exchange(line.exchange), m_ports(line.ports),
+      m_host(line.host), m_bootloader(bootloader), m_folders(std::move(folders))
 {
 }
 
 UpdateOutcome FirmwareUpdate::run()
 {
     auto images = std::make_unique<FirmwareImages>();
-    if (const UpdateOutcome outcome = prepare(*images); outcome != UpdateOutcome::Transferred) {
-        return outcome;
+    if (const PhaseResult ended = prepare(*images)) {
+        return *ended;
     }
     return runPrepared(*images);
 }
@@ -82,15 +82,15 @@ UpdateOutcome FirmwareUpdate::runPrepared(const FirmwareImages& images)
     static_cast<FirmwareImages&>(*work) = images;
     for (auto phase : {&FirmwareUpdate::enterBootloader, &FirmwareUpdate::carryOverDriveCells,
                        &FirmwareUpdate::eraseAndWrite}) {
-        if (const UpdateOutcome outcome = (this->*phase)(*work); outcome != UpdateOutcome::Transferred) {
-            return outcome;
+        if (const PhaseResult ended = (this->*phase)(*work)) {
+            return *ended;
         }
     }
     return verifyAndFinish(*work);
 }
 
 // Up to here neither the drive nor the connection is touched.
-UpdateOutcome FirmwareUpdate::prepare(FirmwareImages& work)
+FirmwareUpdate::PhaseResult FirmwareUpdate::prepare(FirmwareImages& work)
 {
     const std::optional<std::string> path = m_host.chooseFirmwareFile(m_folders.firmwareFolder.string());
     if (!path || path->empty()) {
@@ -131,10 +131,10 @@ UpdateOutcome FirmwareUpdate::prepare(FirmwareImages& work)
     if (!m_host.askOkCancel(text::kStartQuestion)) {
         return UpdateOutcome::Cancelled;
     }
-    return UpdateOutcome::Transferred;
+    return std::nullopt;
 }
 
-UpdateOutcome FirmwareUpdate::enterBootloader(Work& work)
+FirmwareUpdate::PhaseResult FirmwareUpdate::enterBootloader(Work& work)
 {
     m_host.repaintOperatingData();
     m_exchange.setConnected(false);
@@ -149,15 +149,13 @@ UpdateOutcome FirmwareUpdate::enterBootloader(Work& work)
     // not answer, and that is no failure here.
     ReplyFrame reply;
     (void)m_exchange.sendFrame(command::Identify, 0, nullptr);
-    const FrameResult probe = m_exchange.receiveFrame(reply.replyCommand, reply.status, kReplyCapacity,
-                                                      reply.length, reply.buffer.data());
+    const FrameResult probe = m_exchange.receiveFrame(reply);
     m_clock.sleepMs(kProbeSettleMs);
     if (probe == FrameOk) {
         m_probedVersion = DriveExchange::identificationText(reply.buffer.data());
         const std::uint8_t restart = action::EnterBootloader;
         (void)m_exchange.sendFrame(command::Action, 1, &restart);
-        (void)m_exchange.receiveFrame(reply.replyCommand, reply.status, kReplyCapacity, reply.length,
-                                      reply.buffer.data());
+        (void)m_exchange.receiveFrame(reply);
         work.appAnswered = true;
     }
 
@@ -169,13 +167,13 @@ UpdateOutcome FirmwareUpdate::enterBootloader(Work& work)
         return UpdateOutcome::BootloaderNotFound;
     }
     m_host.setConnectEnabled(false);
-    return UpdateOutcome::Transferred;
+    return std::nullopt;
 }
 
 // The drive keeps its own calibration and identity cells. A drive whose application did not answer
 // may still have been programmed before (an interrupted update leaves it in its bootloader): its
 // product tag tells, so its cells are not lost to the file's. A blank drive keeps the file's.
-UpdateOutcome FirmwareUpdate::carryOverDriveCells(Work& work)
+FirmwareUpdate::PhaseResult FirmwareUpdate::carryOverDriveCells(Work& work)
 {
     if (!work.appAnswered) {
         const std::optional<bool> programmed = driveHoldsProductTag();
@@ -183,7 +181,7 @@ UpdateOutcome FirmwareUpdate::carryOverDriveCells(Work& work)
             return endInBootloader(UpdateOutcome::EepromReadFailed, text::kEepromReadFailed);
         }
         if (!*programmed) {
-            return UpdateOutcome::Transferred;
+            return std::nullopt;
         }
     }
     for (const CarryOverRule& rule : kCarryOverRules) {
@@ -194,7 +192,7 @@ UpdateOutcome FirmwareUpdate::carryOverDriveCells(Work& work)
             return endInBootloader(UpdateOutcome::EepromReadFailed, text::kEepromReadFailed);
         }
     }
-    return UpdateOutcome::Transferred;
+    return std::nullopt;
 }
 
 // Whether the drive's EEPROM carries this product's tag; no value when it cannot be read.
@@ -207,7 +205,7 @@ std::optional<bool> FirmwareUpdate::driveHoldsProductTag()
     return tag[0] == EepromImage::kProductTag;
 }
 
-UpdateOutcome FirmwareUpdate::eraseAndWrite(Work& work)
+FirmwareUpdate::PhaseResult FirmwareUpdate::eraseAndWrite(Work& work)
 {
     if (!relocateResetVector(work.flash, m_bootloader.applicationWords())) {
         // Cannot happen after a bootloader was found, which checks the size; nothing is erased.
@@ -226,7 +224,7 @@ UpdateOutcome FirmwareUpdate::eraseAndWrite(Work& work)
     m_host.setStatusText(text::kStatusWrite);
     writeDump(kPatchedDumpName.data(), work);
     work.writeResult = m_bootloader.writeFlash(work.flash);
-    return UpdateOutcome::Transferred;
+    return std::nullopt;
 }
 
 // Words 0-3 must hold the drive's jump into its bootloader, or the drive cannot be reached again

@@ -17,6 +17,7 @@ class DriveExchange;
 class PortList;
 class SerialPort;
 class ServiceHost;
+struct DriveLine;
 
 // How an update ended, for callers that report it without a window (exit codes).
 enum class UpdateOutcome {
@@ -56,14 +57,16 @@ struct FirmwareImages {
 // and a disconnected tool. Every box, status text and progress step goes through the host.
 class FirmwareUpdate {
 public:
-    FirmwareUpdate(SerialPort& port, Clock& clock, DriveExchange& exchange, PortList& ports,
-                   ServiceHost& host, BootloaderLink& bootloader, UpdateFolders folders);
+    FirmwareUpdate(const DriveLine& line, BootloaderLink& bootloader, UpdateFolders folders);
+
+    // The result of a phase of run: no value goes on with the next phase, a value ends the update.
+    using PhaseResult = std::optional<UpdateOutcome>;
 
     UpdateOutcome run();
     // The two halves of run(), so that several drives get one file read and checked once: the
-    // file, its password, its sections, the first dump and the question (Transferred means "go
-    // on"); then the drive's part, from the bootloader to the restarted drive.
-    UpdateOutcome prepare(FirmwareImages& images);
+    // file, its password, its sections, the first dump and the question; then the drive's part,
+    // from the bootloader to the restarted drive.
+    PhaseResult prepare(FirmwareImages& images);
     UpdateOutcome runPrepared(const FirmwareImages& images);
 
     // The software version the drive's application answered the probe with; empty when it did
@@ -73,9 +76,9 @@ public:
 private:
     struct Work;
 
-    UpdateOutcome enterBootloader(Work& work);
-    UpdateOutcome carryOverDriveCells(Work& work);
-    UpdateOutcome eraseAndWrite(Work& work);
+    PhaseResult enterBootloader(Work& work);
+    PhaseResult carryOverDriveCells(Work& work);
+    PhaseResult eraseAndWrite(Work& work);
     UpdateOutcome verifyAndFinish(Work& work);
     [[nodiscard]] std::optional<bool> driveHoldsProductTag();
     [[nodiscard]] bool keepBootloaderJump(std::span<std::uint8_t, 8> startWords);

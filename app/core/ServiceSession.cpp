@@ -1,5 +1,6 @@
 #include "ServiceSession.h"
 
+#include "DriveLine.h"
 #include "ServiceTexts.h"
 #include "link/Clock.h"
 #include "link/DriveCommands.h"
@@ -9,8 +10,6 @@
 #include "link/ServiceHost.h"
 #include "pages/model/OperatingDataBlock.h"
 #include "pages/model/SettingsView.h"
-
-#include <array>
 
 namespace zelvano {
 
@@ -30,16 +29,6 @@ namespace {
 // A speed the drive reports as 0xFF shows as the first entry.
 constexpr std::uint8_t kUnsetSpeed = 0xFF;
 
-// The block as the reply carries it; bytes a short reply leaves out count as 0.
-OperatingDataBlock operatingDataOf(const ReplyFrame& reply)
-{
-    std::array<std::uint8_t, kReceivePayloadOffset + kOperatingDataPayloadBytes> buffer{};
-    for (std::size_t k = 0; k < kOperatingDataPayloadBytes; ++k) {
-        buffer[kReceivePayloadOffset + k] = reply.payloadByte(k);
-    }
-    return *decodeOperatingData(buffer);
-}
-
 std::int8_t asSigned(std::uint8_t value)
 {
     return static_cast<std::int8_t>(value);
@@ -47,10 +36,23 @@ std::int8_t asSigned(std::uint8_t value)
 
 } // namespace
 
-ServiceSession::ServiceSession(SerialPort& port, DriveExchange& exchange, PortList& ports, ServiceHost& host,
-                               Clock& clock, SettingsView& settings, OperatingDataView& data)
-    : m_port(port), m_exchange(exchange), m_ports(ports), m_host(host), m_clock(clock), m_settings(settings),
-      m_data(data)
+// What the connect sequence reads from the drive before it shows any of it.
+struct ServiceSession::DriveValues {
+    std::uint8_t speed = 0;
+    std::uint16_t ventilationDuration = 0;
+    std::uint16_t currentLimit = 0;
+    std::uint8_t signalFlags = 0;
+    std::uint8_t tiltWidth = 0;
+    std::uint8_t endPositionOpen = 0;
+    std::uint8_t endPositionClosed = 0;
+    std::uint32_t cycleCounter = 0;
+    std::uint8_t lastError = 0;
+    ReplyFrame operatingData;
+};
+
+ServiceSession::ServiceSession(const DriveLine& line, SettingsView& settings, OperatingDataView& data)
+    : m_port(line.port), m_exchange(line.exchange), m_ports(line.ports), m_host(line.host),
+      m_clock(line.clock), m_settings(settings), m_data(data)
 {
 }
 
@@ -147,66 +149,75 @@ void ServiceSession::readConfiguration()
 
 void ServiceSession::connectSequence()
 {
+    if (!identifyWithRetries()) {
+        return;
+    }
+    DriveValues values;
+    if (!readDriveValues(values)) {
+        return;
+    }
+    showDriveValues(values);
+}
+
+// A drive that is still starting up gets a new identify until it answers or the retry time is up.
+bool ServiceSession::identifyWithRetries()
+{
     const std::int64_t start = m_clock.wholeSeconds();
     if (m_ports.openSelectedPort() != PortOpenOk) {
         m_host.showMessage(text::kPortError);
-        return;
+        return false;
     }
-
     ReplyFrame reply;
     FrameResult received = FrameTimeout;
     do {
-        reply = ReplyFrame{};
         (void)m_exchange.sendFrame(command::Identify, 0, nullptr);
-        received = m_exchange.receiveFrame(reply.replyCommand, reply.status, kReplyCapacity, reply.length,
-                                           reply.buffer.data());
+        received = m_exchange.receiveFrame(reply);
     } while (received != FrameOk && m_clock.wholeSeconds() - start < kIdentifyRetrySeconds);
     if (m_exchange.checkReply(received, command::Identify, reply.replyCommand, reply.status) != FrameOk) {
         m_host.setConnectCaption(text::kConnect);
         m_port.close();
-        return;
+        return false;
     }
     m_settings.setSoftwareVersion(DriveExchange::identificationText(reply.buffer.data()));
     m_data.attachPort();
     m_host.setStatusText(text::kConnected);
+    return true;
+}
 
-    std::uint8_t speed = 0, unused = 0, signals = 0, tilt = 0, endOpen = 0, endClosed = 0, lastError = 0;
-    std::uint16_t duration = 0, currentLimit = 0;
-    std::uint32_t cycles = 0;
-    ReplyFrame block;
-    const bool allRead = m_exchange.getParameter8(parameter::Speed, speed) == FrameOk &&
-                         m_exchange.getParameter8(parameter::ConnectCheck, unused) == FrameOk &&
-                         m_exchange.getParameter16(parameter::VentilationDuration, duration) == FrameOk &&
-                         m_exchange.getParameter16(parameter::CurrentLimit, currentLimit) == FrameOk &&
-                         m_exchange.getParameter8(parameter::AcousticSignals, signals) == FrameOk &&
-                         m_exchange.getParameter8(parameter::TiltWidth, tilt) == FrameOk &&
-                         m_exchange.getParameter8(parameter::EndPositionOpen, endOpen) == FrameOk &&
-                         m_exchange.getParameter8(parameter::EndPositionClosed, endClosed) == FrameOk &&
-                         m_exchange.getParameter24(parameter::CycleCounter, cycles) == FrameOk &&
-                         m_exchange.getParameter8(parameter::LastError, lastError) == FrameOk &&
-                         m_exchange.getOperatingData(block) == FrameOk;
-    if (!allRead) {
-        return;
-    }
-    if (speed == kUnsetSpeed) {
-        speed = 0;
-    }
+// Stops at the first value that cannot be read; its box has been shown by then.
+bool ServiceSession::readDriveValues(DriveValues& values)
+{
+    std::uint8_t unused = 0;
+    return m_exchange.getParameter8(parameter::Speed, values.speed) == FrameOk &&
+           m_exchange.getParameter8(parameter::ConnectCheck, unused) == FrameOk &&
+           m_exchange.getParameter16(parameter::VentilationDuration, values.ventilationDuration) == FrameOk &&
+           m_exchange.getParameter16(parameter::CurrentLimit, values.currentLimit) == FrameOk &&
+           m_exchange.getParameter8(parameter::AcousticSignals, values.signalFlags) == FrameOk &&
+           m_exchange.getParameter8(parameter::TiltWidth, values.tiltWidth) == FrameOk &&
+           m_exchange.getParameter8(parameter::EndPositionOpen, values.endPositionOpen) == FrameOk &&
+           m_exchange.getParameter8(parameter::EndPositionClosed, values.endPositionClosed) == FrameOk &&
+           m_exchange.getParameter24(parameter::CycleCounter, values.cycleCounter) == FrameOk &&
+           m_exchange.getParameter8(parameter::LastError, values.lastError) == FrameOk &&
+           m_exchange.getOperatingData(values.operatingData) == FrameOk;
+}
 
-    m_host.showVentilation(operatingDataOf(block).ventilation != 0);
+void ServiceSession::showDriveValues(const DriveValues& values)
+{
+    m_host.showVentilation(decodeOperatingData(values.operatingData).ventilation != 0);
     m_exchange.setConnected(true);
     m_host.setConnectCaption(text::kDisconnect);
     enableDriveControls(true);
     m_settings.enableSettings(true);
 
-    m_settings.setSpeed(speed);
-    m_settings.setVentilationDuration(duration);
-    m_settings.setSignalFlags(signals);
-    m_settings.setTiltWidth(tilt);
-    m_data.setEndPositionOpen(asSigned(endOpen));
-    m_data.setEndPositionClosed(asSigned(endClosed));
-    m_data.setCurrentLimit(currentLimit);
-    m_data.setCycleCounter(cycles);
-    m_data.setLastError(lastError);
+    m_settings.setSpeed(values.speed == kUnsetSpeed ? 0 : values.speed);
+    m_settings.setVentilationDuration(values.ventilationDuration);
+    m_settings.setSignalFlags(values.signalFlags);
+    m_settings.setTiltWidth(values.tiltWidth);
+    m_data.setEndPositionOpen(asSigned(values.endPositionOpen));
+    m_data.setEndPositionClosed(asSigned(values.endPositionClosed));
+    m_data.setCurrentLimit(values.currentLimit);
+    m_data.setCycleCounter(values.cycleCounter);
+    m_data.setLastError(values.lastError);
 }
 
 void ServiceSession::writeConfiguration()
@@ -241,11 +252,11 @@ void ServiceSession::onVentilationPollTick(bool operatingDataPageExists)
     BusyScope scope(*this);
     ReplyFrame block;
     if (m_exchange.getOperatingData(block) == FrameOk) {
-        m_host.showVentilation(operatingDataOf(block).ventilation != 0);
+        m_host.showVentilation(decodeOperatingData(block).ventilation != 0);
     }
 }
 
-int ServiceSession::onGetOperatingData()
+FrameResult ServiceSession::onGetOperatingData()
 {
     if (busy() || !m_exchange.connected()) {
         return FrameRejected;
@@ -257,13 +268,13 @@ int ServiceSession::onGetOperatingData()
         return result;
     }
     m_fastPollRunning = true;
-    const bool ventilating = handOperatingDataToPage(operatingDataOf(reply), m_data);
+    const bool ventilating = handOperatingDataToPage(decodeOperatingData(reply), m_data);
     m_fastPollRunning = false;
     m_host.showVentilation(ventilating);
     return result;
 }
 
-int ServiceSession::onGetSlowOperatingData()
+FrameResult ServiceSession::onGetSlowOperatingData()
 {
     // The slow poll also runs nested inside the fast poll, when the drive reports state 35.
     if ((busy() && !m_fastPollRunning) || !m_exchange.connected()) {

@@ -15,6 +15,7 @@ class PortList;
 class SerialPort;
 class ServiceHost;
 class SettingsView;
+struct DriveLine;
 
 // The main dialog's behaviour without its widgets: connecting and disconnecting, the drive
 // buttons, the connect sequence and the configuration write, the ventilation poll of timer 1 and
@@ -27,8 +28,7 @@ public:
     // The connect sequence identifies for up to this many whole seconds before it gives up.
     static constexpr std::int64_t kIdentifyRetrySeconds = 10;
 
-    ServiceSession(SerialPort& port, DriveExchange& exchange, PortList& ports, ServiceHost& host,
-                   Clock& clock, SettingsView& settings, OperatingDataView& data);
+    ServiceSession(const DriveLine& line, SettingsView& settings, OperatingDataView& data);
 
     [[nodiscard]] bool busy() const { return m_busyDepth > 0; }
     [[nodiscard]] bool connected() const;
@@ -47,8 +47,8 @@ public:
 
     // Timer 1: polls the ventilation state while the operating-data page has no window.
     void onVentilationPollTick(bool operatingDataPageExists);
-    int onGetOperatingData() override;
-    int onGetSlowOperatingData() override;
+    FrameResult onGetOperatingData() override;
+    FrameResult onGetSlowOperatingData() override;
 
     // Menu "?": disconnects while the About box (showAbout) is open, then reconnects if it was
     // connected before.
@@ -60,8 +60,12 @@ public:
 
 private:
     class BusyScope;
+    struct DriveValues;
 
     void connectSequence();
+    [[nodiscard]] bool identifyWithRetries();
+    [[nodiscard]] bool readDriveValues(DriveValues& values);
+    void showDriveValues(const DriveValues& values);
     void resetAndReadEndPositions(std::uint8_t code);
     void disconnect();
     void enableDriveControls(bool on);

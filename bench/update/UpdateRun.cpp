@@ -1,5 +1,6 @@
 #include "UpdateRun.h"
 
+#include "app/core/DriveLine.h"
 #include "app/core/UpdateTexts.h"
 #include "link/Clock.h"
 #include "link/DriveExchange.h"
@@ -103,8 +104,8 @@ UpdateRun runWholeUpdate(std::chrono::milliseconds adapterLatency)
     const auto dumps =
         std::filesystem::temp_directory_path() / ("zelvano-bench-update-" + std::to_string(getpid()));
     std::filesystem::create_directories(dumps);
-    FirmwareUpdate update(bench.port, bench.clock, bench.exchange, bench.ports, bench.host, bench.bootloader,
-                          UpdateFolders{ZELVANO_DEMO_FIRMWARE_DIR, dumps});
+    FirmwareUpdate update(DriveLine{bench.port, bench.clock, bench.host, bench.exchange, bench.ports},
+                          bench.bootloader, UpdateFolders{ZELVANO_DEMO_FIRMWARE_DIR, dumps});
     const WireCounts wireBefore = bench.sim.wireCounts();
     bench.sim.clearRequests();
     const double toolCpuStart = cpuSeconds(RUSAGE_THREAD);

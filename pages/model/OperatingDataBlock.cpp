@@ -18,22 +18,19 @@ constexpr std::uint16_t kMilliampsPerCurrentStep = 2;
 
 } // namespace
 
-std::optional<OperatingDataBlock> decodeOperatingData(std::span<const std::uint8_t> receiveBuffer)
+OperatingDataBlock decodeOperatingData(const ReplyFrame& reply)
 {
-    if (receiveBuffer.size() < kReceivePayloadOffset + kOperatingDataPayloadBytes) {
-        return std::nullopt;
-    }
-    const auto payload = receiveBuffer.subspan(kReceivePayloadOffset, kOperatingDataPayloadBytes);
-    const auto asSigned = [&payload](std::size_t index) { return static_cast<std::int8_t>(payload[index]); };
+    const auto payload = [&reply](PayloadByte index) { return reply.payloadByte(index); };
+    const auto asSigned = [&payload](PayloadByte index) { return static_cast<std::int8_t>(payload(index)); };
     OperatingDataBlock block;
-    block.state = payload[StateByte];
+    block.state = payload(StateByte);
     block.position = asSigned(PositionByte);
     block.endPositionClosed = asSigned(EndClosedByte);
     block.endPositionOpen = asSigned(EndOpenByte);
-    block.motorCurrentMilliamps = static_cast<std::uint16_t>(payload[CurrentByte] * kMilliampsPerCurrentStep);
-    block.ventilation = payload[VentilationByte];
+    block.motorCurrentMilliamps = static_cast<std::uint16_t>(payload(CurrentByte) * kMilliampsPerCurrentStep);
+    block.ventilation = payload(VentilationByte);
     block.currentLimitMilliamps =
-        static_cast<std::uint16_t>(payload[LimitLowByte] | (payload[LimitHighByte] << 8));
+        static_cast<std::uint16_t>(payload(LimitLowByte) | (payload(LimitHighByte) << 8));
     return block;
 }
 

@@ -1,11 +1,10 @@
 #pragma once
 
 #include "OperatingDataView.h"
+#include "link/ReplyFrame.h"
 
 #include <cstddef>
 #include <cstdint>
-#include <optional>
-#include <span>
 
 namespace zelvano {
 
@@ -21,12 +20,9 @@ struct OperatingDataBlock {
 };
 
 inline constexpr std::size_t kOperatingDataPayloadBytes = 9;
-// Payload byte k sits at index k + 2 of a receive buffer.
-inline constexpr std::size_t kReceivePayloadOffset = 2;
 
-// Decodes the block from a receive buffer; nothing when the buffer cannot hold the whole block.
-[[nodiscard]] std::optional<OperatingDataBlock>
-decodeOperatingData(std::span<const std::uint8_t> receiveBuffer);
+// Decodes the block from its reply; bytes a short reply leaves out count as 0.
+[[nodiscard]] OperatingDataBlock decodeOperatingData(const ReplyFrame& reply);
 
 // Hands a block to the page in the order the page relies on (the samples before the state, so a
 // state-35 slow poll runs after the current has been taken). Returns whether a ventilation runs,

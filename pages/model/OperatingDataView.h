@@ -1,5 +1,7 @@
 #pragma once
 
+#include "link/FrameResult.h"
+
 #include <cstdint>
 
 namespace zelvano {
@@ -25,12 +27,13 @@ public:
 };
 
 // The page's synchronous requests to the main dialog, sent from its timer and from setState.
-// Each returns 1 without any exchange while not connected, else the FrameResult of the exchange.
+// Each returns FrameRejected without any exchange while not connected, else the result of the
+// exchange.
 class OperatingDataPoller {
 public:
     virtual ~OperatingDataPoller() = default;
-    virtual int onGetOperatingData() = 0;
-    virtual int onGetSlowOperatingData() = 0;
+    virtual FrameResult onGetOperatingData() = 0;
+    virtual FrameResult onGetSlowOperatingData() = 0;
 };
 
 } // namespace zelvano

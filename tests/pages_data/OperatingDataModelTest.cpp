@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <string>
 #include <vector>
@@ -92,13 +93,17 @@ TEST(OperatingDataTexts, ErasedSlowValuesReadAsZero)
     EXPECT_EQ(lastErrorCode(0xFE), 0xFE);
 }
 
-// A receive buffer as the frame layer leaves it: two bytes ahead of the payload.
-std::vector<std::uint8_t> receiveBuffer(std::array<std::uint8_t, kOperatingDataPayloadBytes> payload)
+// A reply as the frame layer leaves it, carrying the first `length` bytes of payload; the byte
+// after them is the checksum.
+ReplyFrame replyCarrying(std::array<std::uint8_t, kOperatingDataPayloadBytes> payload,
+                         std::size_t length = kOperatingDataPayloadBytes)
 {
-    std::vector<std::uint8_t> buffer = {0xB8, 0x00};
-    buffer.insert(buffer.end(), payload.begin(), payload.end());
-    buffer.push_back(0x00); // checksum
-    return buffer;
+    ReplyFrame reply;
+    reply.replyCommand = 0xB8;
+    reply.length = static_cast<std::uint8_t>(length);
+    std::copy_n(payload.begin(), length, reply.buffer.begin() + ReplyFrame::kPayloadOffset);
+    reply.buffer[ReplyFrame::kPayloadOffset + length] = 0x5A; // checksum
+    return reply;
 }
 
 TEST(OperatingDataBlock, DecodesEveryFieldFromItsPayloadByte)
@@ -113,23 +118,31 @@ TEST(OperatingDataBlock, DecodesEveryFieldFromItsPayloadByte)
         Case{{0xAA, 0x84, 0xFF, 0x00, 0x01, 255, 1, 0x00, 0x80}, {0x84, -1, 0, 1, 510, 1, 0x8000}},
     };
     for (const Case& c : cases) {
-        const auto block = decodeOperatingData(receiveBuffer(c.payload));
-        ASSERT_TRUE(block.has_value());
-        EXPECT_EQ(block->state, c.expected.state);
-        EXPECT_EQ(block->position, c.expected.position);
-        EXPECT_EQ(block->endPositionClosed, c.expected.endPositionClosed);
-        EXPECT_EQ(block->endPositionOpen, c.expected.endPositionOpen);
-        EXPECT_EQ(block->motorCurrentMilliamps, c.expected.motorCurrentMilliamps);
-        EXPECT_EQ(block->ventilation, c.expected.ventilation);
-        EXPECT_EQ(block->currentLimitMilliamps, c.expected.currentLimitMilliamps);
+        const OperatingDataBlock block = decodeOperatingData(replyCarrying(c.payload));
+        EXPECT_EQ(block.state, c.expected.state);
+        EXPECT_EQ(block.position, c.expected.position);
+        EXPECT_EQ(block.endPositionClosed, c.expected.endPositionClosed);
+        EXPECT_EQ(block.endPositionOpen, c.expected.endPositionOpen);
+        EXPECT_EQ(block.motorCurrentMilliamps, c.expected.motorCurrentMilliamps);
+        EXPECT_EQ(block.ventilation, c.expected.ventilation);
+        EXPECT_EQ(block.currentLimitMilliamps, c.expected.currentLimitMilliamps);
     }
 }
 
-TEST(OperatingDataBlock, RefusesABufferTooShortForTheBlock)
+TEST(OperatingDataBlock, FieldsAShortReplyLeavesOutReadAsZeroNotAsItsChecksum)
 {
-    const std::vector<std::uint8_t> shortBuffer(kReceivePayloadOffset + kOperatingDataPayloadBytes - 1, 0);
-    EXPECT_FALSE(decodeOperatingData(shortBuffer).has_value());
-    EXPECT_FALSE(decodeOperatingData({}).has_value());
+    const std::array<std::uint8_t, kOperatingDataPayloadBytes> payload = {0x00, 0x23, 0x9C, 0xF6, 0x0A,
+                                                                          200,  2,    0xFF, 0xFF};
+    const OperatingDataBlock block = decodeOperatingData(replyCarrying(payload, 6));
+    EXPECT_EQ(block.state, 0x23);
+    EXPECT_EQ(block.motorCurrentMilliamps, 400);
+    EXPECT_EQ(block.ventilation, 0);
+    EXPECT_EQ(block.currentLimitMilliamps, 0);
+
+    const OperatingDataBlock empty = decodeOperatingData(ReplyFrame{});
+    EXPECT_EQ(empty.state, 0);
+    EXPECT_EQ(empty.position, 0);
+    EXPECT_EQ(empty.currentLimitMilliamps, 0);
 }
 
 class RecordingView final : public OperatingDataView {
@@ -175,15 +188,15 @@ public:
     int fastPolls = 0;
     std::vector<int> slowPollsAtFastPoll;
 
-    int onGetOperatingData() override
+    FrameResult onGetOperatingData() override
     {
         ++fastPolls;
-        return 1;
+        return FrameRejected;
     }
-    int onGetSlowOperatingData() override
+    FrameResult onGetSlowOperatingData() override
     {
         slowPollsAtFastPoll.push_back(fastPolls);
-        return 1;
+        return FrameRejected;
     }
 };
 

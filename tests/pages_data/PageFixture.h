@@ -9,6 +9,7 @@
 #include <QString>
 #include <QWidget>
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <deque>
@@ -33,28 +34,31 @@ public:
     int slowPollsInsideFastPoll = 0;
     bool ventilationIndicator = false;
 
-    int onGetOperatingData() override
+    FrameResult onGetOperatingData() override
     {
         ++fastPolls;
         if (replies.empty()) {
-            return 3;
+            return FrameTimeout;
         }
-        std::vector<std::uint8_t> buffer = {0xB8, 0x00};
-        buffer.insert(buffer.end(), replies.front().begin(), replies.front().end());
+        ReplyFrame reply;
+        reply.replyCommand = 0xB8;
+        reply.length = static_cast<std::uint8_t>(replies.front().size());
+        std::copy(replies.front().begin(), replies.front().end(),
+                  reply.buffer.begin() + ReplyFrame::kPayloadOffset);
         replies.pop_front();
         m_insideFastPoll = true;
-        ventilationIndicator = handOperatingDataToPage(*decodeOperatingData(buffer), m_page);
+        ventilationIndicator = handOperatingDataToPage(decodeOperatingData(reply), m_page);
         m_insideFastPoll = false;
-        return 0;
+        return FrameOk;
     }
 
-    int onGetSlowOperatingData() override
+    FrameResult onGetSlowOperatingData() override
     {
         ++slowPolls;
         slowPollsInsideFastPoll += m_insideFastPoll ? 1 : 0;
         m_page.setCycleCounter(cycleCounter);
         m_page.setLastError(lastError);
-        return 0;
+        return FrameOk;
     }
 
 private:

@@ -1,5 +1,5 @@
-#include "link/PortDiscovery.h"
 #include "link/PortList.h"
+#include "link/PortDiscovery.h"
 #include "support/FakePort.h"
 #include "support/RecordingHost.h"
 

@@ -47,7 +47,7 @@ UpdateOutcome UpdateRig::run(const std::filesystem::path& file, std::u16string p
     host.files.push_back(file.string());
     host.passwords.push_back(std::move(password));
     host.questionAnswers.push_back(startAnswer);
-    FirmwareUpdate update(port, clock, exchange, ports, host, bootloader, folders);
+    FirmwareUpdate update(line, bootloader, folders);
     const std::int64_t start = clock.milliseconds();
     const UpdateOutcome outcome = update.run();
     m_elapsedMs = clock.milliseconds() - start;

@@ -2,6 +2,7 @@
 
 #include "TappedPort.h"
 #include "UpdateHost.h"
+#include "app/core/DriveLine.h"
 #include "app/core/FirmwareUpdate.h"
 #include "firmware_file/ScratchFolder.h"
 #include "link/DriveExchange.h"
@@ -54,6 +55,7 @@ public:
     NoDevices devices;
     DriveExchange exchange{port, clock, host};
     PortList ports;
+    DriveLine line{port, clock, host, exchange, ports};
     BootloaderLink bootloader;
     UpdateFolders folders;
 

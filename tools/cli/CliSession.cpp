@@ -6,23 +6,15 @@ namespace zelvano::cli {
 
 CliSession::CliSession(CliEnvironment& environment, const CliOptions& options, HostAnswers answers)
     : m_clock(environment.clock), m_host(environment.err, std::move(answers)),
-      m_exchange(m_port, m_clock, m_host), m_ports(environment.devices, m_port, m_host, options.ports),
-      m_session(m_port, m_exchange, m_ports, m_host, m_clock, m_settings, m_data),
-      m_bootloader(m_port, m_clock, [this](int percent) { m_host.setProgress(percent); })
+      m_core(ServiceSeams{m_port, m_clock, m_host, environment.devices, m_settings, m_data}, options.ports)
 {
-    m_data.setPoller(&m_session);
-    (void)m_ports.enumeratePorts();
-}
-
-CliSession::~CliSession()
-{
-    m_session.shutdown();
+    m_data.setPoller(&m_core.session());
 }
 
 bool CliSession::connect()
 {
-    m_session.readConfiguration();
-    return m_exchange.connected() && !m_host.failure();
+    m_core.session().readConfiguration();
+    return m_core.exchange().connected() && !m_host.failure();
 }
 
 ExitCode CliSession::result(ExitCode fallback) const

@@ -4,22 +4,18 @@
 #include "CliOperatingData.h"
 #include "CliOptions.h"
 #include "ConsoleHost.h"
-#include "app/core/ServiceSession.h"
-#include "link/DriveExchange.h"
-#include "link/PortList.h"
+#include "app/core/ServiceCore.h"
 #include "link/qt/QtSerialPort.h"
 #include "pages/model/SettingsModel.h"
-#include "update/BootloaderLink.h"
 
 namespace zelvano::cli {
 
-// Everything the main dialog owns for the life of the program, owned for one command: the port, the
-// exchange, the port list, the session core, both pages as models and the bootloader link. It ends
-// like the dialog: EndConnection without waiting, then the port is closed.
+// The command line's front end over ServiceCore for one command: the product port, the console
+// host and both pages as models. It ends like the dialog: EndConnection without waiting, then the
+// port is closed.
 class CliSession {
 public:
     CliSession(CliEnvironment& environment, const CliOptions& options, HostAnswers answers = {});
-    ~CliSession();
     CliSession(const CliSession&) = delete;
     CliSession& operator=(const CliSession&) = delete;
 
@@ -28,26 +24,21 @@ public:
     // The exit code of the run so far: the first failure box, else fallback.
     [[nodiscard]] ExitCode result(ExitCode fallback = ExitCode::Success) const;
 
-    [[nodiscard]] ServiceSession& session() { return m_session; }
-    [[nodiscard]] DriveExchange& exchange() { return m_exchange; }
-    [[nodiscard]] PortList& ports() { return m_ports; }
+    [[nodiscard]] ServiceCore& core() { return m_core; }
+    [[nodiscard]] ServiceSession& session() { return m_core.session(); }
+    [[nodiscard]] DriveExchange& exchange() { return m_core.exchange(); }
     [[nodiscard]] ConsoleHost& host() { return m_host; }
     [[nodiscard]] SettingsModel& settings() { return m_settings; }
     [[nodiscard]] CliOperatingData& data() { return m_data; }
-    [[nodiscard]] BootloaderLink& bootloader() { return m_bootloader; }
-    [[nodiscard]] SerialPort& port() { return m_port; }
     [[nodiscard]] Clock& clock() { return m_clock; }
 
 private:
     Clock& m_clock;
     ConsoleHost m_host;
     QtSerialPort m_port;
-    DriveExchange m_exchange;
-    PortList m_ports;
     SettingsModel m_settings;
     CliOperatingData m_data;
-    ServiceSession m_session;
-    BootloaderLink m_bootloader;
+    ServiceCore m_core;
 };
 
 } // namespace zelvano::cli

@@ -96,12 +96,7 @@ ExitCode runFirmwareUpdate(CliEnvironment& environment, const CliOptions& option
     if (options.dumpFolder) {
         folders.dumpFolder = std::filesystem::u8path(*options.dumpFolder);
     }
-    UpdateOutcome outcome = UpdateOutcome::Cancelled;
-    session.session().runBusy([&] {
-        FirmwareUpdate update(session.port(), session.clock(), session.exchange(), session.ports(),
-                              session.host(), session.bootloader(), std::move(folders));
-        outcome = update.run();
-    });
+    const UpdateOutcome outcome = session.core().runFirmwareUpdate(std::move(folders));
     return exitCodeForUpdate(outcome, session.host(), environment.err);
 }
 

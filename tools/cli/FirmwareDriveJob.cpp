@@ -57,7 +57,7 @@ std::string deviceFolderName(const std::string& device)
 // does not answer.
 std::string versionAfterRestart(CliSession& session)
 {
-    if (session.ports().openSelectedPort() != PortOpenOk) {
+    if (session.core().ports().openSelectedPort() != PortOpenOk) {
         return {};
     }
     // The application needs a moment to start, and the byte that checked for the bootloader's echo
@@ -68,10 +68,8 @@ std::string versionAfterRestart(CliSession& session)
     ReplyFrame reply;
     FrameResult received = FrameTimeout;
     do {
-        reply = ReplyFrame{};
         (void)session.exchange().sendFrame(command::Identify, 0, nullptr);
-        received = session.exchange().receiveFrame(reply.replyCommand, reply.status, kReplyCapacity,
-                                                   reply.length, reply.buffer.data());
+        received = session.exchange().receiveFrame(reply);
     } while (received != FrameOk &&
              session.clock().wholeSeconds() - start < ServiceSession::kIdentifyRetrySeconds);
     const bool fromApplication = received == FrameOk && reply.status == 0 &&
@@ -92,14 +90,13 @@ ExitCode prepareFirmware(CliEnvironment& environment, const CliOptions& options,
     CliOptions noPorts = options;
     noPorts.ports.clear();
     CliSession session(environment, noPorts, std::move(answers));
-    FirmwareUpdate update(session.port(), session.clock(), session.exchange(), session.ports(),
-                          session.host(), session.bootloader(), updateFolders(environment, options));
+    FirmwareUpdate update(session.core().line(), session.core().bootloader(),
+                          updateFolders(environment, options));
     // The hash before and after the reading must agree, or the record would name other bytes than
     // those programmed.
     firmware.sha256 = fileSha256(path);
-    const UpdateOutcome outcome = update.prepare(firmware.images);
-    if (outcome != UpdateOutcome::Transferred) {
-        return exitCodeForUpdate(outcome, session.host(), environment.err);
+    if (const FirmwareUpdate::PhaseResult ended = update.prepare(firmware.images)) {
+        return exitCodeForUpdate(*ended, session.host(), environment.err);
     }
     if (firmware.sha256.empty() || fileSha256(path) != firmware.sha256) {
         environment.err << "the firmware file changed while it was read\n";
@@ -124,8 +121,7 @@ DriveJob firmwareUpdateJob(CliEnvironment& environment, const CliOptions& option
         DriveOutcome outcome;
         UpdateOutcome ended = UpdateOutcome::Cancelled;
         session.session().runBusy([&] {
-            FirmwareUpdate update(session.port(), session.clock(), session.exchange(), session.ports(),
-                                  session.host(), session.bootloader(), std::move(own));
+            FirmwareUpdate update(session.core().line(), session.core().bootloader(), std::move(own));
             ended = update.runPrepared(firmware.images);
             outcome.versionBefore = update.probedVersion();
         });

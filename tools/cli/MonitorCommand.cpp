@@ -23,18 +23,18 @@ public:
     {
     }
 
-    int onGetOperatingData() override
+    FrameResult onGetOperatingData() override
     {
-        const int result = m_session.session().onGetOperatingData();
+        const FrameResult result = m_session.session().onGetOperatingData();
         if (result == FrameOk) {
             m_report.poll(elapsed(), m_session.data());
         }
         return result;
     }
 
-    int onGetSlowOperatingData() override
+    FrameResult onGetSlowOperatingData() override
     {
-        const int result = m_session.session().onGetSlowOperatingData();
+        const FrameResult result = m_session.session().onGetSlowOperatingData();
         if (result == FrameOk) {
             m_report.slow(elapsed(), m_session.data());
         }

@@ -1,0 +1,35 @@
+#include "ServiceCore.h"
+
+#include "link/ServiceHost.h"
+
+#include <utility>
+
+namespace zelvano {
+
+ServiceCore::ServiceCore(const ServiceSeams& seams, std::vector<std::string> extraPorts)
+    : m_exchange(seams.port, seams.clock, seams.host),
+      m_ports(seams.devices, seams.port, seams.host, std::move(extraPorts)), m_line{seams.port, seams.clock,
+                                                                                    seams.host, m_exchange,
+                                                                                    m_ports},
+      m_bootloader(seams.port, seams.clock, [&host = seams.host](int percent) { host.setProgress(percent); }),
+      m_session(m_line, seams.settings, seams.data)
+{
+    (void)m_ports.enumeratePorts();
+}
+
+ServiceCore::~ServiceCore()
+{
+    m_session.shutdown();
+}
+
+UpdateOutcome ServiceCore::runFirmwareUpdate(UpdateFolders folders)
+{
+    UpdateOutcome outcome = UpdateOutcome::Cancelled;
+    m_session.runBusy([&] {
+        FirmwareUpdate update(m_line, m_bootloader, std::move(folders));
+        outcome = update.run();
+    });
+    return outcome;
+}
+
+} // namespace zelvano
