@@ -17,7 +17,7 @@ template <class T> T takeNext(std::deque<T>& answers, T fallback)
 
 void ScriptedPrompts::message(QWidget*, const QString& text, const QString& detail)
 {
-    seen << QStringLiteral("message: ") + text;
+    seen << QStringLiteral("message ") + text;
     details << detail;
     if (whileOpen) {
         whileOpen();
@@ -26,13 +26,13 @@ void ScriptedPrompts::message(QWidget*, const QString& text, const QString& deta
 
 bool ScriptedPrompts::question(QWidget*, const QString& text)
 {
-    seen << QStringLiteral("question: ") + text;
+    seen << QStringLiteral("ask ") + text;
     return takeNext(questionAnswers, true);
 }
 
 std::optional<QString> ScriptedPrompts::firmwareFile(QWidget*, const QString& startFolder)
 {
-    seen << QStringLiteral("file");
+    seen << QStringLiteral("choose file");
     lastStartFolder = startFolder;
     return takeNext(files, std::optional<QString>{});
 }

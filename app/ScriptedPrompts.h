@@ -10,9 +10,10 @@
 
 namespace zelvano {
 
-// Prompts answered from a script instead of a human: every box is recorded ("message: TEXT",
-// "question: TEXT", "file", "password", "about") and answered with the next scripted answer, or
-// with OK / cancel when the script has none. Used by tests and by the screenshot renderer.
+// Prompts answered from a script instead of a human: every box is recorded in the words the tests'
+// recording host uses ("message TEXT", "ask TEXT", "choose file", "password", "about"; a message's
+// detail goes to details) and answered with the next scripted answer, or with OK / cancel when the
+// script has none. Used by tests and by the screenshot renderer.
 class ScriptedPrompts final : public Prompts {
 public:
     void message(QWidget* parent, const QString& text, const QString& detail) override;

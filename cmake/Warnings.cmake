@@ -16,10 +16,23 @@ function(zelvano_warnings target)
 endfunction()
 
 # A GoogleTest executable registered with CTest test by test; the widgets platform is offscreen.
+# APPLICATION picks the main: NONE (GoogleTest's own), CORE (a QCoreApplication, for the serial port)
+# or WIDGETS (a QApplication). Test programs live apart from the programs in bin/.
 function(zelvano_gtest target)
-    cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
+    cmake_parse_arguments(ARG "" "APPLICATION" "SOURCES;LIBS" ${ARGN})
+    if(NOT ARG_APPLICATION)
+        set(ARG_APPLICATION NONE)
+    endif()
+    set(mains NONE GTest::gtest_main CORE zelvano_test_main_core WIDGETS zelvano_test_main_widgets)
+    list(FIND mains ${ARG_APPLICATION} index)
+    if(index LESS 0)
+        message(FATAL_ERROR "zelvano_gtest(${target}): APPLICATION is NONE, CORE or WIDGETS")
+    endif()
+    math(EXPR index "${index} + 1")
+    list(GET mains ${index} main)
     add_executable(${target} ${ARG_SOURCES})
-    target_link_libraries(${target} PRIVATE ${ARG_LIBS} zelvano_test_support GTest::gtest GTest::gmock)
+    target_link_libraries(${target} PRIVATE ${main} ${ARG_LIBS} zelvano_test_support GTest::gtest GTest::gmock)
+    set_target_properties(${target} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests/bin)
     zelvano_warnings(${target})
     gtest_discover_tests(${target}
         DISCOVERY_TIMEOUT 30

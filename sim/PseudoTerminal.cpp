@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
+#include <poll.h>
 #include <pty.h>
 #include <string>
 #include <sys/ioctl.h>
@@ -113,6 +114,12 @@ void PseudoTerminal::close()
         m_slave = -1;
     }
     m_slavePath.clear();
+}
+
+bool PseudoTerminal::waitForToolBytes(std::chrono::milliseconds within) const
+{
+    pollfd wait{m_master, POLLIN, 0};
+    return isOpen() && poll(&wait, 1, static_cast<int>(within.count())) > 0 && (wait.revents & POLLIN) != 0;
 }
 
 std::size_t PseudoTerminal::read(std::uint8_t* buffer, std::size_t maxCount)

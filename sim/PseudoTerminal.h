@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -27,6 +28,8 @@ public:
     [[nodiscard]] const std::string& slavePath() const { return m_slavePath; }
     [[nodiscard]] const std::string& lastError() const { return m_lastError; }
 
+    // Whether the tool's bytes arrive within the wait (a peer that serves no event loop waits here).
+    [[nodiscard]] bool waitForToolBytes(std::chrono::milliseconds within) const;
     // What the tool has sent, up to maxCount bytes; 0 when nothing is queued.
     [[nodiscard]] std::size_t read(std::uint8_t* buffer, std::size_t maxCount);
     // Bytes written but not yet read by the tool.

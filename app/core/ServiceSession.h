@@ -18,7 +18,7 @@ class SettingsView;
 struct DriveLine;
 
 // The main dialog's behaviour without its widgets: connecting and disconnecting, the drive
-// buttons, the connect sequence and the configuration write, the ventilation poll of timer 1 and
+// buttons, the connect sequence and the configuration write, the ventilation poll and
 // the operating-data page's two requests. Every handler blocks until its exchanges are over.
 //
 // While a handler runs the session is busy: polls that arrive from timers meanwhile do nothing (so
@@ -45,7 +45,7 @@ public:
     // The button "Konfiguration schreiben".
     void writeConfiguration();
 
-    // Timer 1: polls the ventilation state while the operating-data page has no window.
+    // The ventilation poll timer: polls the ventilation state while the operating-data page has no window.
     void onVentilationPollTick(bool operatingDataPageExists);
     FrameResult onGetOperatingData() override;
     FrameResult onGetSlowOperatingData() override;

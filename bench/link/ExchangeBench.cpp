@@ -1,10 +1,11 @@
-#include "QuietHost.h"
 #include "RawPtyPeer.h"
 #include "link/Clock.h"
 #include "link/DriveCommands.h"
 #include "link/DriveExchange.h"
 #include "link/qt/QtSerialPort.h"
 #include "sim/DriveSimulator.h"
+#include "support/PtyClient.h"
+#include "support/SilentHost.h"
 
 #include <benchmark/benchmark.h>
 
@@ -41,7 +42,7 @@ void receiveAgainstSilence(benchmark::State& state, const std::string& device)
         return;
     }
     SystemClock clock;
-    QuietHost host;
+    test::SilentHost host; // benchmarks measure the exchange, not the boxes
     DriveExchange exchange(port, clock, host);
     double cpu = 0;
     double wall = 0;
@@ -91,7 +92,7 @@ struct SimulatorLine {
     QtSerialPort port;
     bool ready;
     SystemClock clock;
-    QuietHost host;
+    test::SilentHost host; // benchmarks measure the exchange, not the boxes
     DriveExchange exchange{port, clock, host};
 };
 
@@ -111,7 +112,7 @@ void BM_GetParameterVsRawPingPong(benchmark::State& state)
 {
     SimulatorLine line{DriveSimulatorOptions{}};
     RawPtyPeer raw(kRequest.size(), kReply);
-    RawPtyClient client(raw.slavePath());
+    test::PtyClient client(raw.slavePath());
     if (!line.ready) {
         state.SkipWithError("no simulator line");
         return;
@@ -121,7 +122,8 @@ void BM_GetParameterVsRawPingPong(benchmark::State& state)
     for (auto _ : state) {
         const double exchangeTime = timedGetParameter(line.exchange);
         const auto rawStart = std::chrono::steady_clock::now();
-        const bool rawOk = client.roundTrip(kRequest, kReply.size());
+        client.send(kRequest);
+        const bool rawOk = client.receive(kReply.size()).size() == kReply.size();
         const double rawTime = Seconds(std::chrono::steady_clock::now() - rawStart).count();
         if (exchangeTime < 0 || !rawOk) {
             state.SkipWithError("round trip failed");

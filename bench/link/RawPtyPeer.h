@@ -1,5 +1,7 @@
 #pragma once
 
+#include "sim/PseudoTerminal.h"
+
 #include <atomic>
 #include <cstdint>
 #include <string>
@@ -18,32 +20,16 @@ public:
     RawPtyPeer(const RawPtyPeer&) = delete;
     RawPtyPeer& operator=(const RawPtyPeer&) = delete;
 
-    [[nodiscard]] const std::string& slavePath() const { return m_slavePath; }
+    [[nodiscard]] const std::string& slavePath() const { return m_terminal.slavePath(); }
 
 private:
     void serve();
 
-    int m_master = -1;
-    std::string m_slavePath;
+    sim::PseudoTerminal m_terminal;
     std::size_t m_requestSize;
     std::vector<std::uint8_t> m_reply;
     std::atomic<bool> m_stop{false};
     std::thread m_thread;
-};
-
-// The tool side of a raw ping-pong: the slave opened raw and non-blocking.
-class RawPtyClient {
-public:
-    explicit RawPtyClient(const std::string& path);
-    ~RawPtyClient();
-    RawPtyClient(const RawPtyClient&) = delete;
-    RawPtyClient& operator=(const RawPtyClient&) = delete;
-
-    // Writes the request and waits (in poll) until replySize bytes are back; false on a failure.
-    [[nodiscard]] bool roundTrip(const std::vector<std::uint8_t>& request, std::size_t replySize);
-
-private:
-    int m_fd = -1;
 };
 
 } // namespace zelvano::bench

@@ -98,8 +98,8 @@ UpdateRun runWholeUpdate(std::chrono::milliseconds adapterLatency)
         return run;
     }
     bench.exchange.setConnected(true);
-    bench.host.firmwareFileAnswer = std::string(ZELVANO_DEMO_FIRMWARE_DIR) + "/demo.bin";
-    bench.host.passwordAnswer = widened(kDemoPassword);
+    bench.host.firmwareFiles.push_back(std::string(ZELVANO_DEMO_FIRMWARE_DIR) + "/demo.bin");
+    bench.host.passwords.push_back(widened(kDemoPassword));
 
     const auto dumps =
         std::filesystem::temp_directory_path() / ("zelvano-bench-update-" + std::to_string(getpid()));

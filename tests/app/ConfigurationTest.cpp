@@ -1,4 +1,4 @@
-#include "DialogFixture.h"
+#include "support/DialogFixture.h"
 
 #include "pages/NumericEdit.h"
 #include "pages/PageSheet.h"
@@ -35,7 +35,7 @@ TEST_F(ConfigurationTest, WriteSendsTheFourFramesInOrderAndShowsTheTiltValueAsEn
     EXPECT_EQ(seen[2], "53 2A 57");    // 120 mm = drive value 87
     EXPECT_EQ(seen[0].substr(0, 5), "53 28");
     EXPECT_EQ(seen[3].substr(0, 5), "53 2B");
-    EXPECT_EQ(prompts.seen, QStringList{"message: Die Konfiguration wurde erfolgreich übertragen"});
+    EXPECT_EQ(prompts.seen, QStringList{"message Die Konfiguration wurde erfolgreich übertragen"});
     EXPECT_EQ(sim.parameter(0x15), 21600u);
     EXPECT_EQ(sim.parameter(0x16), 87u);
 
@@ -50,7 +50,7 @@ TEST_F(ConfigurationTest, RefusedSecondStepStopsWithoutTheSuccessBox)
     click(kWriteConfiguration);
 
     EXPECT_EQ(requestsSeen().size(), 2u);
-    EXPECT_EQ(prompts.seen, QStringList{"message: Fehler bei Übertragung"});
+    EXPECT_EQ(prompts.seen, QStringList{"message Fehler bei Übertragung"});
     EXPECT_TRUE(dialog->session().connected());
 }
 

@@ -1,4 +1,4 @@
-#include "DialogFixture.h"
+#include "support/DialogFixture.h"
 
 #include "pages/SettingsPage.h"
 #include "resources/MainDialogLayout.h"
@@ -49,7 +49,7 @@ TEST_F(ConnectionTest, SilentDriveTimesOutOnTheFirstIdentify)
     click(kConnect);
 
     EXPECT_EQ(requestsSeen(), (Requests{"3F"}));
-    EXPECT_EQ(prompts.seen, QStringList{"message: Timeout"});
+    EXPECT_EQ(prompts.seen, QStringList{"message Timeout"});
     EXPECT_EQ(caption(), "Verbinden");
     EXPECT_EQ(status(), "Getrennt");
     EXPECT_FALSE(dialog->session().connected());
@@ -60,7 +60,7 @@ TEST_F(ConnectionTest, EchoingDeviceIsNotTheDrive)
     sim.setEcho(true);
     click(kConnect);
 
-    EXPECT_EQ(prompts.seen, QStringList{"message: Drive Antwortet nicht"});
+    EXPECT_EQ(prompts.seen, QStringList{"message Drive Antwortet nicht"});
     EXPECT_EQ(caption(), "Verbinden");
     EXPECT_EQ(status(), "Getrennt");
     EXPECT_FALSE(dialog->session().connected());
@@ -73,7 +73,7 @@ TEST_F(ConnectionTest, RefusedReadDuringConnectLeavesItDisconnectedAndTheNextPre
     sim.setStatusErrorOnParameter(0x14);
     click(kConnect);
 
-    EXPECT_EQ(prompts.seen, QStringList{"message: Fehler bei Übertragung"});
+    EXPECT_EQ(prompts.seen, QStringList{"message Fehler bei Übertragung"});
     EXPECT_EQ(caption(), "Verbinden");
     EXPECT_FALSE(dialog->session().connected());
     EXPECT_FALSE(anyDriveControlEnabled());
@@ -91,8 +91,8 @@ TEST_F(ConnectionTest, ChecksumAndOverflowDuringConnectAreNonFatal)
     const struct {
         void (DriveSimulator::*fault)(std::optional<std::uint8_t>);
         const char* box;
-    } cases[] = {{&DriveSimulator::setBadChecksumOnParameter, "message: falsche Prüfsumme"},
-                 {&DriveSimulator::setOverlongReplyOnParameter, "message: Overflow"}};
+    } cases[] = {{&DriveSimulator::setBadChecksumOnParameter, "message falsche Prüfsumme"},
+                 {&DriveSimulator::setOverlongReplyOnParameter, "message Overflow"}};
     for (const auto& c : cases) {
         prompts.seen.clear();
         (sim.*c.fault)(0x15);
@@ -118,7 +118,7 @@ TEST_F(ConnectionTest, ConnectSequenceAloneRetriesIdentifyForTenSecondsThenTimes
     EXPECT_LE(attempts, 5u);
     EXPECT_GE(tookMs, 10'000);
     EXPECT_LE(tookMs, 15'500);
-    EXPECT_EQ(prompts.seen, QStringList{"message: Timeout"});
+    EXPECT_EQ(prompts.seen, QStringList{"message Timeout"});
     EXPECT_EQ(caption(), "Verbinden");
     EXPECT_FALSE(dialog->session().connected());
 }
@@ -140,10 +140,10 @@ TEST_F(ConnectionTest, PortThatCannotBeOpenedShowsBothBoxesThenTimesOut)
     click(kConnect);
 
     ASSERT_EQ(prompts.seen.size(), 3);
-    EXPECT_EQ(prompts.seen[0], "message: com-port not opend");
+    EXPECT_EQ(prompts.seen[0], "message com-port not opend");
     EXPECT_FALSE(prompts.details[0].isEmpty());
-    EXPECT_EQ(prompts.seen[1], "message: COM-Port Fehler");
-    EXPECT_EQ(prompts.seen[2], "message: Timeout");
+    EXPECT_EQ(prompts.seen[1], "message COM-Port Fehler");
+    EXPECT_EQ(prompts.seen[2], "message Timeout");
     EXPECT_EQ(caption(), "Verbinden");
 }
 

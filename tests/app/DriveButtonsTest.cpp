@@ -1,4 +1,4 @@
-#include "DialogFixture.h"
+#include "support/DialogFixture.h"
 
 #include "pages/PageSheet.h"
 
@@ -33,7 +33,7 @@ TEST_F(DriveButtonsTest, VentilateShowsTheIndicatorOnlyWhenTheDriveAccepts)
     connectDrive();
     sim.setStatusErrorOnEveryRequest(true);
     click(kVentilate);
-    EXPECT_EQ(prompts.seen, QStringList{"message: Fehler bei Übertragung"});
+    EXPECT_EQ(prompts.seen, QStringList{"message Fehler bei Übertragung"});
     EXPECT_FALSE(dialog->statusPanes().ventilationShown());
     EXPECT_TRUE(dialog->session().connected());
 
@@ -65,7 +65,7 @@ TEST_F(DriveButtonsTest, FailedResetActionIsStillFollowedByTheRead)
 
     EXPECT_EQ(requestsSeen(), (Requests{"41 36", "47 1A"}));
     EXPECT_EQ(prompts.seen,
-              (QStringList{"message: Fehler bei Übertragung", "message: Fehler bei Übertragung"}));
+              (QStringList{"message Fehler bei Übertragung", "message Fehler bei Übertragung"}));
 }
 
 TEST_F(DriveButtonsTest, MasterResetAsksFirstAndCancelSendsNothing)
@@ -74,7 +74,7 @@ TEST_F(DriveButtonsTest, MasterResetAsksFirstAndCancelSendsNothing)
     prompts.questionAnswers = {false};
     dialog->session().onMasterReset();
     EXPECT_TRUE(requestsSeen().empty());
-    EXPECT_EQ(prompts.seen, QStringList{"question: Der Antrieb darf während des Resets und der ersten Fahrt "
+    EXPECT_EQ(prompts.seen, QStringList{"ask Der Antrieb darf während des Resets und der ersten Fahrt "
                                         "nicht eingekuppelt sein"});
 
     prompts.questionAnswers = {true};
@@ -88,7 +88,7 @@ TEST_F(DriveButtonsTest, TimeoutDuringAnActionDisconnects)
     sim.setSilent(true);
     click(kOpen);
 
-    EXPECT_EQ(prompts.seen, QStringList{"message: Timeout"});
+    EXPECT_EQ(prompts.seen, QStringList{"message Timeout"});
     EXPECT_EQ(caption(), "Verbinden");
     EXPECT_EQ(status(), "Getrennt");
     EXPECT_FALSE(anyDriveControlEnabled());

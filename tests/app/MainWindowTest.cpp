@@ -1,4 +1,4 @@
-#include "DialogFixture.h"
+#include "support/DialogFixture.h"
 
 #include "app/AboutDialog.h"
 #include "app/StatusPanes.h"

@@ -1,4 +1,4 @@
-#include "DialogFixture.h"
+#include "support/DialogFixture.h"
 
 #include "pages/OperatingDataPage.h"
 #include "pages/PageSheet.h"
@@ -33,7 +33,7 @@ TEST_F(PollingTest, BeforeTheDataTabIsShownOnlyTheVentilationPollTimerPollsAndIt
     runEventsFor(200);
     EXPECT_TRUE(dialog->statusPanes().ventilationShown());
 
-    // The simulated ventilation tilts, holds for 600 ms and closes; a poll of timer 1 then clears
+    // The simulated ventilation tilts, holds for 600 ms and closes; a ventilation poll then clears
     // the indicator.
     for (int i = 0; i < 40 && dialog->statusPanes().ventilationShown(); ++i) {
         runEventsFor(100);
@@ -89,7 +89,7 @@ TEST_F(PollingTest, NoExchangeStartsWhileAFailureBoxIsOpen)
     runEventsFor(300);
 
     ASSERT_FALSE(prompts.seen.isEmpty());
-    EXPECT_EQ(prompts.seen.front(), "message: Fehler bei Übertragung");
+    EXPECT_EQ(prompts.seen.front(), "message Fehler bei Übertragung");
     EXPECT_FALSE(connectedWhileOpen);
     EXPECT_EQ(requestsWhenClosed, requestsWhenOpened);
     EXPECT_FALSE(closedWhileOpen);
@@ -106,7 +106,7 @@ TEST_F(PollingTest, APollThatTimesOutDisconnectsAndLeavesThePageAsItWas)
     sim.setSilent(true);
     runEventsFor(600);
 
-    EXPECT_EQ(prompts.seen, QStringList{"message: Timeout"});
+    EXPECT_EQ(prompts.seen, QStringList{"message Timeout"});
     EXPECT_EQ(caption(), "Verbinden");
     EXPECT_FALSE(dialog->session().connected());
     EXPECT_EQ(field("c1028"), stateShown);

@@ -1,7 +1,6 @@
 #include "sim/SimulatorFixture.h"
 
-#include <pty.h>
-#include <unistd.h>
+#include "sim/PseudoTerminal.h"
 
 namespace zelvano::test {
 namespace {
@@ -154,14 +153,10 @@ TEST_F(ApplicationSide, HangUpRemovesTheDeviceAndStartOpensANewOne)
     EXPECT_FALSE(PtyClient(path).isOpen());
     // Another program's new terminal must not take the vanished number, or the tool's next try
     // of the old path would reach that program's device.
-    int master = -1;
-    int slave = -1;
-    char name[256] = {};
-    ASSERT_EQ(openpty(&master, &slave, name, nullptr, nullptr), 0);
-    EXPECT_NE(std::string(name), path);
+    sim::PseudoTerminal other;
+    ASSERT_TRUE(other.open()) << other.lastError();
+    EXPECT_NE(other.slavePath(), path);
     EXPECT_FALSE(PtyClient(path).isOpen());
-    ::close(slave);
-    ::close(master);
     ASSERT_TRUE(sim->start());
     PtyClient again(sim->slavePath());
     EXPECT_EQ(again.request(kIdentify).size(), 7u);

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "sim/DriveSimulator.h"
-#include "sim/PtyClient.h"
+#include "support/PtyClient.h"
 
 #include <gtest/gtest.h>
 #include <memory>

@@ -2,6 +2,7 @@
 
 #include "link/ServiceHost.h"
 
+#include <deque>
 #include <functional>
 #include <optional>
 #include <string>
@@ -11,12 +12,13 @@ namespace zelvano::test {
 
 // A ServiceHost that records every call in order as a readable line, with what the probes report
 // at that moment (the connected flag, whether the port is open), so the order of steps around a
-// box shows. Questions, the file dialog and the password dialog give the scripted answers.
+// box shows. Questions, the file dialog and the password dialog take the next scripted answer, and
+// the host keeps the state a real window would show afterwards.
 //
 // Lines: "message TEXT" or "message TEXT / DETAIL", "ask TEXT", "caption TEXT",
 // "connect enabled 0|1", "status TEXT", "controls 0|1", "ventilation 0|1",
 // "ports NAME,NAME selected=I enabled=0|1", "progress shown 0|1", "progress N", "repaint",
-// "choose file FOLDER", "password".
+// "choose file", "password".
 class RecordingHost final : public ServiceHost {
 public:
     struct Call {
@@ -30,19 +32,34 @@ public:
     std::function<bool()> portOpenProbe = [] { return false; };
     std::vector<Call> calls;
 
-    // What askOkCancel, chooseFirmwareFile and askPassword answer; no value means cancel.
-    bool okCancelAnswer = true;
-    std::optional<std::string> firmwareFileAnswer;
-    std::optional<std::u16string> passwordAnswer;
+    // The answers, taken in order; when a script runs out the question answers OK and the file and
+    // password dialogs are cancelled. No value means cancel.
+    std::deque<bool> okCancelAnswers;
+    std::deque<std::optional<std::string>> firmwareFiles;
+    std::deque<std::optional<std::u16string>> passwords;
+
+    // What the window shows: as a fresh, disconnected main dialog shows it until told otherwise.
+    std::string caption = "Verbinden";
+    std::string status;
+    bool connectEnabled = true;
+    bool driveControlsEnabled = false;
+    bool progressVisible = false;
+    // The folder the last file dialog started in.
+    std::string startFolder;
+    // Every message box's text and every status text, in order.
+    std::vector<std::string> messages;
+    std::vector<std::string> statusTexts;
 
     [[nodiscard]] std::vector<std::string> texts() const;
+    // The progress percentages reported while pane 0 showed statusText.
+    [[nodiscard]] std::vector<int> progressDuring(const std::string& statusText) const;
     // The line setPortList records for these arguments.
     [[nodiscard]] static std::string portsLine(const std::vector<std::string>& names, int selected,
                                                bool enabled);
 
     void showMessage(const std::string& text, const std::string& detail) override;
     bool askOkCancel(const std::string& text) override;
-    void setConnectCaption(const std::string& caption) override;
+    void setConnectCaption(const std::string& text) override;
     void setConnectEnabled(bool on) override;
     void setStatusText(const std::string& text) override;
     void enableDriveControls(bool on) override;
@@ -51,7 +68,7 @@ public:
     void showProgress(bool visible) override;
     void setProgress(int percent) override;
     void repaintOperatingData() override;
-    std::optional<std::string> chooseFirmwareFile(const std::string& startFolder) override;
+    std::optional<std::string> chooseFirmwareFile(const std::string& folder) override;
     std::optional<std::u16string> askPassword() override;
 
 private:

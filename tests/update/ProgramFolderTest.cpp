@@ -11,7 +11,7 @@ TEST(ProgramFolder, IsTheAbsoluteFolderOfThisTestProgramWithATrailingSeparator)
     ASSERT_FALSE(folder.empty());
     EXPECT_TRUE(folder.is_absolute());
     EXPECT_TRUE(folder.filename().empty()) << folder;
-    EXPECT_TRUE(std::filesystem::is_regular_file(folder / "zelvano_update_tests")) << folder;
+    EXPECT_TRUE(std::filesystem::is_regular_file(folder / "test_update")) << folder;
 }
 
 } // namespace

@@ -20,7 +20,7 @@ constexpr int kDataTab = 1;
 constexpr int kEventSliceMs = 5;
 constexpr milliseconds kNoiseBurstEvery{200};
 constexpr std::chrono::minutes kProgressEvery{1};
-const QString kMessagePrefix = QStringLiteral("message: ");
+const QString kMessagePrefix = QStringLiteral("message ");
 
 // The simulator's terminal, given as the one extra port, is the only entry of the port list.
 class NoDevices final : public PortDeviceSource {

@@ -1,0 +1,152 @@
+#include "UpdateRig.h"
+#include "app/MainDialog.h"
+#include "app/ScriptedPrompts.h"
+#include "app/StatusPanes.h"
+#include "resources/MainDialogLayout.h"
+#include "sim/DriveSimulator.h"
+
+#include <QProgressBar>
+#include <QPushButton>
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <memory>
+
+namespace zelvano::test {
+namespace {
+
+using namespace resources::main_dialog;
+
+const QString kStartQuestion = QStringLiteral("ask Firmware-File ist gültig, Firmware Update "
+                                              "starten\n\nSCHALTEN SIE DAS GERÄT NICHT AUS, BIS DER "
+                                              "VORGANG BEENDET IST !");
+constexpr std::array kDriveControls = {
+    kOpen, kClose, kStop, kVentilate, kPositionReset, kReadConfiguration, kWriteConfiguration};
+
+// The real main dialog, offscreen, against a simulated drive, on a clock twenty times as fast.
+class DialogUpdate : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(sim.start()) << sim.lastError();
+        MainDialogSeams seams;
+        seams.prompts = &prompts;
+        seams.devices = &noDevices;
+        seams.clock = &clock;
+        seams.firmwareFolder = scratch.path() / "firmware";
+        seams.dumpFolder = scratch.path();
+        dialog = std::make_unique<MainDialog>(std::vector<std::string>{sim.slavePath()}, seams);
+        dialog->show();
+    }
+
+    void click(int id) { dialog->button(id)->click(); }
+    void scriptUpdate(const std::filesystem::path& file)
+    {
+        prompts.files.emplace_back(QString::fromStdString(file.string()));
+        prompts.passwords.emplace_back(QStringLiteral("vexlo"));
+    }
+    [[nodiscard]] QString caption() const { return dialog->button(kConnect)->text(); }
+    [[nodiscard]] QString status() const { return dialog->statusPanes().stateText(); }
+    [[nodiscard]] bool anyDriveControlEnabled() const
+    {
+        return std::any_of(kDriveControls.begin(), kDriveControls.end(),
+                           [this](int id) { return dialog->control(id)->isEnabled(); });
+    }
+    void expectDisconnectedEnd() const
+    {
+        EXPECT_EQ(status(), "Getrennt");
+        EXPECT_EQ(caption(), "Verbinden");
+        EXPECT_TRUE(dialog->button(kConnect)->isEnabled());
+        EXPECT_FALSE(dialog->statusPanes().progressBar()->isVisible());
+        EXPECT_FALSE(anyDriveControlEnabled());
+        EXPECT_FALSE(dialog->session().connected());
+    }
+
+    ScratchFolder scratch;
+    DriveSimulator sim;
+    ScriptedPrompts prompts;
+    NoDevices noDevices;
+    ScaledClock clock{UpdateRig::kTimeScale};
+    std::unique_ptr<MainDialog> dialog;
+};
+
+TEST_F(DialogUpdate, ReadOnlyDemoFileUpdatesAConnectedDriveAndTheWindowEndsDisconnected)
+{
+    const std::filesystem::path demo = scratch.path() / "demo.bin";
+    std::filesystem::copy_file(std::filesystem::path(ZELVANO_DEMO_FIRMWARE_DIR) / "demo.bin", demo);
+    std::filesystem::permissions(demo, std::filesystem::perms::owner_read |
+                                           std::filesystem::perms::group_read |
+                                           std::filesystem::perms::others_read);
+    click(kConnect);
+    ASSERT_EQ(caption(), "Trennen") << prompts.seen.join(" / ").toStdString();
+    scriptUpdate(demo);
+    click(kFirmwareUpdate);
+
+    EXPECT_EQ(prompts.seen, (QStringList{"choose file", "password", kStartQuestion,
+                                         "message Firmware wurde erfolgreich übertragen"}));
+    EXPECT_EQ(prompts.lastStartFolder.toStdString(), (scratch.path() / "firmware").string());
+    expectDisconnectedEnd();
+    EXPECT_EQ(sim.mode(), DriveMode::Application);
+    EXPECT_TRUE(std::filesystem::exists(scratch.path() / "fwdump_mod.hex"));
+}
+
+TEST_F(DialogUpdate, VerifyMismatchEndsDisconnectedWithTheDriveInItsBootloader)
+{
+    const std::filesystem::path file = scratch.write("update.bin", testFirmwareFile());
+    sim.setVerifyMismatch(true);
+    scriptUpdate(file);
+    click(kFirmwareUpdate);
+
+    EXPECT_EQ(prompts.seen.last(), "message Firmware wurde nicht übertragen");
+    expectDisconnectedEnd();
+    EXPECT_EQ(sim.mode(), DriveMode::Bootloader);
+}
+
+// Up to the last question neither the drive nor the connection is touched.
+struct CancelCase {
+    const char* name;
+    bool fileChosen;
+    bool passwordGiven;
+    QStringList seen;
+};
+
+class CancelledUpdate : public DialogUpdate, public ::testing::WithParamInterface<CancelCase> {};
+
+TEST_P(CancelledUpdate, LeavesTheConnectionExactlyAsItWas)
+{
+    const std::filesystem::path file = scratch.write("update.bin", testFirmwareFile());
+    click(kConnect);
+    ASSERT_EQ(caption(), "Trennen") << prompts.seen.join(" / ").toStdString();
+    const QString statusBefore = status();
+    prompts.seen.clear();
+    sim.clearRequests();
+    if (GetParam().fileChosen) {
+        prompts.files.emplace_back(QString::fromStdString(file.string()));
+    }
+    if (GetParam().passwordGiven) {
+        prompts.passwords.emplace_back(QStringLiteral("vexlo"));
+    }
+    prompts.questionAnswers.push_back(false);
+    click(kFirmwareUpdate);
+
+    EXPECT_EQ(prompts.seen, GetParam().seen);
+    EXPECT_TRUE(sim.requests().empty());
+    EXPECT_TRUE(dialog->session().connected());
+    EXPECT_EQ(caption(), "Trennen");
+    EXPECT_EQ(status(), statusBefore);
+    EXPECT_TRUE(dialog->button(kConnect)->isEnabled());
+    EXPECT_FALSE(dialog->statusPanes().progressBar()->isVisible());
+    EXPECT_TRUE(std::all_of(kDriveControls.begin(), kDriveControls.end(),
+                            [this](int id) { return dialog->control(id)->isEnabled(); }));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Prompts, CancelledUpdate,
+    ::testing::Values(CancelCase{"FileDialog", false, false, {"choose file"}},
+                      CancelCase{"PasswordDialog", true, false, {"choose file", "password"}},
+                      CancelCase{"Warning", true, true, {"choose file", "password", kStartQuestion}}),
+    [](const auto& tested) { return std::string(tested.param.name); });
+
+} // namespace
+} // namespace zelvano::test

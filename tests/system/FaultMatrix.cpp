@@ -1,0 +1,249 @@
+#include "FaultMatrix.h"
+
+#include "UpdateExpectations.h"
+#include "UpdateRig.h"
+#include "update/FirmwareFile.h"
+
+#include <algorithm>
+#include <array>
+#include <chrono>
+#include <fstream>
+#include <thread>
+
+namespace zelvano::test {
+namespace {
+
+const std::string kNotFound = "Bootloader nicht gefunden";
+const std::string kEepromRead = "EEprom-Read fehlgeschlagen";
+const std::string kFlashRead = "Flash-Read fehlgeschlagen";
+const std::string kFlashErase = "Flash-Erase fehlgeschlagen";
+const std::string kNotTransferred = "Firmware wurde nicht übertragen";
+const std::string kTransferred = "Firmware wurde erfolgreich übertragen";
+
+constexpr std::int64_t kBootTimeoutMs = 5000;
+constexpr std::int64_t kProbeTimeoutMs = 3000;
+constexpr std::int64_t kFindTimeoutMs = 5 * kBootTimeoutMs;
+
+// What a fault at one kind of request must lead to, and the waits it may add to an update.
+struct Phase {
+    DriveMode mode;
+    std::uint8_t command;
+    const std::string& message;
+    // A corrupted reply can be survived where the procedure asks again or ignores the reply.
+    const std::string& corruptMessage;
+    std::int64_t extraWaitMs;
+};
+
+// A lost write reply also costs the verify and the erase of the top block their time-outs.
+const std::array<Phase, 10> kPhases{{
+    {DriveMode::Application, 0x3F, kNotFound, kNotFound, kProbeTimeoutMs + kFindTimeoutMs},
+    {DriveMode::Application, 0x41, kNotFound, kTransferred, kProbeTimeoutMs + kFindTimeoutMs},
+    {DriveMode::Bootloader, 0x00, kNotFound, kTransferred, kFindTimeoutMs},
+    {DriveMode::Bootloader, 0x05, kEepromRead, kEepromRead, kBootTimeoutMs},
+    {DriveMode::Bootloader, 0x01, kFlashRead, kFlashRead, kBootTimeoutMs},
+    {DriveMode::Bootloader, 0x03, kFlashErase, kFlashErase, kBootTimeoutMs},
+    {DriveMode::Bootloader, 0x04, kNotTransferred, kNotTransferred, 3 * kBootTimeoutMs},
+    {DriveMode::Bootloader, 0x02, kNotTransferred, kNotTransferred, 2 * kBootTimeoutMs},
+    {DriveMode::Bootloader, 0x06, kNotTransferred, kNotTransferred, kBootTimeoutMs},
+    {DriveMode::Bootloader, 0x08, kTransferred, kTransferred, kBootTimeoutMs},
+}};
+
+// The window and the drive after each way out.
+struct EndState {
+    const std::string& message;
+    const char* status;
+    bool portOpen;
+    bool driveInBootloader;
+};
+const std::array<EndState, 6> kEndStates{{
+    {kNotFound, "Getrennt", true, false},
+    {kEepromRead, "Bootloader...", true, true},
+    {kFlashRead, "Bootloader: Erase Flash", true, true},
+    {kFlashErase, "Bootloader: Erase Flash", true, true},
+    {kNotTransferred, "Getrennt", false, true},
+    {kTransferred, "Getrennt", false, false},
+}};
+
+constexpr auto kHangUpSettle = std::chrono::milliseconds(1000);
+// The technician's pause before trying again: longer than the drive takes to forget a partial frame,
+// such as the STX with which the tool looked for the bootloader after the run command.
+constexpr auto kPauseBeforeRetry = std::chrono::milliseconds(150);
+
+void aim(DriveSimulator& sim, Fault fault, const RequestSlot& slot)
+{
+    switch (fault) {
+    case Fault::Silence:
+        sim.silenceFromRequest(slot.mode, slot.number);
+        break;
+    case Fault::Corrupt:
+        sim.corruptReplyToRequest(slot.mode, slot.number);
+        break;
+    case Fault::HangUp:
+        sim.hangUpAtRequest(slot.mode, slot.number);
+        break;
+    }
+}
+
+// A hung-up drive closes its terminal once the tool has read what came before; then it can be
+// plugged in again under a new device path.
+bool reappear(DriveSimulator& sim)
+{
+    const auto until = std::chrono::steady_clock::now() + kHangUpSettle;
+    while (sim.isRunning() && !sim.slavePath().empty() && std::chrono::steady_clock::now() < until) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    sim.stop();
+    if (sim.slavePath().empty() || !sim.isRunning()) {
+        sim.hangUp();
+    }
+    return sim.start();
+}
+
+// A device that disappeared is released by the port at once, whatever the phase would leave open.
+void checkEndState(const UpdateRig& rig, const DriveSimulator& sim, bool deviceGone, FaultRun& result)
+{
+    const auto* end = std::find_if(kEndStates.begin(), kEndStates.end(),
+                                   [&result](const EndState& e) { return e.message == result.message; });
+    if (end == kEndStates.end()) {
+        return;
+    }
+    const RecordingHost& host = rig.host;
+    if (host.status != end->status) {
+        result.problems.push_back("pane 0 \"" + host.status + "\"");
+    }
+    const bool portOpen = end->portOpen && !deviceGone;
+    if (rig.port.isOpen() != portOpen) {
+        result.problems.push_back(portOpen ? "port closed" : "port left open");
+    }
+    if (host.caption != "Verbinden" || !host.connectEnabled || host.progressVisible ||
+        host.driveControlsEnabled || rig.exchange.connected()) {
+        result.problems.push_back("window not in its disconnected end state");
+    }
+    if (end->driveInBootloader && sim.mode() != DriveMode::Bootloader) {
+        result.problems.push_back("drive left its bootloader");
+    }
+}
+
+} // namespace
+
+std::string describe(const RequestSlot& slot)
+{
+    char text[64];
+    std::snprintf(text, sizeof text, "%s request %llu (%02X)",
+                  slot.mode == DriveMode::Application ? "application" : "bootloader",
+                  static_cast<unsigned long long>(slot.number), slot.command);
+    return text;
+}
+
+FaultMatrix::FaultMatrix(std::filesystem::path scratch) : m_scratch(std::move(scratch))
+{
+    m_firmware = m_scratch / "update.bin";
+    const std::vector<std::uint8_t> file = testFirmwareFile();
+    std::ofstream(m_firmware, std::ios::binary)
+        .write(reinterpret_cast<const char*>(file.data()), static_cast<std::streamsize>(file.size()));
+
+    DriveSimulator sim;
+    if (!sim.start()) {
+        return;
+    }
+    UpdateRig rig(sim.slavePath(), m_scratch);
+    if (rig.run(m_firmware) != UpdateOutcome::Transferred) {
+        return;
+    }
+    std::array<std::uint64_t, 2> counts{};
+    for (const SimulatedRequest& request : sim.requests()) {
+        const std::uint64_t number = ++counts[request.mode == DriveMode::Application ? 0 : 1];
+        m_reference.requests.push_back({request.mode, number, request.command});
+    }
+    m_reference.flash = sim.flash();
+    m_reference.eeprom = sim.eeprom();
+    m_reference.elapsedMs = rig.elapsedMs();
+}
+
+std::vector<RequestSlot> FaultMatrix::selection(std::size_t stride) const
+{
+    const std::vector<RequestSlot>& all = m_reference.requests;
+    std::vector<RequestSlot> chosen;
+    for (std::size_t i = 0; i < all.size(); ++i) {
+        const bool firstOfKind = i == 0 || all[i - 1].command != all[i].command;
+        const bool lastOfKind = i + 1 == all.size() || all[i + 1].command != all[i].command;
+        if (i % stride == 0 || firstOfKind || lastOfKind) {
+            chosen.push_back(all[i]);
+        }
+    }
+    return chosen;
+}
+
+FaultRun FaultMatrix::run(Fault fault, const RequestSlot& slot) const
+{
+    FaultRun result;
+    const auto* phase = std::find_if(kPhases.begin(), kPhases.end(), [&slot](const Phase& p) {
+        return p.mode == slot.mode && p.command == slot.command;
+    });
+    DriveSimulator sim;
+    if (phase == kPhases.end() || !sim.start()) {
+        result.problems.push_back("no phase or no drive");
+        return result;
+    }
+    aim(sim, fault, slot);
+    // The window keeps one bootloader link for its whole life, and with it what the link learnt.
+    std::optional<BootloaderLink::StartWords> startWords;
+    std::uint16_t startWordsFor = 0;
+    {
+        UpdateRig rig(sim.slavePath(), m_scratch);
+        (void)rig.run(m_firmware);
+        result.message = rig.host.messages.empty() ? "(none)" : rig.host.messages.back();
+        const std::string& expected = fault == Fault::Corrupt ? phase->corruptMessage : phase->message;
+        if (result.message != expected) {
+            result.problems.push_back("message \"" + result.message + "\" instead of \"" + expected + "\"");
+        }
+        checkEndState(rig, sim, fault == Fault::HangUp, result);
+        startWords = rig.bootloader.knownStartWords();
+        startWordsFor = rig.bootloader.applicationWords();
+        const std::int64_t bound =
+            m_reference.elapsedMs + phase->extraWaitMs + 2000 + m_reference.elapsedMs / 5;
+        if (rig.elapsedMs() > bound) {
+            result.problems.push_back("took " + std::to_string(rig.elapsedMs()) + " ms, bound " +
+                                      std::to_string(bound) + " ms");
+        }
+    }
+    sim.clearFaults();
+    std::this_thread::sleep_for(kPauseBeforeRetry);
+    if (fault == Fault::HangUp && !reappear(sim)) {
+        result.problems.push_back("drive did not reappear");
+        return result;
+    }
+    UpdateRig retry(sim.slavePath(), m_scratch);
+    if (startWords) {
+        retry.bootloader.rememberStartWords(*startWords, startWordsFor);
+    }
+    const UpdateOutcome outcome = retry.run(m_firmware);
+    const bool flashSame = sim.flash().bytes == m_reference.flash.bytes;
+    const bool eepromSame = sim.eeprom().bytes == m_reference.eeprom.bytes;
+    result.retrySucceeded = outcome == UpdateOutcome::Transferred && flashSame && eepromSame;
+    if (!result.retrySucceeded) {
+        result.problems.push_back(
+            "retry: " + (retry.host.messages.empty() ? std::string("(no box)") : retry.host.messages.back()) +
+            (flashSame ? "" : ", flash differs") + (eepromSame ? "" : ", EEPROM differs"));
+    }
+    return result;
+}
+
+void MatrixTally::add(const FaultRun& run)
+{
+    ++runs;
+    retriesSucceeded += run.retrySucceeded ? 1 : 0;
+    ++messages[run.message];
+}
+
+std::string MatrixTally::summary(const std::string& title) const
+{
+    std::string text = title + ": " + std::to_string(runs) + " runs, " + std::to_string(retriesSucceeded) +
+                       " second updates succeeded";
+    for (const auto& [message, count] : messages) {
+        text += "\n  " + std::to_string(count) + " x \"" + message + "\"";
+    }
+    return text;
+}
+
+} // namespace zelvano::test

@@ -1,0 +1,102 @@
+#include "FaultFixture.h"
+
+#include <functional>
+#include <tuple>
+
+namespace zelvano::test {
+namespace {
+
+constexpr DriveMode kApp = DriveMode::Application;
+// More payload bytes than either capacity (8 or 12) lets in.
+const std::vector<std::uint8_t> kTooMuchPayload(10, 0);
+
+struct Strike {
+    DriveSimulator& drive;
+    std::uint64_t request;
+    std::uint8_t reply;
+    const PhaseInfo& phase;
+};
+
+struct ReplyFault {
+    const char* name;
+    std::function<void(const Strike&)> arm;
+    const char* message;
+    // Ends the connection (time-out or wrong reply command).
+    bool fatal;
+};
+
+const ReplyFault kReplyFaults[] = {
+    {"Silence", [](const Strike& s) { s.drive.silenceFromRequest(kApp, s.request); }, "Timeout", true},
+    {"DeviceVanishes", [](const Strike& s) { s.drive.hangUpAtRequest(kApp, s.request); }, "Timeout", true},
+    {"CutAfterTwoReplyBytes", [](const Strike& s) { s.drive.cutLineAfterBytes(s.phase.bytesBefore + 2); },
+     "Timeout", true},
+    {"LengthLongerThanSent",
+     [](const Strike& s) {
+         s.drive.injectBeforeReplyTo(s.request, {s.reply, 0, 4, 0x01});
+         s.drive.silenceFromRequest(kApp, s.request);
+     },
+     "Timeout", true},
+    {"CorruptedByte", [](const Strike& s) { s.drive.corruptReplyToRequest(kApp, s.request); },
+     "falsche Prüfsumme", false},
+    {"NoiseByteAhead", [](const Strike& s) { s.drive.injectBeforeReplyTo(s.request, {0x00}); },
+     "falsche Prüfsumme", false},
+    {"LengthShorterThanSent",
+     [](const Strike& s) {
+         s.drive.injectBeforeReplyTo(s.request, {s.reply, 0, 0});
+     },
+     "falsche Prüfsumme", false},
+    {"OverlongReply",
+     [](const Strike& s) { s.drive.injectBeforeReplyTo(s.request, frame(s.reply, 0, kTooMuchPayload)); },
+     "Overflow", false},
+    {"StatusError", [](const Strike& s) { s.drive.injectBeforeReplyTo(s.request, frame(s.reply, 1, {})); },
+     "Fehler bei Übertragung", false},
+    {"EchoedCommand",
+     [](const Strike& s) { s.drive.injectBeforeReplyTo(s.request, frame(s.phase.requestCommand, 0, {})); },
+     "Drive Antwortet nicht", true},
+};
+
+class ReplyFaultTest : public FaultTest,
+                       public ::testing::WithParamInterface<std::tuple<Phase, std::size_t>> {};
+
+TEST_P(ReplyFaultTest, ShowsItsOneBoxEndsInItsStateAndStartsNoExchangeWhileTheBoxIsOpen)
+{
+    const auto [phase, index] = GetParam();
+    const ReplyFault& fault = kReplyFaults[index];
+    const PhaseInfo& info = phaseInfo(phase);
+    prepare(phase);
+    const auto reply = static_cast<std::uint8_t>(~info.requestCommand);
+    fault.arm(Strike{sim, faultyRequest(phase), reply, info});
+    runPhase(phase);
+
+    EXPECT_EQ(messages(), QStringList{QStringLiteral("message ") + QString::fromUtf8(fault.message)});
+    EXPECT_EQ(requestsWhileBoxOpen, 0u);
+    EXPECT_FALSE(connectedWhileBoxOpen);
+    const bool connecting = phase == Phase::ConnectIdentify || phase == Phase::ConnectRead;
+    if (fault.fatal) {
+        expectDisconnected(fault.name);
+    } else if (!connecting) {
+        expectConnected(fault.name);
+    } else {
+        // A failed connect leaves the dialog disconnected; a good identify has already shown
+        // "Verbunden" in pane 0.
+        EXPECT_EQ(caption(), "Verbinden");
+        EXPECT_EQ(status(), phase == Phase::ConnectRead ? "Verbunden" : "Getrennt");
+        EXPECT_FALSE(anyDriveControlEnabled());
+        EXPECT_FALSE(dialog->session().connected());
+    }
+}
+
+std::string caseName(const ::testing::TestParamInfo<std::tuple<Phase, std::size_t>>& info)
+{
+    return std::string(phaseInfo(std::get<0>(info.param)).name) + "_" +
+           kReplyFaults[std::get<1>(info.param)].name;
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryPhase, ReplyFaultTest,
+                         ::testing::Combine(::testing::Values(Phase::ConnectIdentify, Phase::ConnectRead,
+                                                              Phase::WriteConfiguration, Phase::LivePolling),
+                                            ::testing::Range<std::size_t>(0, std::size(kReplyFaults))),
+                         caseName);
+
+} // namespace
+} // namespace zelvano::test

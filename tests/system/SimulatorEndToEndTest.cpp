@@ -1,0 +1,126 @@
+#include "link/DriveCommands.h"
+#include "link/DriveExchange.h"
+#include "link/qt/QtSerialPort.h"
+#include "sim/DriveSimulator.h"
+#include "support/RecordingHost.h"
+#include "support/ScaledClock.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace zelvano::test {
+namespace {
+
+// The product port on the simulator's pseudo-terminal, the exchange on a clock ten times as fast.
+class SimulatorEndToEndTest : public ::testing::Test {
+protected:
+    static constexpr int kClockFactor = 10;
+
+    void SetUp() override
+    {
+        ASSERT_TRUE(sim.start()) << sim.lastError();
+        ASSERT_TRUE(port.open(sim.slavePath(), kDriveBaudRate)) << port.lastError();
+        host.connectedProbe = [this] { return exchange.connected(); };
+        host.portOpenProbe = [this] { return port.isOpen(); };
+        exchange.setConnected(true);
+    }
+
+    DriveSimulator sim;
+    QtSerialPort port;
+    ScaledClock clock{kClockFactor};
+    RecordingHost host;
+    DriveExchange exchange{port, clock, host};
+};
+
+TEST_F(SimulatorEndToEndTest, IdentifyGivesTheVersion)
+{
+    sim.setVersion("Q7x");
+    ReplyFrame reply;
+    EXPECT_EQ(exchange.identify(reply), FrameOk);
+    EXPECT_EQ(DriveExchange::identificationText(reply.buffer.data()), "Q7x");
+    EXPECT_TRUE(host.calls.empty());
+}
+
+TEST_F(SimulatorEndToEndTest, ParameterReadsOfEveryWidth)
+{
+    sim.setParameter(parameter::Speed, 3);
+    sim.setParameter(parameter::VentilationDuration, 1800);
+    sim.setParameter(parameter::CycleCounter, 0x0A0B0C);
+    std::uint8_t speed = 0;
+    std::uint16_t duration = 0;
+    std::uint32_t cycles = 0;
+    EXPECT_EQ(exchange.getParameter8(parameter::Speed, speed), FrameOk);
+    EXPECT_EQ(exchange.getParameter16(parameter::VentilationDuration, duration), FrameOk);
+    EXPECT_EQ(exchange.getParameter24(parameter::CycleCounter, cycles), FrameOk);
+    EXPECT_EQ(speed, 3);
+    EXPECT_EQ(duration, 1800);
+    EXPECT_EQ(cycles, 0x0A0B0Cu);
+}
+
+TEST_F(SimulatorEndToEndTest, WriteThenReadBack)
+{
+    EXPECT_EQ(exchange.setParameter16(parameter::SetVentilationDuration, 1234), FrameOk);
+    EXPECT_EQ(sim.parameter(parameter::VentilationDuration), 1234u);
+    ReplyFrame block;
+    EXPECT_EQ(exchange.getOperatingData(block), FrameOk);
+    EXPECT_EQ(block.length, 9);
+}
+
+TEST_F(SimulatorEndToEndTest, ActionReachesTheDrive)
+{
+    sim.clearRequests();
+    EXPECT_EQ(exchange.action(action::Stop), FrameOk);
+    const std::vector<SimulatedRequest> requests = sim.requests();
+    ASSERT_EQ(requests.size(), 1u);
+    EXPECT_EQ(requests[0].command, command::Action);
+    EXPECT_EQ(requests[0].payload, std::vector<std::uint8_t>{action::Stop});
+}
+
+struct FaultCase {
+    const char* name;
+    std::function<void(DriveSimulator&)> fault;
+    FrameResult result;
+    std::string message;
+    bool stillConnected;
+};
+
+TEST_F(SimulatorEndToEndTest, FaultSwitchesEndInTheirBoxes)
+{
+    const FaultCase cases[] = {
+        {"status error", [](DriveSimulator& s) { s.setStatusErrorOnParameter(parameter::CurrentLimit); },
+         FrameRejected, "message Fehler bei Übertragung", true},
+        {"bad checksum", [](DriveSimulator& s) { s.setBadChecksumOnParameter(parameter::CurrentLimit); },
+         FrameChecksumError, "message falsche Prüfsumme", true},
+        {"over-long reply", [](DriveSimulator& s) { s.setOverlongReplyOnParameter(parameter::CurrentLimit); },
+         FrameOverflow, "message Overflow", true},
+        {"echo", [](DriveSimulator& s) { s.setEcho(true); }, FrameRejected, "message Drive Antwortet nicht",
+         false},
+        {"silent", [](DriveSimulator& s) { s.setSilent(true); }, FrameTimeout, "message Timeout", false},
+    };
+    for (const FaultCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(port.open(sim.slavePath(), kDriveBaudRate));
+        exchange.setConnected(true);
+        host.calls.clear();
+        sim.clearFaults();
+        c.fault(sim);
+        std::uint16_t limit = 0xFFFF;
+        EXPECT_EQ(exchange.getParameter16(parameter::CurrentLimit, limit), c.result);
+        EXPECT_EQ(limit, 0);
+        ASSERT_FALSE(host.calls.empty());
+        EXPECT_EQ(host.calls.back().text, c.message);
+        EXPECT_EQ(exchange.connected(), c.stillConnected);
+        EXPECT_EQ(port.isOpen(), c.stillConnected);
+        // What the fault left on the line must not disturb the next exchange.
+        sim.clearFaults();
+        ASSERT_TRUE(port.open(sim.slavePath(), kDriveBaudRate));
+        EXPECT_EQ(exchange.getParameter16(parameter::CurrentLimit, limit), FrameOk);
+        EXPECT_EQ(limit, sim.parameter(parameter::CurrentLimit));
+    }
+}
+
+} // namespace
+} // namespace zelvano::test

@@ -1,0 +1,66 @@
+#pragma once
+
+#include "TappedPort.h"
+#include "app/core/DriveLine.h"
+#include "app/core/FirmwareUpdate.h"
+#include "link/DriveExchange.h"
+#include "link/PortDeviceSource.h"
+#include "link/PortList.h"
+#include "link/qt/QtSerialPort.h"
+#include "support/RecordingHost.h"
+#include "support/ScaledClock.h"
+#include "support/ScratchFolder.h"
+#include "update/BootloaderLink.h"
+#include "update/FirmwareWriter.h"
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace zelvano::test {
+
+// No adapter is attached: only the simulator's terminal, given like --port, is listed.
+class NoDevices final : public PortDeviceSource {
+public:
+    PortDeviceList listDevices() override { return {}; }
+};
+
+inline constexpr char16_t kTestPassword[] = u"vexlo";
+
+// Firmware for this product whose every EEPROM cell differs from the simulated drive's, so the
+// carry-over shows cell by cell, and whose flash words all differ from the drive's.
+[[nodiscard]] FirmwareContents testFirmwareContents();
+[[nodiscard]] std::vector<std::uint8_t> testFirmwareFile();
+
+// The update's core as the main dialog wires it, on the product port to a simulated drive, on a
+// clock ten times as fast: the 5 s time-outs of the bootloader take half a second.
+class UpdateRig {
+public:
+    static constexpr int kTimeScale = 10;
+
+    UpdateRig(const std::string& devicePath, std::filesystem::path dumpFolder);
+
+    // One press of "Firmware-Update": the file, the password and the answer to the last question
+    // are scripted; the host keeps what the window would have shown.
+    UpdateOutcome run(const std::filesystem::path& file, std::u16string password = kTestPassword,
+                      bool startAnswer = true);
+    // The clock's time the last run took.
+    [[nodiscard]] std::int64_t elapsedMs() const { return m_elapsedMs; }
+
+    ScaledClock clock{kTimeScale};
+    QtSerialPort productPort;
+    TappedPort port{productPort};
+    RecordingHost host;
+    NoDevices devices;
+    DriveExchange exchange{port, clock, host};
+    PortList ports;
+    DriveLine line{port, clock, host, exchange, ports};
+    BootloaderLink bootloader;
+    UpdateFolders folders;
+
+private:
+    std::int64_t m_elapsedMs = 0;
+};
+
+} // namespace zelvano::test
