@@ -160,6 +160,9 @@ void MainDialog::onFirmwareUpdate()
     if (!m_seams.dumpFolder.empty()) {
         folders.dumpFolder = m_seams.dumpFolder;
     }
+    if (m_seams.stateFolder) {
+        folders.stateFolder = m_seams.stateFolder;
+    }
     (void)m_core->runFirmwareUpdate(std::move(folders));
 }
 
@@ -279,9 +282,12 @@ void MainDialog::addAboutToSystemMenu()
 bool MainDialog::nativeEvent(const QByteArray& eventType, void* message, qintptr* result)
 {
     const auto* msg = static_cast<const MSG*>(message);
-    // Windows keeps the low four bits of a system command for itself.
+    // Windows keeps the low four bits of a system command for itself. No box opens inside a
+    // running exchange.
     if (msg->message == WM_SYSCOMMAND && (msg->wParam & 0xFFF0) == kAboutSystemCommand) {
-        m_prompts.about(this);
+        if (!session().busy()) {
+            m_prompts.about(this);
+        }
         *result = 0;
         return true;
     }

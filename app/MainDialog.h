@@ -36,6 +36,8 @@ struct MainDialogSeams {
     // Where the firmware update's file dialog starts and its dumps go; beside the program if empty.
     std::filesystem::path firmwareFolder;
     std::filesystem::path dumpFolder;
+    // Where the update keeps the drive's start words; the user's state folder if unset.
+    std::optional<std::filesystem::path> stateFolder;
 };
 
 // "Zelvano": the one window of the program, a front end over ServiceCore. It shows the state that

@@ -19,7 +19,7 @@ void WidgetPrompts::message(QWidget* parent, const QString& text, const QString&
 {
     QMessageBox box(QMessageBox::Warning, programName(), text, QMessageBox::Ok, parent);
     if (!detail.isEmpty()) {
-        box.setDetailedText(detail);
+        box.setInformativeText(detail);
     }
     box.exec();
 }

@@ -13,7 +13,7 @@ namespace zelvano {
 class Prompts {
 public:
     virtual ~Prompts() = default;
-    // One OK button, the warning icon, the program's name as title; detail as detailed text.
+    // One OK button, the warning icon, the program's name as title; detail, visible at once, under text.
     virtual void message(QWidget* parent, const QString& text, const QString& detail) = 0;
     // OK and Cancel with the warning icon; true for OK.
     virtual bool question(QWidget* parent, const QString& text) = 0;

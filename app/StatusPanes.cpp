@@ -1,5 +1,7 @@
 #include "StatusPanes.h"
 
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -7,6 +9,25 @@
 
 namespace zelvano {
 namespace {
+
+// The panes are laid out by hand (a QStatusBar would add its own spacing and change the widths),
+// so the status-bar role a screen reader looks for is given here.
+QAccessibleInterface* statusBarAccessible(const QString& className, QObject* object)
+{
+    if (className != QLatin1String(StatusPanes::staticMetaObject.className()) || !object->isWidgetType()) {
+        return nullptr;
+    }
+    return new QAccessibleWidget(static_cast<QWidget*>(object), QAccessible::StatusBar);
+}
+
+void installStatusBarAccessible()
+{
+    static const bool installed = [] {
+        QAccessible::installFactory(statusBarAccessible);
+        return true;
+    }();
+    static_cast<void>(installed);
+}
 
 QFrame* makePane(int width, QWidget* parent)
 {
@@ -26,6 +47,7 @@ StatusPanes::StatusPanes(int clientWidth, const QPixmap& ventilationOn, const QP
                          QWidget* parent)
     : QWidget(parent), m_onIcon(ventilationOn), m_offIcon(ventilationOff)
 {
+    installStatusBarAccessible();
     const int width0 = clientWidth * 3 / 6;
     const int width1 = (clientWidth - width0) * 3 / 4;
     const int width2 = (clientWidth - width0) / 4;

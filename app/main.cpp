@@ -1,6 +1,7 @@
 #include "MainDialog.h"
 #include "Translations.h"
 #include "link/PortArguments.h"
+#include "link/ProgramVersion.h"
 
 #include <QApplication>
 
@@ -8,9 +9,28 @@
 #include <string>
 #include <vector>
 
+namespace {
+
+constexpr const char* kUsage =
+    "usage: Zelvano [--port DEVICE]...\n"
+    "The service window for the Vexlo Drive. --port DEVICE lists a device that port\n"
+    "discovery cannot see first in the port list (repeatable).\n";
+
+} // namespace
+
 // ServiceApp: shows the main dialog modally; the program ends when it closes.
 int main(int argc, char* argv[])
 {
+    // Answered before the window system is asked for, so they work without a display.
+    const std::string first = argc > 1 ? argv[1] : "";
+    if (first == "--help" || first == "-h") {
+        std::fputs(kUsage, stdout);
+        return 0;
+    }
+    if (first == "--version") {
+        std::fputs(zelvano::versionLine("Zelvano").c_str(), stdout);
+        return 0;
+    }
     QApplication app(argc, argv);
     zelvano::installGermanTranslations(app);
 
@@ -20,9 +40,10 @@ int main(int argc, char* argv[])
     }
     const zelvano::PortArguments ports = zelvano::parsePortArguments(arguments);
     if (!ports.error.empty() || !ports.remaining.empty()) {
-        std::fprintf(stderr, "%s\nusage: Zelvano [--port DEVICE]...\n",
+        std::fprintf(stderr, "%s\n%s",
                      ports.error.empty() ? ("unknown argument: " + ports.remaining.front()).c_str()
-                                         : ports.error.c_str());
+                                         : ports.error.c_str(),
+                     kUsage);
         return 2;
     }
 

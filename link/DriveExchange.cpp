@@ -1,5 +1,6 @@
 #include "DriveExchange.h"
 
+#include "link/Cancellation.h"
 #include "link/Clock.h"
 #include "link/DriveCommands.h"
 #include "link/DriveTexts.h"
@@ -99,6 +100,8 @@ FrameResult DriveExchange::receiveFrame(std::uint8_t& replyCommand, std::uint8_t
             if (position > kHeaderBytes + length) {
                 return result == FrameOk && sum != 0 ? FrameChecksumError : result;
             }
+        } else if (m_cancel != nullptr && m_cancel->stopNow()) {
+            return FrameCancelled;
         } else {
             waitForReplyBytes();
         }
@@ -143,6 +146,9 @@ FrameResult DriveExchange::checkReply(FrameResult result, std::uint8_t command, 
     case FrameOverflow:
         reportKeepingConnection(text::kOverflow);
         return result;
+    case FrameCancelled:
+        m_connected = false;
+        return result;
     default:
         return result;
     }
@@ -177,6 +183,7 @@ void DriveExchange::reportForeignReply()
     m_port.close();
     m_host.setConnectCaption(text::kConnect);
     m_host.setStatusText(text::kDisconnected);
+    m_host.showVentilation(false);
     m_host.showMessage(text::kForeignReply);
 }
 
@@ -187,6 +194,7 @@ void DriveExchange::reportTimeout()
     m_host.setConnectCaption(text::kConnect);
     m_host.enableDriveControls(false);
     m_host.setStatusText(text::kDisconnected);
+    m_host.showVentilation(false);
     m_host.showMessage(text::kTimeout);
 }
 
@@ -275,11 +283,13 @@ FrameResult DriveExchange::endConnection()
     return exchange(command::EndConnection, {}, kReplyCapacity, reply);
 }
 
-std::string DriveExchange::identificationText(const std::uint8_t* buffer)
+std::string DriveExchange::identificationText(const ReplyFrame& reply)
 {
-    const std::uint8_t* text = buffer + ReplyFrame::kPayloadOffset;
-    const std::uint8_t* end = std::find(text, text + kIdentificationChars, std::uint8_t{0});
-    return std::string(text, end);
+    std::string text;
+    for (std::size_t k = 0; k < kIdentificationChars && reply.payloadByte(k) != 0; ++k) {
+        text.push_back(static_cast<char>(reply.payloadByte(k)));
+    }
+    return text;
 }
 
 } // namespace zelvano

@@ -10,6 +10,7 @@
 
 namespace zelvano {
 
+class ChainCancel;
 class Clock;
 class SerialPort;
 class ServiceHost;
@@ -31,18 +32,22 @@ public:
 
     [[nodiscard]] bool connected() const { return m_connected; }
     void setConnected(bool on) { m_connected = on; }
+    // A receive that waits gives up with FrameCancelled once this says stop; none by default.
+    void setCancel(ChainCancel* cancel) { m_cancel = cancel; }
 
     // Flushes, discards stale input, then writes command, length, payload (skipped when null) and
     // checksum one byte per write. Always 0; on a closed port nothing goes out.
     int sendFrame(std::uint8_t command, std::uint8_t length, const std::uint8_t* payload);
     // Reads one reply into buffer (at least capacity bytes). FrameOk, FrameTimeout,
-    // FrameChecksumError or FrameOverflow; bytes beyond the capacity are counted but not stored.
+    // FrameChecksumError, FrameOverflow or FrameCancelled; bytes beyond the capacity are counted but not
+    // stored.
     [[nodiscard]] FrameResult receiveFrame(std::uint8_t& replyCommand, std::uint8_t& status,
                                            std::uint8_t capacity, std::uint8_t& length, std::uint8_t* buffer);
     // receiveFrame into a fresh reply.
     [[nodiscard]] FrameResult receiveFrame(ReplyFrame& reply, std::uint8_t capacity = kReplyCapacity);
     // Turns a failed exchange into its message box and, for a time-out or a reply from something
-    // else than the drive firmware, into the disconnected state.
+    // else than the drive firmware, into the disconnected state (which nothing polls, so the
+    // ventilation indicator goes off too). A cancelled exchange shows nothing.
     [[nodiscard]] FrameResult checkReply(FrameResult result, std::uint8_t command, std::uint8_t replyCommand,
                                          std::uint8_t status);
 
@@ -63,8 +68,8 @@ public:
     [[nodiscard]] FrameResult endConnection();
 
     // The drive's software version from an identify reply: payload bytes 0 to 2, ending at the
-    // first zero byte.
-    [[nodiscard]] static std::string identificationText(const std::uint8_t* buffer);
+    // first zero byte or at the end of a shorter payload.
+    [[nodiscard]] static std::string identificationText(const ReplyFrame& reply);
 
 private:
     void waitForReplyBytes();
@@ -77,6 +82,7 @@ private:
     SerialPort& m_port;
     Clock& m_clock;
     ServiceHost& m_host;
+    ChainCancel* m_cancel = nullptr;
     bool m_connected = false;
 };
 

@@ -5,7 +5,8 @@
 namespace zelvano {
 
 // The outcome of one exchange with the running drive; 0 is success. receiveFrame gives FrameOk,
-// FrameTimeout, FrameChecksumError or FrameOverflow; checkReply adds FrameRejected. The values are
+// FrameTimeout, FrameChecksumError, FrameOverflow or, when the program is being stopped, FrameCancelled;
+// checkReply adds FrameRejected. The values are
 // fixed because callers pass them up unchanged.
 enum FrameResult : std::uint8_t {
     FrameOk = 0,
@@ -13,6 +14,7 @@ enum FrameResult : std::uint8_t {
     FrameTimeout = 3,
     FrameChecksumError = 4,
     FrameOverflow = 5,
+    FrameCancelled = 6,
 };
 
 } // namespace zelvano

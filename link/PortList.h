@@ -17,7 +17,7 @@ enum PortOpenResult : int {
     PortOpenFailed = -2,
 };
 
-// The box shown when the chosen port does not open; the system's reason goes into its detail.
+// The box shown when the chosen port does not open; the reason and a hint go into its detail.
 inline constexpr const char* kPortNotOpenedText = "com-port not opend";
 
 // The port list of the main dialog: its entries, the selection, whether it is

@@ -15,7 +15,7 @@ public:
     virtual ~ServiceHost() = default;
 
     // A modal box with one OK button, the warning icon and the program's name as its title.
-    // detail, when not empty, is shown as the box's detailed text.
+    // detail, when not empty, is the reason and what to do, shown under the text at once.
     virtual void showMessage(const std::string& text, const std::string& detail = {}) = 0;
     // A modal box with OK and Cancel and the warning icon; true for OK.
     virtual bool askOkCancel(const std::string& text) = 0;

@@ -6,6 +6,7 @@
 #include "resources/qt/DialogBuilder.h"
 
 #include <QCheckBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTimer>
@@ -60,6 +61,7 @@ void OperatingDataPage::bindControls(QWidget& window)
         resources::buildDialog(resources::kOperatingDataPageLayout, &window, makePlot);
     m_plot = static_cast<CurrentPlot*>(built.controls.at(ids::kCurrentPlot));
     m_plot->placeOver(m_plot->geometry());
+    placeTimeAxisLabels(built.controls);
     for (const auto& [id, widget] : built.controls) {
         if (auto* field = qobject_cast<QLineEdit*>(widget)) {
             m_fields.emplace(id, field);
@@ -70,6 +72,23 @@ void OperatingDataPage::bindControls(QWidget& window)
     QObject::connect(m_stopStart, &QPushButton::clicked, &window, [this] { onStopStart(); });
     m_pollTimer = new QTimer(&window);
     QObject::connect(m_pollTimer, &QTimer::timeout, &window, [this] { pollTick(); });
+}
+
+// The tick marks' step is whole pixels, so labels placed in dialog units drift off them towards
+// the right. Each label is centred under its mark; the unit moves with the last label, so the two
+// cannot run into each other.
+void OperatingDataPage::placeTimeAxisLabels(const std::map<int, QWidget*>& controls)
+{
+    int lastShift = 0;
+    for (const ids::TimeAxisLabel& entry : ids::kTimeAxisLabels) {
+        auto* label = static_cast<QLabel*>(controls.at(entry.id));
+        const int textWidth = label->fontMetrics().horizontalAdvance(label->text());
+        const int x = m_plot->x() + timeTickX(m_plot->plotSize().width(), entry.tick) - textWidth / 2;
+        lastShift = x - label->x();
+        label->move(x, label->y());
+    }
+    QWidget* unit = controls.at(ids::kTimeUnitLabel);
+    unit->move(unit->x() + lastShift, unit->y());
 }
 
 void OperatingDataPage::setField(int id, const QString& text)

@@ -64,6 +64,7 @@ public:
 
 private:
     void bindControls(QWidget& window);
+    void placeTimeAxisLabels(const std::map<int, QWidget*>& controls);
     void setField(int id, const QString& text);
 
     QString m_positionText;

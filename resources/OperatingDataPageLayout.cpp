@@ -10,8 +10,10 @@ using namespace operating_data_page;
 
 constexpr std::uint32_t kField = Disabled | AutoScroll;
 
-// The values in two columns at the top, the chart group below. The axis labels are fixed texts
-// placed so that, with this dialog's font, they fall on the chart's scale and its tick marks.
+// The values in two columns at the top, the chart group below. The current axis labels are fixed
+// texts placed so that, with this dialog's font, they fall on the chart's scale. The time axis
+// labels start where the table puts them; the page then centres them under their tick marks, whose
+// step is whole pixels and so does not follow dialog units.
 // clang-format off
 constexpr std::array kControls = {
     ControlEntry{kNoId, K::LabelRight, "Position", 95, 12, 26, 8, NoFlags},
@@ -43,10 +45,10 @@ constexpr std::array kControls = {
     ControlEntry{kNoId, K::LabelRight, "200", 8, 179, 13, 8, NoFlags},
     ControlEntry{kNoId, K::LabelRight, "100", 8, 204, 13, 8, NoFlags},
     ControlEntry{kNoId, K::LabelRight, "0", 13, 230, 8, 8, NoFlags},
-    ControlEntry{kNoId, K::Label, "0", 34, 244, 8, 8, NoFlags},
-    ControlEntry{kNoId, K::Label, "5", 200, 244, 8, 8, NoFlags},
-    ControlEntry{kNoId, K::Label, "10", 364, 244, 10, 8, NoFlags},
-    ControlEntry{kNoId, K::Label, "[s]", 379, 243, 12, 8, NoFlags},
+    ControlEntry{kTimeLabel0, K::Label, "0", 34, 244, 8, 8, NoFlags},
+    ControlEntry{kTimeLabel5, K::Label, "5", 200, 244, 8, 8, NoFlags},
+    ControlEntry{kTimeLabel10, K::Label, "10", 364, 244, 10, 8, NoFlags},
+    ControlEntry{kTimeUnitLabel, K::Label, "[s]", 379, 243, 12, 8, NoFlags},
 };
 // clang-format on
 

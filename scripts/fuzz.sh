@@ -20,12 +20,18 @@ root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 build="${ZELVANO_FUZZ_BUILD:-$root/build/fuzz}"
 
 # Each target with the longest input worth trying: a drive frame with noise around it, a reply
-# that can fill any capacity, a whole firmware file with bytes behind it, a numeric field's text.
+# that can fill any capacity, a whole firmware file with bytes behind it, the plaintext of every
+# section, a numeric field's text, a HEX file of some records, a few command-line values, the
+# tool's bytes of several requests.
 targets=(
   "receive_frame 1024"
   "boot_reply 9000"
   "firmware_file 17000"
+  "firmware_sections 16700"
   "whole_number 256"
+  "intel_hex 4096"
+  "cli_values 512"
+  "sim_frames 2048"
 )
 
 "$root/scripts/deps.sh" fuzz

@@ -5,15 +5,7 @@ set -euo pipefail
 bin=$1
 shift
 
-if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ] && [ -z "${QT_QPA_PLATFORM:-}" ]; then
-    cat >&2 <<'TEXT'
-There is no display to show Zelvano's window on (neither DISPLAY nor WAYLAND_DISPLAY is set).
-Run it from a desktop session, or over SSH with X forwarding (ssh -X), or in a virtual display:
-    sudo apt-get install xvfb && xvfb-run -a ./run
-To look at it without any display, render screenshots instead: ./run screenshots
-TEXT
-    exit 1
-fi
+"$(dirname "$0")/require-display.sh"
 
 run_dir=$(mktemp -d)
 trap 'kill "${sim_pid:-}" 2>/dev/null || true; rm -rf "$run_dir"' EXIT

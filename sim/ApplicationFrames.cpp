@@ -1,5 +1,7 @@
 #include "sim/ApplicationFrames.h"
 
+#include <algorithm>
+#include <array>
 #include <numeric>
 
 namespace zelvano::sim {
@@ -8,6 +10,8 @@ namespace {
 
 constexpr std::size_t kHeaderBytes = 2;
 constexpr std::size_t kChecksumBytes = 1;
+// Identify, Action, EndConnection, GetParameter, SetParameter.
+constexpr std::array<std::uint8_t, 5> kCommandCodes{0x3F, 0x41, 0x43, 0x47, 0x53};
 
 std::uint8_t byteSum(std::span<const std::uint8_t> bytes)
 {
@@ -22,6 +26,10 @@ std::optional<SimulatedRequest> ApplicationFrameParser::feed(std::uint8_t byte, 
         m_frame.clear();
     }
     m_lastByte = at;
+    if (m_frame.empty() && m_sync == FrameSync::CommandStartsFrame &&
+        std::find(kCommandCodes.begin(), kCommandCodes.end(), byte) == kCommandCodes.end()) {
+        return std::nullopt;
+    }
     m_frame.push_back(byte);
     if (m_frame.size() < kHeaderBytes || m_frame.size() < kHeaderBytes + m_frame[1] + kChecksumBytes) {
         return std::nullopt;

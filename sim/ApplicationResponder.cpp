@@ -16,6 +16,7 @@ constexpr std::uint8_t kSetParameter = 0x53;
 constexpr std::uint8_t kRestartIntoBootloader = '9';
 constexpr std::size_t kVersionChars = 3;
 constexpr std::uint8_t kChecksumDamage = 0x55;
+constexpr std::array<std::uint8_t, 2> kOperatingDataRequest{DriveState::kOperatingDataBlock, 0x00};
 
 } // namespace
 
@@ -69,9 +70,11 @@ std::optional<Response> ApplicationResponder::respond(const SimulatedRequest& re
 
 ApplicationResponder::Answer ApplicationResponder::identify(const std::vector<std::uint8_t>&, SimTime)
 {
-    std::vector<std::uint8_t> text(kVersionChars, 0);
-    std::copy_n(m_drive.version.begin(), std::min(kVersionChars, m_drive.version.size()), text.begin());
-    return {kStatusOk, text, {}};
+    // A drive sends as many characters as its version has, up to three.
+    const std::size_t chars = std::min(kVersionChars, m_drive.version.size());
+    return {kStatusOk,
+            {m_drive.version.begin(), m_drive.version.begin() + static_cast<std::ptrdiff_t>(chars)},
+            {}};
 }
 
 ApplicationResponder::Answer ApplicationResponder::action(const std::vector<std::uint8_t>& payload,
@@ -94,13 +97,19 @@ ApplicationResponder::Answer ApplicationResponder::endConnection(const std::vect
 ApplicationResponder::Answer ApplicationResponder::getParameter(const std::vector<std::uint8_t>& payload,
                                                                 SimTime now)
 {
-    if (payload.empty()) {
+    // A drive takes only the requests it defines: the parameter number alone, or the block's
+    // number followed by 0x00.
+    const bool block = !payload.empty() && payload[0] == DriveState::kOperatingDataBlock;
+    const bool defined = block ? std::equal(payload.begin(), payload.end(), kOperatingDataRequest.begin(),
+                                            kOperatingDataRequest.end())
+                               : payload.size() == 1;
+    if (!defined) {
         return {kStatusError, {}, {}};
     }
     const std::uint8_t number = payload[0];
-    if (number == DriveState::kOperatingDataBlock) {
-        const auto block = m_drive.operatingData(now);
-        return {kStatusOk, {block.begin(), block.end()}, {}};
+    if (block) {
+        const auto data = m_drive.operatingData(now);
+        return {kStatusOk, {data.begin(), data.end()}, {}};
     }
     const auto width = DriveState::parameterWidth(number);
     if (!width) {

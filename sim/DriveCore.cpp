@@ -15,8 +15,8 @@ const char* modeName(DriveMode mode)
 
 DriveCore::DriveCore(const DriveSimulatorOptions& options, SimTime now)
     : drive(options, now), memory(options.applicationWords, options.blankEeprom), m_verbose(options.verbose),
-      m_timings(options.bootTimings), m_wire(options.wire), m_application(drive, faults),
-      m_bootloader(memory, faults, m_timings),
+      m_timings(options.bootTimings), m_wire(options.wire), m_applicationParser(options.frameSync),
+      m_application(drive, faults), m_bootloader(memory, faults, m_timings),
       m_mode(options.startInBootloader ? DriveMode::Bootloader : DriveMode::Application)
 {
 }
@@ -55,6 +55,14 @@ std::optional<SimTime> DriveCore::nextChange() const
         next = m_busyUntil;
     }
     return next;
+}
+
+WireCounts DriveCore::wireCounts() const
+{
+    WireCounts counts = m_counts;
+    counts.flippedBits = m_wire.flippedBits();
+    counts.framingErrors = m_wire.framingErrors();
+    return counts;
 }
 
 void DriveCore::reconnect()
@@ -164,6 +172,7 @@ void DriveCore::log(const SimulatedRequest& request, std::uint64_t number)
         std::fputc('\n', stderr);
     }
     m_log.push_back(request);
+    m_log.back().bytesStillTowardsTool = m_wire.bytesTowardsTool();
     if (m_log.size() > kMaxLoggedRequests) {
         m_log.pop_front();
     }

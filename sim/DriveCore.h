@@ -42,7 +42,8 @@ public:
     [[nodiscard]] std::uint64_t requestCount(DriveMode mode) const;
     [[nodiscard]] std::vector<SimulatedRequest> requests() const { return {m_log.begin(), m_log.end()}; }
     void clearRequests() { m_log.clear(); }
-    [[nodiscard]] WireCounts wireCounts() const { return m_counts; }
+    [[nodiscard]] WireCounts wireCounts() const;
+    void setBitErrors(double rate, std::uint64_t seed) { m_wire.setBitErrors(rate, seed); }
     void cutLineAfter(std::optional<std::uint64_t> bytes);
 
     DriveState drive;

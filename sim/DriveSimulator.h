@@ -4,6 +4,7 @@
 
 #include <array>
 #include <chrono>
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -22,6 +23,10 @@ struct WireOptions {
     // Bytes travelling to the tool are held like a USB-serial adapter does: until this much time has
     // passed since the first held byte, or 62 bytes are held. 0 = handed on at once.
     std::chrono::milliseconds adapterLatency{0};
+    // Probability that any one bit of a character (start, data and stop bits) arrives flipped, in
+    // both directions; 0 = no errors. The same seed gives the same errors.
+    double bitErrorRate = 0.0;
+    std::uint64_t noiseSeed = 1;
 };
 
 // How long the bootloader is busy before it answers. All 0 by default so tests run fast.
@@ -33,8 +38,20 @@ struct BootTimings {
     [[nodiscard]] static BootTimings realistic();
 };
 
+// How the application side finds the start of a request after stray bytes (the STX the tool sends
+// to see whether the bootloader still answers, the 0x0D after a failed info request). What a real
+// drive does is not written down, so both plausible rules are offered.
+enum class FrameSync {
+    // Any byte starts a frame, and a pause of more than 100 ms between two bytes drops a partial
+    // one: a stray byte just before a request makes the drive miss that request.
+    PauseEndsFrame,
+    // A byte that is no command code cannot start a frame and is dropped at once; a partial frame
+    // is still dropped after the same pause.
+    CommandStartsFrame,
+};
+
 struct DriveSimulatorOptions {
-    // The three characters the drive identifies itself with.
+    // The one to three characters the drive identifies itself with; more are cut to three.
     std::string version = "V21";
     // Start in the bootloader, like a drive left there by an interrupted update.
     bool startInBootloader = false;
@@ -46,6 +63,7 @@ struct DriveSimulatorOptions {
     std::chrono::milliseconds travelTime{3000};
     // How long the ventilation keeps the sash tilted before it closes again.
     std::chrono::milliseconds ventilationTime{8000};
+    FrameSync frameSync = FrameSync::PauseEndsFrame;
     WireOptions wire;
     BootTimings bootTimings;
     // Log every received request to stderr.
@@ -60,12 +78,18 @@ struct SimulatedRequest {
     std::vector<std::uint8_t> payload;
     // The frame's checksum was right (the drive answers only such frames).
     bool intact = false;
+    // Bytes the drive had sent that had not reached the tool yet when this request arrived. Above 0
+    // the tool asked before the answer to its last request was in.
+    std::size_t bytesStillTowardsTool = 0;
 };
 
 // Bytes that crossed the line so far, for benchmarks that compare against the wire's floor.
 struct WireCounts {
     std::uint64_t toTool = 0;
     std::uint64_t fromTool = 0;
+    // Bits the line flipped, and characters dropped for a flipped stop bit, both directions.
+    std::uint64_t flippedBits = 0;
+    std::uint64_t framingErrors = 0;
 };
 
 // A Vexlo Drive on a pseudo-terminal: the application's frame protocol and the bootloader, served
@@ -153,6 +177,8 @@ public:
     void corruptReplyToRequest(DriveMode mode, std::optional<std::uint64_t> k);
     // Request k of this mode is not answered; the line is cut instead.
     void hangUpAtRequest(DriveMode mode, std::optional<std::uint64_t> k);
+    // Bit errors on the line from now on, as WireOptions::bitErrorRate; 0 gives a clean line.
+    void setBitErrors(double rate, std::uint64_t seed);
     // Every fault switch off.
     void clearFaults();
 

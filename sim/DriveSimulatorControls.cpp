@@ -194,6 +194,11 @@ void DriveSimulator::hangUpAtRequest(DriveMode mode, std::optional<std::uint64_t
     locked(m_impl->mutex, m_impl->core, [=](sim::DriveCore& core) { aimedAt(core, mode).hangUpAt = k; });
 }
 
+void DriveSimulator::setBitErrors(double rate, std::uint64_t seed)
+{
+    locked(m_impl->mutex, m_impl->core, [=](sim::DriveCore& core) { core.setBitErrors(rate, seed); });
+}
+
 void DriveSimulator::clearFaults()
 {
     locked(m_impl->mutex, m_impl->core, [](sim::DriveCore& core) { core.faults = sim::FaultSwitches{}; });

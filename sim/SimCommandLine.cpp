@@ -2,34 +2,58 @@
 
 #include <algorithm>
 #include <array>
+#include <cctype>
 #include <cerrno>
+#include <charconv>
 #include <cstdlib>
 #include <functional>
 #include <limits>
+#include <string_view>
 
 namespace zelvano::sim {
 
 namespace {
 
-// Decimal, or hexadecimal with 0x; nullopt if not a whole number up to limit.
+// Decimal, or hexadecimal with 0x; nullopt if not a whole number up to limit. Signs, spaces and
+// leading zeros as an octal mark are refused, so "-1" never wraps round to a huge count.
 std::optional<std::uint64_t> number(const std::string& text, std::uint64_t limit)
 {
-    if (text.empty() || text[0] == '-') {
-        return std::nullopt;
-    }
-    char* end = nullptr;
-    errno = 0;
-    const unsigned long long value = std::strtoull(text.c_str(), &end, 0);
-    if (errno != 0 || *end != '\0' || value > limit) {
+    const bool hexadecimal = text.starts_with("0x") || text.starts_with("0X");
+    const std::string_view digits = std::string_view(text).substr(hexadecimal ? 2 : 0);
+    std::uint64_t value = 0;
+    const char* end = digits.data() + digits.size();
+    const auto [stop, error] = std::from_chars(digits.data(), end, value, hexadecimal ? 16 : 10);
+    if (digits.empty() || error != std::errc{} || stop != end || value > limit) {
         return std::nullopt;
     }
     return value;
+}
+
+std::optional<std::uint64_t> count(const std::string& text)
+{
+    return number(text, std::numeric_limits<std::uint64_t>::max());
 }
 
 std::optional<std::uint8_t> byteValue(const std::string& text)
 {
     const auto value = number(text, 0xFF);
     return value ? std::optional<std::uint8_t>(static_cast<std::uint8_t>(*value)) : std::nullopt;
+}
+
+// A probability written as a decimal fraction or with an exponent: 0.001, 1e-3.
+std::optional<double> probability(const std::string& text)
+{
+    if (text.empty() || text[0] == '-' || text[0] == '+' ||
+        std::isspace(static_cast<unsigned char>(text[0]))) {
+        return std::nullopt;
+    }
+    char* end = nullptr;
+    errno = 0;
+    const double value = std::strtod(text.c_str(), &end);
+    if (errno != 0 || *end != '\0' || !(value >= 0.0 && value <= 1.0)) {
+        return std::nullopt;
+    }
+    return value;
 }
 
 std::optional<std::chrono::milliseconds> millisecondsValue(const std::string& text)
@@ -55,7 +79,7 @@ struct OptionEntry {
     std::function<bool(SimCommandLine&, const std::string&)> apply;
 };
 
-const std::array<OptionEntry, 24> kOptions{{
+const std::array<OptionEntry, 27> kOptions{{
     {"--help", nullptr, "list the options and end",
      [](SimCommandLine& c, const std::string&) { return c.help = true; }},
     {"--bootloader", nullptr, "start in the bootloader (a drive left there by an interrupted update)",
@@ -68,10 +92,17 @@ const std::array<OptionEntry, 24> kOptions{{
          c.options.applicationWords = static_cast<std::uint16_t>(value.value_or(0));
          return value.has_value();
      }},
-    {"--version", "TEXT", "the three characters Identify answers (default V21)",
+    {"--version", "TEXT", "the one to three characters Identify answers (default V21)",
      [](SimCommandLine& c, const std::string& v) {
          c.options.version = v;
          return !v.empty() && v.size() <= 3;
+     }},
+    {"--frame-sync", "pause|command",
+     "how a stray byte is got over: a pause of 100 ms ends a partial frame (default), or bytes that are "
+     "no command code are dropped",
+     [](SimCommandLine& c, const std::string& v) {
+         c.options.frameSync = v == "command" ? FrameSync::CommandStartsFrame : FrameSync::PauseEndsFrame;
+         return v == "command" || v == "pause";
      }},
     {"--wire", nullptr, "pace both directions at 19200 baud",
      [](SimCommandLine& c, const std::string&) { return c.options.wire.throttle = true; }},
@@ -79,6 +110,12 @@ const std::array<OptionEntry, 24> kOptions{{
      [](SimCommandLine& c, const std::string& v) {
          return store(c.options.wire.adapterLatency, v, millisecondsValue);
      }},
+    {"--bit-error-rate", "R", "flip each bit on the line with probability R, both directions (e.g. 1e-4)",
+     [](SimCommandLine& c, const std::string& v) {
+         return store(c.options.wire.bitErrorRate, v, probability);
+     }},
+    {"--noise-seed", "N", "seed of the bit errors, so a run can be replayed (default 1)",
+     [](SimCommandLine& c, const std::string& v) { return store(c.options.wire.noiseSeed, v, count); }},
     {"--timings", "realistic", "bootloader erase, write and EEPROM times of a real drive",
      [](SimCommandLine& c, const std::string& v) {
          c.options.bootTimings = BootTimings::realistic();
@@ -126,11 +163,7 @@ const std::array<OptionEntry, 24> kOptions{{
     {"--verify-mismatch", nullptr, "fault: the last verify checksum is one off",
      [](SimCommandLine& c, const std::string&) { return c.faults.verifyMismatch = true; }},
     {"--cut-after", "BYTES", "fault: cut the line after BYTES bytes to the tool",
-     [](SimCommandLine& c, const std::string& v) {
-         return store(c.faults.cutAfterBytes, v, [](const std::string& t) {
-             return number(t, std::numeric_limits<std::uint64_t>::max());
-         });
-     }},
+     [](SimCommandLine& c, const std::string& v) { return store(c.faults.cutAfterBytes, v, count); }},
     {"-h", nullptr, "the same as --help",
      [](SimCommandLine& c, const std::string&) { return c.help = true; }},
 }};

@@ -4,6 +4,34 @@
 
 namespace zelvano::sim {
 
+namespace {
+
+// The two directions draw their errors independently of each other.
+constexpr std::uint64_t kFromToolSeedOffset = 0x9E3779B97F4A7C15u;
+
+} // namespace
+
+WireModel::WireModel(WireOptions options) : m_options(options)
+{
+    setBitErrors(options.bitErrorRate, options.noiseSeed);
+}
+
+void WireModel::setBitErrors(double rate, std::uint64_t seed)
+{
+    m_noiseTowardsTool = LineNoise(rate, seed);
+    m_noiseFromTool = LineNoise(rate, seed + kFromToolSeedOffset);
+}
+
+std::uint64_t WireModel::flippedBits() const
+{
+    return m_noiseTowardsTool.flippedBits() + m_noiseFromTool.flippedBits();
+}
+
+std::uint64_t WireModel::framingErrors() const
+{
+    return m_noiseTowardsTool.framingErrors() + m_noiseFromTool.framingErrors();
+}
+
 void WireModel::clear()
 {
     m_towardsTool.clear();
@@ -21,11 +49,25 @@ SimTime WireModel::paced(SimTime start, SimTime& lineFree) const
     return at;
 }
 
+void WireModel::transmit(std::span<const std::uint8_t> bytes, SimTime start, SimTime& lineFree,
+                         LineNoise& noise, std::deque<TimedByte>& queue) const
+{
+    std::vector<SimTime> times;
+    times.reserve(bytes.size());
+    for (std::size_t i = 0; i < bytes.size(); ++i) {
+        times.push_back(paced(start, lineFree));
+    }
+    std::vector<ReceivedCharacter> received;
+    received.reserve(bytes.size());
+    noise.pass(bytes, received);
+    for (const ReceivedCharacter& character : received) {
+        queue.push_back({character.byte, times[character.sentIndex]});
+    }
+}
+
 void WireModel::send(std::span<const std::uint8_t> bytes, SimTime notBefore)
 {
-    for (const std::uint8_t byte : bytes) {
-        m_towardsTool.push_back({byte, paced(notBefore, m_lineFreeTowardsTool)});
-    }
+    transmit(bytes, notBefore, m_lineFreeTowardsTool, m_noiseTowardsTool, m_towardsTool);
 }
 
 void WireModel::flushAdapter(std::vector<std::uint8_t>& out)
@@ -59,9 +101,7 @@ void WireModel::collectForTool(SimTime now, std::vector<std::uint8_t>& out)
 
 void WireModel::receive(std::span<const std::uint8_t> bytes, SimTime now)
 {
-    for (const std::uint8_t byte : bytes) {
-        m_fromTool.push_back({byte, paced(now, m_lineFreeFromTool)});
-    }
+    transmit(bytes, now, m_lineFreeFromTool, m_noiseFromTool, m_fromTool);
 }
 
 std::optional<std::uint8_t> WireModel::takeArrived(SimTime now)

@@ -1,3 +1,4 @@
+#include "link/ProgramVersion.h"
 #include "sim/DriveSimulator.h"
 #include "sim/SimCommandLine.h"
 
@@ -29,8 +30,12 @@ bool writePathFile(const std::string& file, const std::string& path)
 int main(int argc, char** argv)
 {
     using namespace zelvano;
-    const sim::SimCommandLine commandLine =
-        sim::parseSimCommandLine(std::vector<std::string>(argv + 1, argv + argc));
+    const std::vector<std::string> arguments(argv + 1, argv + argc);
+    if (arguments.size() == 1 && arguments.front() == "--version") {
+        std::fputs(versionLine("zelvano-drive-sim").c_str(), stdout);
+        return 0;
+    }
+    const sim::SimCommandLine commandLine = sim::parseSimCommandLine(arguments);
     if (commandLine.help) {
         std::fputs(sim::simUsage().c_str(), stdout);
         return 0;

@@ -65,11 +65,14 @@ private:
 
 BootResult BootFrames::sendRequest(std::span<const std::uint8_t> request)
 {
+    if (stopping()) {
+        return BootCancelled;
+    }
     while (readByte()) {
     }
     m_port.flush();
     if (!synchronise()) {
-        return BootTimeout;
+        return stopping() ? BootCancelled : BootTimeout;
     }
     Crc16 crc;
     crc.update(request.data(), request.size());
@@ -99,7 +102,7 @@ BootResult BootFrames::receiveReply(std::span<std::uint8_t> buffer, std::size_t&
         if (byte == DLE) {
             const std::optional<std::uint8_t> data = awaitEscapedByte(start);
             if (!data) {
-                return BootTimeout;
+                return stopping() ? BootCancelled : BootTimeout;
             }
             if (!reply.store(*data)) {
                 return BootOverflow;
@@ -116,6 +119,9 @@ BootResult BootFrames::receiveReply(std::span<std::uint8_t> buffer, std::size_t&
             return BootTimeout;
         }
         if (!byte) {
+            if (stopping()) {
+                return BootCancelled;
+            }
             waitBriefly(kPollBound);
         }
     }
@@ -147,7 +153,7 @@ bool BootFrames::synchronise()
         if (awaitByte(kSyncEchoBound) == STX) {
             return true;
         }
-        if (hasElapsed(start, kSyncTimeout)) {
+        if (hasElapsed(start, kSyncTimeout) || stopping()) {
             return false;
         }
     }
@@ -160,7 +166,7 @@ std::optional<std::uint8_t> BootFrames::awaitEscapedByte(std::int64_t startSecon
             return byte;
         }
         // Measured from the start of the receive, not from the DLE.
-        if (hasElapsed(startSeconds, kEscapedByteTimeout)) {
+        if (hasElapsed(startSeconds, kEscapedByteTimeout) || stopping()) {
             return std::nullopt;
         }
         waitBriefly(kPollBound);
@@ -183,6 +189,11 @@ void BootFrames::waitBriefly(std::chrono::milliseconds bound)
     if (remainingMs > 0) {
         m_clock.sleepMs(static_cast<int>(remainingMs));
     }
+}
+
+bool BootFrames::stopping()
+{
+    return m_cancel != nullptr && m_cancel->stopNow();
 }
 
 void BootFrames::writeEscaped(std::uint8_t byte)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "link/Cancellation.h"
 #include "link/Clock.h"
 #include "link/SerialPort.h"
 #include "update/BootResult.h"
@@ -34,6 +35,9 @@ class BootFrames {
 public:
     BootFrames(SerialPort& port, Clock& clock) : m_port(port), m_clock(clock) {}
 
+    // Requests and waits give up with BootCancelled once this says stop; none by default.
+    void setCancel(ChainCancel* cancel) { m_cancel = cancel; }
+
     // Drops stale input, flushes, synchronises with STX until the bootloader echoes one (waiting a
     // few byte times for each echo, at most 5 whole seconds in all), then sends the frame.
     [[nodiscard]] BootResult sendRequest(std::span<const std::uint8_t> request);
@@ -58,9 +62,11 @@ private:
     // Waits up to bound for input without spinning, also when the port returns at once.
     void waitBriefly(std::chrono::milliseconds bound);
     void writeEscaped(std::uint8_t byte);
+    [[nodiscard]] bool stopping();
 
     SerialPort& m_port;
     Clock& m_clock;
+    ChainCancel* m_cancel = nullptr;
 };
 
 } // namespace zelvano

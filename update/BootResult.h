@@ -19,6 +19,8 @@ enum BootResult : int {
     BootCrcError = 4,
     // The reply is longer than its capacity allows.
     BootOverflow = 5,
+    // The program is being stopped; the request was not finished.
+    BootCancelled = 6,
 };
 
 } // namespace zelvano

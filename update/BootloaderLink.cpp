@@ -18,6 +18,7 @@ constexpr std::array<std::uint8_t, 6> kInfoRequest{
 constexpr std::uint8_t kInfoAbandon = 0x0D;
 constexpr std::size_t kInfoCapacity = 255;
 constexpr std::size_t kInfoWordsOffset = 6;
+static_assert(BootloaderIdentity::kVersionBytes == kInfoWordsOffset);
 constexpr int kFindAttempts = 5;
 constexpr std::size_t kEraseReplyCapacity = 255;
 constexpr std::uint8_t kTopEraseByte = 4;
@@ -30,6 +31,10 @@ constexpr std::chrono::milliseconds kRunSettle{100};
 // The running application does not echo; the bootloader answers within a few byte times.
 constexpr std::chrono::milliseconds kStartEchoBound{50};
 constexpr int kMaxRunCommands = 6;
+// The STX that found the bootloader gone reached the started application as a stray byte. A drive
+// that ends a partial frame only by a pause would take a request sent sooner as its continuation,
+// so the next connect waits out such a pause.
+constexpr std::chrono::milliseconds kStrayStxSettle{150};
 constexpr int kMaxPurgeAttempts = 10;
 
 [[nodiscard]] std::vector<std::uint8_t> makeRequest(BootCommand command, std::uint16_t address)
@@ -77,6 +82,8 @@ BootResult BootloaderLink::readBootloaderInfo()
         return result;
     }
     m_applicationWords = static_cast<std::uint16_t>(words);
+    std::copy_n(reply.begin(), m_identity.versionBytes.size(), m_identity.versionBytes.begin());
+    m_identity.applicationWords = m_applicationWords;
     return BootOk;
 }
 
@@ -85,7 +92,7 @@ BootResult BootloaderLink::findBootloader()
     BootResult result = BootTimeout;
     for (int attempt = 0; attempt < kFindAttempts; ++attempt) {
         result = readBootloaderInfo();
-        if (result == BootOk) {
+        if (result == BootOk || result == BootCancelled) {
             break;
         }
     }
@@ -250,7 +257,11 @@ void BootloaderLink::startApplication()
         purgeBounded();
         m_port.writeByte(STX);
         // An echo means the bootloader is still there and missed the command.
-        if (m_frames.awaitByte(kStartEchoBound) != STX || runs >= kMaxRunCommands) {
+        if (m_frames.awaitByte(kStartEchoBound) != STX) {
+            m_clock.sleepMs(static_cast<int>(kStrayStxSettle.count()));
+            return;
+        }
+        if (runs >= kMaxRunCommands) {
             return;
         }
     }
@@ -306,15 +317,15 @@ void BootloaderLink::purgeBounded()
     }
 }
 
-void BootloaderLink::rememberStartWords(const StartWords& words, std::uint16_t forApplicationWords)
+void BootloaderLink::rememberStartWords(const StartWords& words, const BootloaderIdentity& identity)
 {
     m_startWords = words;
-    m_startWordsApplicationWords = forApplicationWords;
+    m_startWordsIdentity = identity;
 }
 
-std::optional<BootloaderLink::StartWords> BootloaderLink::knownStartWords() const
+std::optional<StartWords> BootloaderLink::knownStartWords() const
 {
-    if (m_startWordsApplicationWords != m_applicationWords) {
+    if (m_startWordsIdentity != m_identity) {
         return std::nullopt;
     }
     return m_startWords;

@@ -6,6 +6,7 @@
 #include "update/BootFrames.h"
 #include "update/BootResult.h"
 #include "update/MemoryImages.h"
+#include "update/StartWordStore.h"
 
 #include <array>
 #include <cstdint>
@@ -28,15 +29,19 @@ public:
     BootloaderLink(SerialPort& port, Clock& clock, ProgressSink progress = {});
 
     void setProgressSink(ProgressSink progress) { m_progress = std::move(progress); }
+    // Every request gives up with BootCancelled once this says stop; none by default.
+    void setCancel(ChainCancel* cancel) { m_frames.setCancel(cancel); }
     // The size of the application area the bootloader reported last; kept between updates.
     [[nodiscard]] std::uint16_t applicationWords() const { return m_applicationWords; }
 
-    // The drive's first four program words, its jump into the bootloader, as an update read them
-    // before it erased them. Kept between updates like applicationWords, so that a retry after an
+    // What the last successful readBootloaderInfo reported about the bootloader.
+    [[nodiscard]] BootloaderIdentity identity() const { return m_identity; }
+
+    // The drive's start words as an update read them before it erased them, for the bootloader
+    // they were read through. Kept between updates like applicationWords, so that a retry after an
     // update that was cut off between erasing and rewriting them can still put the jump back.
-    using StartWords = std::array<std::uint8_t, 8>;
-    void rememberStartWords(const StartWords& words, std::uint16_t forApplicationWords);
-    // The words remembered for a bootloader of the current applicationWords; none otherwise.
+    void rememberStartWords(const StartWords& words, const BootloaderIdentity& identity);
+    // The words remembered for the current bootloader; none otherwise.
     [[nodiscard]] std::optional<StartWords> knownStartWords() const;
 
     [[nodiscard]] BootResult sendRequest(std::span<const std::uint8_t> request);
@@ -109,8 +114,9 @@ private:
     BootFrames m_frames;
     ProgressSink m_progress;
     std::uint16_t m_applicationWords = 0;
+    BootloaderIdentity m_identity;
     std::optional<StartWords> m_startWords;
-    std::uint16_t m_startWordsApplicationWords = 0;
+    BootloaderIdentity m_startWordsIdentity;
 };
 
 } // namespace zelvano

@@ -3,6 +3,7 @@
 #include "DriveLine.h"
 #include "ServiceTexts.h"
 #include "UpdateTexts.h"
+#include "link/Cancellation.h"
 #include "link/Clock.h"
 #include "link/DriveCommands.h"
 #include "link/DriveExchange.h"
@@ -14,6 +15,7 @@
 #include "update/HexDump.h"
 #include "update/ImagePatches.h"
 #include "update/ProgramFolder.h"
+#include "update/StateFolder.h"
 
 #include <algorithm>
 #include <array>
@@ -52,7 +54,7 @@ void wipe(std::u16string& secret)
 UpdateFolders UpdateFolders::besideProgram()
 {
     const std::filesystem::path folder = programFolder();
-    return {folder / text::kFirmwareFolderName, folder};
+    return {folder / text::kFirmwareFolderName, folder, userStateFolder()};
 }
 
 // The working data of one update, released on every way out.
@@ -78,6 +80,16 @@ UpdateOutcome FirmwareUpdate::run()
 
 UpdateOutcome FirmwareUpdate::runPrepared(const FirmwareImages& images)
 {
+    struct PhaseReset {
+        ChainCancel* cancel;
+        ~PhaseReset()
+        {
+            if (cancel != nullptr) {
+                cancel->setUninterruptible(false);
+                cancel->setWindingDown(false);
+            }
+        }
+    } phaseReset{m_cancel};
     auto work = std::make_unique<Work>();
     static_cast<FirmwareImages&>(*work) = images;
     for (auto phase : {&FirmwareUpdate::enterBootloader, &FirmwareUpdate::carryOverDriveCells,
@@ -107,7 +119,7 @@ FirmwareUpdate::PhaseResult FirmwareUpdate::prepare(FirmwareImages& work)
     }
     std::optional<std::u16string> password = m_host.askPassword();
     if (!password) {
-        return UpdateOutcome::Cancelled;
+        return stopping() ? UpdateOutcome::Interrupted : UpdateOutcome::Cancelled;
     }
     const PasswordCheck check = computePasswordCheck(*password);
     wipe(*password);
@@ -140,6 +152,8 @@ FirmwareUpdate::PhaseResult FirmwareUpdate::enterBootloader(Work& work)
     m_exchange.setConnected(false);
     m_host.setConnectCaption(text::kConnect);
     m_host.enableDriveControls(false);
+    // Nothing polls from here on, and the drive restarts: the indicator must not stay on.
+    m_host.showVentilation(false);
     if (m_ports.openSelectedPort() != PortOpenOk) {
         m_host.showMessage(text::kPortError);
         return UpdateOutcome::PortError;
@@ -151,8 +165,11 @@ FirmwareUpdate::PhaseResult FirmwareUpdate::enterBootloader(Work& work)
     (void)m_exchange.sendFrame(command::Identify, 0, nullptr);
     const FrameResult probe = m_exchange.receiveFrame(reply);
     m_clock.sleepMs(kProbeSettleMs);
+    if (stopping()) {
+        return UpdateOutcome::Interrupted;
+    }
     if (probe == FrameOk) {
-        m_probedVersion = DriveExchange::identificationText(reply.buffer.data());
+        m_probedVersion = DriveExchange::identificationText(reply);
         const std::uint8_t restart = action::EnterBootloader;
         (void)m_exchange.sendFrame(command::Action, 1, &restart);
         (void)m_exchange.receiveFrame(reply);
@@ -161,7 +178,13 @@ FirmwareUpdate::PhaseResult FirmwareUpdate::enterBootloader(Work& work)
 
     m_bootloader.enterBootloader();
     m_host.setStatusText(text::kStatusBootloader);
+    if (stopping()) {
+        return leaveBootloader();
+    }
     if (m_bootloader.findBootloader() != BootOk) {
+        if (stopping()) {
+            return leaveBootloader();
+        }
         m_host.showMessage(text::kBootloaderNotFound);
         m_host.setStatusText(text::kDisconnected);
         return UpdateOutcome::BootloaderNotFound;
@@ -215,8 +238,18 @@ FirmwareUpdate::PhaseResult FirmwareUpdate::eraseAndWrite(Work& work)
     m_host.showProgress(true);
     m_host.setProgress(0);
     const std::span<std::uint8_t, 2 * kStartWords> startWords(work.flash.bytes.data(), 2 * kStartWords);
-    if (m_bootloader.readFlash(0, kStartWords, startWords) != BootOk || !keepBootloaderJump(startWords)) {
+    if (m_bootloader.readFlash(0, kStartWords, startWords) != BootOk) {
         return endInBootloader(UpdateOutcome::FlashReadFailed, text::kFlashReadFailed);
+    }
+    if (!keepBootloaderJump(startWords)) {
+        return endInBootloader(UpdateOutcome::StartWordsUnknown, text::kStartWordsUnknown);
+    }
+    if (stopping()) {
+        return leaveBootloader();
+    }
+    // From here on the drive holds no whole application until the update ends: it must run on.
+    if (m_cancel != nullptr) {
+        m_cancel->setUninterruptible(true);
     }
     if (m_bootloader.eraseFlash() != BootOk) {
         return endInBootloader(UpdateOutcome::FlashEraseFailed, text::kFlashEraseFailed);
@@ -228,22 +261,39 @@ FirmwareUpdate::PhaseResult FirmwareUpdate::eraseAndWrite(Work& work)
 }
 
 // Words 0-3 must hold the drive's jump into its bootloader, or the drive cannot be reached again
-// after its next reset. An update cut off after it erased them leaves them erased; then only the
-// words remembered from the earlier read can put the jump back, and without them nothing is erased.
+// after its next reset. An update cut off after it erased them leaves them erased; then only a copy
+// from an earlier read can put the jump back: the one this program run remembers, or the one kept
+// in the state folder by an earlier run. Without either, nothing is erased.
 bool FirmwareUpdate::keepBootloaderJump(std::span<std::uint8_t, 2 * kStartWords> startWords)
 {
+    const BootloaderIdentity identity = m_bootloader.identity();
     if (!allErased(startWords)) {
-        BootloaderLink::StartWords words{};
+        StartWords words{};
         std::copy(startWords.begin(), startWords.end(), words.begin());
-        m_bootloader.rememberStartWords(words, m_bootloader.applicationWords());
+        m_bootloader.rememberStartWords(words, identity);
+        if (m_folders.stateFolder) {
+            // A copy that cannot be written only costs a later program run its way back.
+            (void)StartWordStore(*m_folders.stateFolder).keep(identity, words);
+        }
         return true;
     }
-    const std::optional<BootloaderLink::StartWords> known = m_bootloader.knownStartWords();
+    const std::optional<StartWords> known = keptStartWords();
     if (!known) {
         return false;
     }
     std::copy(known->begin(), known->end(), startWords.begin());
     return true;
+}
+
+std::optional<StartWords> FirmwareUpdate::keptStartWords() const
+{
+    if (std::optional<StartWords> remembered = m_bootloader.knownStartWords()) {
+        return remembered;
+    }
+    if (!m_folders.stateFolder) {
+        return std::nullopt;
+    }
+    return StartWordStore(*m_folders.stateFolder).find(m_bootloader.identity());
 }
 
 UpdateOutcome FirmwareUpdate::verifyAndFinish(Work& work)
@@ -294,10 +344,27 @@ void FirmwareUpdate::writeDump(const char* name, const FirmwareImages& work)
 
 UpdateOutcome FirmwareUpdate::endInBootloader(UpdateOutcome outcome, const char* message)
 {
+    if (stopping()) {
+        return leaveBootloader();
+    }
     m_host.showMessage(message);
     m_host.showProgress(false);
     m_host.setConnectEnabled(true);
     return outcome;
+}
+
+bool FirmwareUpdate::stopping()
+{
+    return m_cancel != nullptr && m_cancel->stopNow();
+}
+
+// Stopped before anything was erased: the drive's application is whole, so it is started again
+// rather than leaving the drive waiting in its bootloader.
+UpdateOutcome FirmwareUpdate::leaveBootloader()
+{
+    m_cancel->setWindingDown(true);
+    m_bootloader.startApplication();
+    return finish(UpdateOutcome::Interrupted);
 }
 
 UpdateOutcome FirmwareUpdate::finish(UpdateOutcome outcome)

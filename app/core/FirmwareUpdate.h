@@ -9,9 +9,12 @@
 #include <span>
 #include <string>
 
+#include "update/StartWordStore.h"
+
 namespace zelvano {
 
 class BootloaderLink;
+class ChainCancel;
 class Clock;
 class DriveExchange;
 class PortList;
@@ -31,16 +34,21 @@ enum class UpdateOutcome {
     BootloaderNotFound, // "Bootloader nicht gefunden"
     EepromReadFailed,   // "EEprom-Read fehlgeschlagen"
     FlashReadFailed,    // "Flash-Read fehlgeschlagen"
+    StartWordsUnknown,  // the drive's start words are erased and no copy of them is known
     FlashEraseFailed,   // "Flash-Erase fehlgeschlagen"
     NotTransferred,     // "Firmware wurde nicht übertragen"
     Transferred,        // "Firmware wurde erfolgreich übertragen"
+    Interrupted,        // stopped from outside before anything was erased (no message)
 };
 
 // Where the update looks and writes: the file dialog starts in firmwareFolder, the two HEX dumps
-// go to dumpFolder. Both default to the program's own folder.
+// go to dumpFolder; both default to the program's own folder. The drive's start words are kept
+// in stateFolder across program runs (the user's state folder by default; none: only while the
+// program runs).
 struct UpdateFolders {
     std::filesystem::path firmwareFolder;
     std::filesystem::path dumpFolder;
+    std::optional<std::filesystem::path> stateFolder;
     [[nodiscard]] static UpdateFolders besideProgram();
 };
 
@@ -58,6 +66,10 @@ struct FirmwareImages {
 class FirmwareUpdate {
 public:
     FirmwareUpdate(const DriveLine& line, BootloaderLink& bootloader, UpdateFolders folders);
+
+    // Until the erase starts, a stop request ends the update with Interrupted and a drive that runs
+    // its application again; from the erase on it is refused and the update runs to its end.
+    void setCancel(ChainCancel* cancel) { m_cancel = cancel; }
 
     // The result of a phase of run: no value goes on with the next phase, a value ends the update.
     using PhaseResult = std::optional<UpdateOutcome>;
@@ -82,9 +94,12 @@ private:
     UpdateOutcome verifyAndFinish(Work& work);
     [[nodiscard]] std::optional<bool> driveHoldsProductTag();
     [[nodiscard]] bool keepBootloaderJump(std::span<std::uint8_t, 8> startWords);
+    [[nodiscard]] std::optional<StartWords> keptStartWords() const;
     bool verifyFlash(const Work& work);
     void writeDump(const char* name, const FirmwareImages& images);
     UpdateOutcome endInBootloader(UpdateOutcome outcome, const char* message);
+    [[nodiscard]] bool stopping();
+    UpdateOutcome leaveBootloader();
     UpdateOutcome finish(UpdateOutcome outcome);
 
     SerialPort& m_port;
@@ -95,6 +110,7 @@ private:
     BootloaderLink& m_bootloader;
     UpdateFolders m_folders;
     std::string m_probedVersion;
+    ChainCancel* m_cancel = nullptr;
 };
 
 } // namespace zelvano

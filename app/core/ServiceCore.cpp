@@ -27,9 +27,17 @@ UpdateOutcome ServiceCore::runFirmwareUpdate(UpdateFolders folders)
     UpdateOutcome outcome = UpdateOutcome::Cancelled;
     m_session.runBusy([&] {
         FirmwareUpdate update(m_line, m_bootloader, std::move(folders));
+        update.setCancel(m_cancel);
         outcome = update.run();
     });
     return outcome;
+}
+
+void ServiceCore::setCancel(ChainCancel* cancel)
+{
+    m_cancel = cancel;
+    m_exchange.setCancel(cancel);
+    m_bootloader.setCancel(cancel);
 }
 
 } // namespace zelvano

@@ -12,6 +12,7 @@
 
 namespace zelvano {
 
+class ChainCancel;
 class Clock;
 class OperatingDataView;
 class PortDeviceSource;
@@ -51,8 +52,12 @@ public:
     // The line the firmware update works on, for callers that run its two halves apart.
     [[nodiscard]] const DriveLine& line() const { return m_line; }
 
-    // The button "Firmware-Update", run as one busy handler of the session.
+    // The button "Firmware-Update", run as one busy handler of the session; while another handler
+    // runs it is dropped and reports Cancelled.
     UpdateOutcome runFirmwareUpdate(UpdateFolders folders);
+    // Where this drive's chain learns that the program is being stopped; none by default (the
+    // window), so nothing ever stops it from outside.
+    void setCancel(ChainCancel* cancel);
 
 private:
     DriveExchange m_exchange;
@@ -60,6 +65,7 @@ private:
     DriveLine m_line;
     BootloaderLink m_bootloader;
     ServiceSession m_session;
+    ChainCancel* m_cancel = nullptr;
 };
 
 } // namespace zelvano

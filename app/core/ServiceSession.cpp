@@ -63,6 +63,9 @@ bool ServiceSession::connected() const
 
 void ServiceSession::onConnect()
 {
+    if (busy()) {
+        return;
+    }
     BusyScope busy(*this);
     if (m_ports.openSelectedPort() != PortOpenOk) {
         m_host.showMessage(text::kPortError);
@@ -72,7 +75,7 @@ void ServiceSession::onConnect()
         m_port.close();
         return;
     }
-    m_settings.setSoftwareVersion(DriveExchange::identificationText(reply.buffer.data()));
+    m_settings.setSoftwareVersion(DriveExchange::identificationText(reply));
     m_data.attachPort();
     m_host.setStatusText(text::kConnected);
     if (m_exchange.connected()) {
@@ -95,12 +98,18 @@ void ServiceSession::disconnect()
 
 void ServiceSession::onAction(std::uint8_t code)
 {
+    if (busy()) {
+        return;
+    }
     BusyScope busy(*this);
     (void)m_exchange.action(code);
 }
 
 void ServiceSession::onVentilate()
 {
+    if (busy()) {
+        return;
+    }
     BusyScope busy(*this);
     if (m_ports.openSelectedPort() != PortOpenOk) {
         m_host.showMessage(text::kPortError);
@@ -112,12 +121,18 @@ void ServiceSession::onVentilate()
 
 void ServiceSession::onPositionReset()
 {
+    if (busy()) {
+        return;
+    }
     BusyScope busy(*this);
     resetAndReadEndPositions(action::PositionReset);
 }
 
 void ServiceSession::onMasterReset()
 {
+    if (busy()) {
+        return;
+    }
     BusyScope busy(*this);
     if (!m_host.askOkCancel(text::kMasterResetQuestion)) {
         return;
@@ -143,6 +158,9 @@ void ServiceSession::resetAndReadEndPositions(std::uint8_t code)
 
 void ServiceSession::readConfiguration()
 {
+    if (busy()) {
+        return;
+    }
     BusyScope busy(*this);
     connectSequence();
 }
@@ -172,13 +190,14 @@ bool ServiceSession::identifyWithRetries()
     do {
         (void)m_exchange.sendFrame(command::Identify, 0, nullptr);
         received = m_exchange.receiveFrame(reply);
-    } while (received != FrameOk && m_clock.wholeSeconds() - start < kIdentifyRetrySeconds);
+    } while (received != FrameOk && received != FrameCancelled &&
+             m_clock.wholeSeconds() - start < kIdentifyRetrySeconds);
     if (m_exchange.checkReply(received, command::Identify, reply.replyCommand, reply.status) != FrameOk) {
         m_host.setConnectCaption(text::kConnect);
         m_port.close();
         return false;
     }
-    m_settings.setSoftwareVersion(DriveExchange::identificationText(reply.buffer.data()));
+    m_settings.setSoftwareVersion(DriveExchange::identificationText(reply));
     m_data.attachPort();
     m_host.setStatusText(text::kConnected);
     return true;
@@ -222,6 +241,9 @@ void ServiceSession::showDriveValues(const DriveValues& values)
 
 void ServiceSession::writeConfiguration()
 {
+    if (busy()) {
+        return;
+    }
     BusyScope busy(*this);
     const std::uint8_t speed = m_settings.getSpeed();
     if (m_exchange.setParameter8(parameter::SetSpeed, speed) != FrameOk) {
@@ -296,19 +318,32 @@ FrameResult ServiceSession::onGetSlowOperatingData()
 
 void ServiceSession::onAbout(const std::function<void()>& showAbout)
 {
+    if (busy()) {
+        return;
+    }
     BusyScope busy(*this);
     const bool wasConnected = m_exchange.connected();
     m_exchange.setConnected(false);
     enableDriveControls(false);
     m_port.close();
     showAbout();
-    if (wasConnected) {
-        connectSequence();
+    if (!wasConnected) {
+        return;
+    }
+    connectSequence();
+    // The button still reads "Trennen" from before the box; a press must connect again. Nothing
+    // polls now, so the ventilation indicator would go stale.
+    if (!m_exchange.connected()) {
+        m_host.setConnectCaption(text::kConnect);
+        m_host.showVentilation(false);
     }
 }
 
 void ServiceSession::runBusy(const std::function<void()>& work)
 {
+    if (busy()) {
+        return;
+    }
     BusyScope busy(*this);
     work();
 }

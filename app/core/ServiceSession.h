@@ -21,8 +21,9 @@ struct DriveLine;
 // buttons, the connect sequence and the configuration write, the ventilation poll and
 // the operating-data page's two requests. Every handler blocks until its exchanges are over.
 //
-// While a handler runs the session is busy: polls that arrive from timers meanwhile do nothing (so
-// no exchange starts inside another) and the window refuses to close.
+// While a handler runs the session is busy: a press that arrives meanwhile is dropped, whatever
+// its way in (an accessibility action or a queued signal is handled while an exchange waits), polls
+// from timers do nothing, so no exchange starts inside another, and the window refuses to close.
 class ServiceSession final : public OperatingDataPoller {
 public:
     // The connect sequence identifies for up to this many whole seconds before it gives up.

@@ -13,6 +13,11 @@ inline constexpr const char* kStartQuestion =
 inline constexpr const char* kBootloaderNotFound = "Bootloader nicht gefunden";
 inline constexpr const char* kEepromReadFailed = "EEprom-Read fehlgeschlagen";
 inline constexpr const char* kFlashReadFailed = "Flash-Read fehlgeschlagen";
+inline constexpr const char* kStartWordsUnknown =
+    "Startwörter des Geräts gelöscht, keine Kopie bekannt\n\nEin unterbrochenes Update hat die ersten "
+    "Programmwörter gelöscht, und für diesen Bootloader ist auf diesem PC keine Kopie gespeichert. Es wurde "
+    "nichts gelöscht. Wiederholen Sie das Update an dem PC und mit dem Benutzer, mit dem es unterbrochen "
+    "wurde, oder lassen Sie das Gerät vom Service neu programmieren.";
 inline constexpr const char* kFlashEraseFailed = "Flash-Erase fehlgeschlagen";
 inline constexpr const char* kNotTransferred = "Firmware wurde nicht übertragen";
 inline constexpr const char* kTransferred = "Firmware wurde erfolgreich übertragen";

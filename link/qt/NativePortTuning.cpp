@@ -1,6 +1,5 @@
 #include "link/qt/NativePortTuning.h"
 
-#include <QSerialPort>
 #include <QtGlobal>
 
 #if defined(Q_OS_LINUX)
@@ -12,43 +11,91 @@
 
 namespace zelvano {
 
+namespace {
+
 #if defined(Q_OS_LINUX)
 
-// USB-serial adapters hold received bytes up to their latency timer (16 ms on FTDI chips by
-// default); low-latency mode hands them on at once, which shortens every request/reply exchange.
-// Drivers without the request (a pseudo-terminal) refuse it and stay as they are.
-bool tuneNativePort(QSerialPort& port)
-{
-    const int fd = port.handle();
-    serial_struct serial{};
-    if (ioctl(fd, TIOCGSERIAL, &serial) != 0) {
-        return false;
-    }
-    if ((serial.flags & ASYNC_LOW_LATENCY) != 0) {
-        return true;
-    }
-    serial.flags |= ASYNC_LOW_LATENCY;
-    return ioctl(fd, TIOCSSERIAL, &serial) == 0;
-}
+static_assert(NativePortTuning::kLowLatencyFlag == ASYNC_LOW_LATENCY);
 
-#elif defined(Q_OS_WIN)
+class SystemSerialFlags final : public SerialFlagsAccess {
+public:
+    std::optional<int> read(NativePortHandle handle) override
+    {
+        serial_struct serial{};
+        if (ioctl(handle, TIOCGSERIAL, &serial) != 0) {
+            return std::nullopt;
+        }
+        return serial.flags;
+    }
 
-// Room for a whole firmware image in each direction. The time-outs stay as QSerialPort sets them:
-// its overlapped reads rely on them returning at once, and QtSerialPort bounds its own waits.
-bool tuneNativePort(QSerialPort& port)
-{
-    constexpr DWORD kQueueBytes = 100000;
-    SetupComm(port.handle(), kQueueBytes, kQueueBytes);
-    return false;
-}
+    bool write(NativePortHandle handle, int flags) override
+    {
+        serial_struct serial{};
+        if (ioctl(handle, TIOCGSERIAL, &serial) != 0) {
+            return false;
+        }
+        serial.flags = flags;
+        return ioctl(handle, TIOCSSERIAL, &serial) == 0;
+    }
+};
 
 #else
 
-bool tuneNativePort(QSerialPort&)
-{
-    return false;
-}
+// Only Linux drivers keep such flags.
+class SystemSerialFlags final : public SerialFlagsAccess {
+public:
+    std::optional<int> read(NativePortHandle) override { return std::nullopt; }
+    bool write(NativePortHandle, int) override { return false; }
+};
 
 #endif
+
+void tuneQueues([[maybe_unused]] QSerialPort& port)
+{
+#if defined(Q_OS_WIN)
+    // Room for a whole firmware image in each direction. The time-outs stay as QSerialPort sets
+    // them: its overlapped reads rely on them returning at once, and QtSerialPort bounds its own
+    // waits.
+    constexpr DWORD kQueueBytes = 100000;
+    SetupComm(port.handle(), kQueueBytes, kQueueBytes);
+#endif
+}
+
+} // namespace
+
+SerialFlagsAccess& systemSerialFlags()
+{
+    static SystemSerialFlags flags;
+    return flags;
+}
+
+// USB-serial adapters hold received bytes up to their latency timer (16 ms on FTDI chips by
+// default); low-latency mode hands them on at once, which shortens every request/reply exchange.
+// Drivers without the flags (a pseudo-terminal) stay as they are.
+bool NativePortTuning::tune(QSerialPort& port)
+{
+    m_flagsBefore.reset();
+    tuneQueues(port);
+    const std::optional<int> flags = m_flags.read(port.handle());
+    if (!flags) {
+        return false;
+    }
+    if ((*flags & kLowLatencyFlag) != 0) {
+        return true;
+    }
+    if (!m_flags.write(port.handle(), *flags | kLowLatencyFlag)) {
+        return false;
+    }
+    m_flagsBefore = flags;
+    return true;
+}
+
+void NativePortTuning::giveBack(QSerialPort& port)
+{
+    if (m_flagsBefore) {
+        (void)m_flags.write(port.handle(), *m_flagsBefore);
+        m_flagsBefore.reset();
+    }
+}
 
 } // namespace zelvano

@@ -1,39 +1,22 @@
 #include "link/qt/QtSerialPort.h"
 
 #include "link/qt/NativePortTuning.h"
+#include "link/qt/PortOpenFailure.h"
 
 #include <QDeadlineTimer>
 #include <QString>
 
 #include <algorithm>
-#include <iterator>
 
 namespace zelvano {
 
 namespace {
 
-struct OpenHint {
-    QSerialPort::SerialPortError error;
-    const char* hint;
-};
-
-// What the technician can do about the commonest reasons an open fails.
-constexpr OpenHint kOpenHints[] = {
-    {QSerialPort::PermissionError, "Der Port ist von einem anderen Programm belegt, oder es fehlen die "
-                                   "Zugriffsrechte (Linux: Gruppe \"dialout\")."},
-    {QSerialPort::DeviceNotFoundError, "Der Adapter ist nicht angeschlossen."},
-};
-
-std::string openFailureText(const QSerialPort& port)
+// Why the device did not open, in the technician's words.
+std::string describeOpenFailure(const QSerialPort& port, const std::string& device)
 {
-    std::string text = port.errorString().toStdString();
-    const auto* hint = std::find_if(std::begin(kOpenHints), std::end(kOpenHints),
-                                    [&](const OpenHint& h) { return h.error == port.error(); });
-    if (hint != std::end(kOpenHints)) {
-        text += "\n";
-        text += hint->hint;
-    }
-    return text;
+    const PortOpenReason reason = classifyOpenFailure(port.error(), probeDevice(device));
+    return openFailureText(reason, device, port.errorString().toStdString());
 }
 
 bool meansDeviceGone(QSerialPort::SerialPortError error)
@@ -62,13 +45,13 @@ bool QtSerialPort::open(const std::string& device, std::int32_t baudRate)
     m_port.setStopBits(QSerialPort::OneStop);
     m_port.setFlowControl(QSerialPort::NoFlowControl);
     if (!m_port.open(QIODevice::ReadWrite)) {
-        m_lastError = openFailureText(m_port);
+        m_lastError = describeOpenFailure(m_port, device);
         m_port.clearError();
         return false;
     }
     m_gone = false;
     m_lastError.clear();
-    m_lowLatency = tuneNativePort(m_port);
+    m_lowLatency = m_tuning.tune(m_port);
     setRts(false);
     setDtr(false);
     return true;
@@ -81,6 +64,7 @@ bool QtSerialPort::close()
     }
     setRts(false);
     setDtr(true);
+    m_tuning.giveBack(m_port);
     m_port.close();
     m_port.clearError();
     m_gone = false;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "link/SerialPort.h"
+#include "link/qt/NativePortTuning.h"
 
 #include <QSerialPort>
 
@@ -18,6 +19,8 @@ namespace zelvano {
 class QtSerialPort final : public SerialPort {
 public:
     QtSerialPort() = default;
+    // The driver's serial flags through flags instead of the system's, for tests.
+    explicit QtSerialPort(SerialFlagsAccess& flags) : m_tuning(flags) {}
     ~QtSerialPort() override;
     QtSerialPort(const QtSerialPort&) = delete;
     QtSerialPort& operator=(const QtSerialPort&) = delete;
@@ -53,6 +56,7 @@ private:
     bool pushOut();
 
     QSerialPort m_port;
+    NativePortTuning m_tuning;
     std::string m_lastError;
     bool m_gone = false;
     bool m_lowLatency = false;

@@ -8,6 +8,11 @@ constexpr int kSamplesPerTick = 10;
 constexpr double kHeightPerMilliamp = 0.002;
 constexpr int kZeroAboveBottom = 10;
 
+int stepOf(int width)
+{
+    return (width - kSideMargins) / CurrentTrace::kCapacity;
+}
+
 } // namespace
 
 int plotRowOf(std::uint32_t milliamps, int height)
@@ -17,13 +22,18 @@ int plotRowOf(std::uint32_t milliamps, int height)
     return static_cast<int>(base - milliamps * scale);
 }
 
+int timeTickX(int width, int tick)
+{
+    return CurrentPlotGeometry::kLeftMargin + tick * kSamplesPerTick * stepOf(width);
+}
+
 CurrentPlotGeometry currentPlotGeometry(const CurrentTrace& trace, int width, int height)
 {
     CurrentPlotGeometry g;
-    g.step = (width - kSideMargins) / CurrentTrace::kCapacity;
+    g.step = stepOf(width);
     g.span = CurrentTrace::kCapacity * g.step;
     for (int k = 0; k < CurrentPlotGeometry::kTickCount; ++k) {
-        const int x = g.x0 + k * kSamplesPerTick * g.step;
+        const int x = timeTickX(width, k);
         g.ticks[static_cast<std::size_t>(k)] = {{x, height + CurrentPlotGeometry::kTickRows}, {x, height}};
     }
     g.empty = trace.isEmpty();

@@ -43,6 +43,9 @@ struct CurrentPlotGeometry {
 // 0.002 x height px per mA, truncated toward zero (above the top edge it goes negative).
 [[nodiscard]] int plotRowOf(std::uint32_t milliamps, int height);
 
+// The x of time-axis tick mark k (0 to 10, one every ten samples) in a plot area of this width.
+[[nodiscard]] int timeTickX(int width, int tick);
+
 [[nodiscard]] CurrentPlotGeometry currentPlotGeometry(const CurrentTrace& trace, int width, int height);
 
 } // namespace zelvano

@@ -4,6 +4,7 @@
 #include "app/StatusPanes.h"
 #include "resources/MainDialogLayout.h"
 
+#include <QAccessible>
 #include <QComboBox>
 #include <QProgressBar>
 
@@ -55,6 +56,39 @@ TEST_F(MainWindowTest, AboutBoxDisconnectsWhileOpenAndReconnectsAfterwards)
     EXPECT_EQ(requestsSeen().front(), "3F");
 }
 
+// The reconnect after the box ends disconnected: the button must connect, not disconnect.
+TEST_F(MainWindowTest, FailedReconnectAfterTheAboutBoxLeavesAButtonThatConnects)
+{
+    const struct {
+        void (DriveSimulator::*fault)(std::optional<std::uint8_t>);
+        std::uint8_t parameter;
+        const char* box;
+    } cases[] = {{&DriveSimulator::setStatusErrorOnParameter, 0x14, "message Fehler bei Übertragung"},
+                 {&DriveSimulator::setBadChecksumOnParameter, 0x15, "message falsche Prüfsumme"},
+                 {&DriveSimulator::setOverlongReplyOnParameter, 0x20, "message Overflow"}};
+    connectDrive();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.box);
+        prompts.seen.clear();
+        (sim.*c.fault)(c.parameter);
+        dialog->onAboutCommand();
+
+        EXPECT_EQ(prompts.seen, (QStringList{"about", c.box}));
+        EXPECT_FALSE(dialog->session().connected());
+        EXPECT_EQ(caption(), "Verbinden");
+        // The identify went well, so pane 0 reads "Verbunden" as after any connect that fails a read.
+        EXPECT_EQ(status(), "Verbunden");
+        EXPECT_FALSE(anyDriveControlEnabled());
+
+        sim.clearFaults();
+        sim.clearRequests();
+        click(kConnect);
+        EXPECT_EQ(requestsSeen().at(1), "3F") << "a press connects: it identifies twice";
+        ASSERT_EQ(caption(), "Trennen");
+        ASSERT_TRUE(dialog->session().connected());
+    }
+}
+
 TEST_F(MainWindowTest, AboutBoxWhileDisconnectedStartsNoConnection)
 {
     dialog->onAboutCommand();
@@ -76,6 +110,32 @@ TEST_F(MainWindowTest, ClosingTheWindowSendsEndConnectionWithoutWaiting)
         runEventsFor(5);
     }
     EXPECT_EQ(requestsSeen(), Requests{"43"});
+}
+
+// Every accessible name under an interface, depth first.
+QStringList accessibleNamesUnder(QAccessibleInterface* node)
+{
+    QStringList names;
+    for (int i = 0; i < node->childCount(); ++i) {
+        QAccessibleInterface* child = node->child(i);
+        names << child->text(QAccessible::Name) << accessibleNamesUnder(child);
+    }
+    return names;
+}
+
+TEST_F(MainWindowTest, AssistiveTechnologyFindsAStatusBarThatCarriesTheConnectionState)
+{
+    QAccessibleInterface* statusBar = QAccessible::queryAccessibleInterface(&dialog->statusPanes());
+    ASSERT_NE(statusBar, nullptr);
+    EXPECT_EQ(statusBar->role(), QAccessible::StatusBar);
+    EXPECT_TRUE(accessibleNamesUnder(statusBar).contains("Getrennt"));
+    connectDrive();
+    EXPECT_TRUE(accessibleNamesUnder(statusBar).contains("Verbunden"));
+
+    const QWidget* client = dialog->statusPanes().parentWidget();
+    EXPECT_EQ(dialog->statusPanes().geometry(),
+              QRect(0, client->height() - StatusPanes::kHeight, client->width(), StatusPanes::kHeight));
+    EXPECT_EQ(StatusPanes::kHeight, 24);
 }
 
 TEST_F(MainWindowTest, StatusPanesSplitTheWidthAsIntegers)

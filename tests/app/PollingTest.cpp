@@ -22,6 +22,42 @@ protected:
         auto* edit = dialog->sheet().findChild<QLineEdit*>(objectName);
         return edit != nullptr ? edit->text() : QStringLiteral("<none>");
     }
+
+    enum class Disconnect {
+        PollTimesOut,
+        PollAnsweredBySomethingElse,
+        ReconnectAfterTheAboutBoxFails,
+        PressTrennen
+    };
+
+    void disconnectBy(Disconnect way)
+    {
+        switch (way) {
+        case Disconnect::PollTimesOut:
+            sim.setSilent(true);
+            runUntilABoxShows();
+            break;
+        case Disconnect::PollAnsweredBySomethingElse:
+            sim.setEcho(true);
+            runUntilABoxShows();
+            break;
+        case Disconnect::ReconnectAfterTheAboutBoxFails:
+            sim.setStatusErrorOnParameter(0x14);
+            dialog->onAboutCommand();
+            break;
+        case Disconnect::PressTrennen:
+            click(kConnect);
+            break;
+        }
+    }
+
+    // Timer 1 polls on until the fault has struck.
+    void runUntilABoxShows()
+    {
+        for (int i = 0; i < 100 && prompts.seen.isEmpty(); ++i) {
+            runEventsFor(10);
+        }
+    }
 };
 
 TEST_F(PollingTest, BeforeTheDataTabIsShownOnlyTheVentilationPollTimerPollsAndItFollowsTheVentilation)
@@ -95,6 +131,34 @@ TEST_F(PollingTest, NoExchangeStartsWhileAFailureBoxIsOpen)
     EXPECT_FALSE(closedWhileOpen);
     EXPECT_TRUE(dialog->isVisible());
     EXPECT_TRUE(dialog->session().connected());
+}
+
+// Nothing polls while disconnected, so an indicator left on would stay on for good.
+TEST_F(PollingTest, EveryWayIntoTheDisconnectedStateSwitchesTheVentilationIndicatorOff)
+{
+    const struct {
+        Disconnect way;
+        QStringList boxes;
+    } cases[] = {
+        {Disconnect::PollTimesOut, {"message Timeout"}},
+        {Disconnect::PollAnsweredBySomethingElse, {"message Drive Antwortet nicht"}},
+        {Disconnect::ReconnectAfterTheAboutBoxFails, {"about", "message Fehler bei Übertragung"}},
+        {Disconnect::PressTrennen, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.way));
+        connectDrive();
+        click(kVentilate);
+        ASSERT_TRUE(dialog->statusPanes().ventilationShown());
+        prompts.seen.clear();
+        disconnectBy(c.way);
+
+        EXPECT_EQ(prompts.seen, c.boxes);
+        EXPECT_FALSE(dialog->session().connected());
+        EXPECT_EQ(caption(), "Verbinden");
+        EXPECT_FALSE(dialog->statusPanes().ventilationShown());
+        sim.clearFaults();
+    }
 }
 
 TEST_F(PollingTest, APollThatTimesOutDisconnectsAndLeavesThePageAsItWas)

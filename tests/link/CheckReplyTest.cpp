@@ -24,14 +24,13 @@ const std::vector<Call> kForeignReplyCalls = {
     {"controls 0", false, true},
     {"caption Verbinden", false, false},
     {"status Getrennt", false, false},
+    {"ventilation 0", false, false},
     {"message Drive Antwortet nicht", false, false},
 };
 
 const std::vector<Call> kTimeoutCalls = {
-    {"caption Verbinden", false, false},
-    {"controls 0", false, false},
-    {"status Getrennt", false, false},
-    {"message Timeout", false, false},
+    {"caption Verbinden", false, false}, {"controls 0", false, false},      {"status Getrennt", false, false},
+    {"ventilation 0", false, false},     {"message Timeout", false, false},
 };
 
 std::vector<Call> boxAlone(const std::string& text)

@@ -136,7 +136,7 @@ TEST_F(CommandsTest, IdentifyReplyGivesTheVersionText)
     replyPayload({'V', '2', '1'});
     ReplyFrame reply;
     EXPECT_EQ(exchange.identify(reply), FrameOk);
-    EXPECT_EQ(DriveExchange::identificationText(reply.buffer.data()), "V21");
+    EXPECT_EQ(DriveExchange::identificationText(reply), "V21");
 }
 
 TEST_F(CommandsTest, EchoingPeerEndsTheConnection)

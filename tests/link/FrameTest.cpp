@@ -77,7 +77,7 @@ TEST_F(FrameTest, StaleInputIsDiscardedBeforeTheRequest)
     const Received r = receive(8);
     EXPECT_EQ(r.result, FrameOk);
     EXPECT_EQ(r.replyCommand, 0xC0);
-    EXPECT_EQ(DriveExchange::identificationText(buffer.data()), "V21");
+    EXPECT_EQ(std::string(buffer.begin() + 2, buffer.begin() + 5), "V21");
 }
 
 TEST_F(FrameTest, BytesAfterACompleteFrameWaitForTheNextSend)
@@ -195,23 +195,30 @@ TEST_F(FrameTest, ReplyTrickledInByteByByteCompletesOnItsLastByte)
 }
 
 struct IdentificationCase {
-    Bytes payload;
+    const char* name;
+    Bytes reply; // as it comes over the line
     std::string text;
 };
 
-TEST(IdentificationText, TakesPayloadBytesZeroToTwoUpToTheFirstZero)
+class IdentificationText : public ExchangeFixture {};
+
+TEST_F(IdentificationText, TakesUpToThreePayloadCharactersAndNeverTheChecksumByte)
 {
     const IdentificationCase cases[] = {
-        {{'V', '2', '1'}, "V21"},
-        {{'V', '2', '1', '9', '9'}, "V21"},
-        {{'V', '2', 0, '1'}, "V2"},
-        {{0, 'X', 'Y'}, ""},
-        {{}, ""},
+        {"three characters", replyFrame(0xC0, 0, {'V', '2', '1'}), "V21"},
+        {"more than three", replyFrame(0xC0, 0, {'V', '2', '1', '9', '9'}), "V21"},
+        {"ends at a zero byte", replyFrame(0xC0, 0, {'V', '2', 0, '1'}), "V2"},
+        {"zero first", replyFrame(0xC0, 0, {0, 'X', 'Y'}), ""},
+        {"two characters", {0xC0, 0x00, 0x02, 0x41, 0x31, 0xCC}, "A1"},
+        {"one character", replyFrame(0xC0, 0, {'A'}), "A"},
+        {"no payload", replyFrame(0xC0, 0, {}), ""},
     };
     for (const IdentificationCase& c : cases) {
-        std::array<std::uint8_t, 8> buffer{};
-        std::copy(c.payload.begin(), c.payload.end(), buffer.begin() + 2);
-        EXPECT_EQ(DriveExchange::identificationText(buffer.data()), c.text);
+        SCOPED_TRACE(c.name);
+        answerWith([&c](const Bytes&) { return c.reply; });
+        ReplyFrame reply;
+        ASSERT_EQ(exchange.identify(reply), FrameOk);
+        EXPECT_EQ(DriveExchange::identificationText(reply), c.text);
     }
 }
 

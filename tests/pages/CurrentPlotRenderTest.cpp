@@ -5,9 +5,13 @@
 
 #include <QColor>
 #include <QImage>
+#include <QLabel>
 #include <QTest>
 
 #include <gtest/gtest.h>
+
+#include <utility>
+#include <vector>
 
 namespace zelvano::test {
 namespace {
@@ -111,6 +115,54 @@ TEST_F(RenderedChart, FrozenChartRepaintsItsLastPicture)
     m_page->drawCurrentPlot();
     grab();
     EXPECT_TRUE(m_image.copy(m_plot->geometry()) == before);
+}
+
+// The page's rendered text below the tick marks, as runs of inked columns (left and right end):
+// one run a label, since the glyphs of a label stand closer together than the labels do.
+std::vector<std::pair<int, int>> inkRuns(const QImage& page, const QRect& band)
+{
+    constexpr int kInk = 160;
+    constexpr int kGapInsideALabel = 4;
+    std::vector<std::pair<int, int>> runs;
+    for (int x = band.left(); x <= band.right(); ++x) {
+        bool inked = false;
+        for (int y = band.top(); y <= band.bottom() && !inked; ++y) {
+            inked = page.pixelColor(x, y).lightness() < kInk;
+        }
+        if (!inked) {
+            continue;
+        }
+        if (!runs.empty() && x - runs.back().second <= kGapInsideALabel) {
+            runs.back().second = x;
+        } else {
+            runs.emplace_back(x, x);
+        }
+    }
+    return runs;
+}
+
+TEST_F(RenderedChart, TimeAxisLabelsStandCentredUnderTheTickMarksTheyName)
+{
+    grab();
+    const QRect plot = m_plot->geometry();
+    const int labelsTop = plot.top() + m_plot->plotSize().height() + CurrentPlot::kStripRows;
+    const QRect band(plot.left(), labelsTop, plot.width(), m_plot->fontMetrics().height());
+    const std::vector<std::pair<int, int>> runs = inkRuns(m_image, band);
+    const CurrentPlotGeometry g = geometry();
+    const struct {
+        const char* text;
+        int tick;
+    } labels[] = {{"0", 0}, {"5", 5}, {"10", 10}};
+    ASSERT_GE(runs.size(), std::size(labels));
+    for (std::size_t k = 0; k < std::size(labels); ++k) {
+        const double glyphCentre = (runs[k].first + runs[k].second) / 2.0;
+        const int tickX = plot.left() + g.ticks[static_cast<std::size_t>(labels[k].tick)].from.x;
+        EXPECT_NEAR(glyphCentre, tickX, 1.0) << labels[k].text;
+    }
+    const auto* ten = control<QLabel>(1092);
+    const auto* unit = control<QLabel>(1093);
+    EXPECT_GT(unit->x(), ten->x() + ten->fontMetrics().horizontalAdvance(ten->text()))
+        << "the unit moves along with the last label";
 }
 
 TEST(CurrentPlotPicture, FollowsTheDevicePixelRatio)

@@ -7,11 +7,15 @@ namespace {
 
 using ApplicationSide = SimulatorTest;
 
-TEST_F(ApplicationSide, IdentifyAnswersTheVersionInAFrameThatSumsToZero)
+TEST_F(ApplicationSide, IdentifyAnswersAsManyVersionCharactersAsTheVersionHas)
 {
     EXPECT_EQ(client->request(kIdentify), (Bytes{0xC0, 0x00, 0x03, 'V', '2', '1', 0x84}));
-    sim->setVersion("X9");
-    EXPECT_EQ(client->request(kIdentify), (Bytes{0xC0, 0x00, 0x03, 'X', '9', 0x00, 0xAC}));
+    sim->setVersion("A1");
+    EXPECT_EQ(client->request(kIdentify), (Bytes{0xC0, 0x00, 0x02, 'A', '1', 0xCC}));
+    sim->setVersion("A");
+    EXPECT_EQ(client->request(kIdentify), (Bytes{0xC0, 0x00, 0x01, 'A', 0xFE}));
+    sim->setVersion("Q7xy");
+    EXPECT_EQ(client->request(kIdentify), (Bytes{0xC0, 0x00, 0x03, 'Q', '7', 'x', 0x3D}));
 }
 
 struct ParameterCase {

@@ -29,6 +29,9 @@ class DialogTest : public ::testing::Test {
 protected:
     static constexpr int kTimeScale = 10;
 
+    DialogTest() = default;
+    explicit DialogTest(const DriveSimulatorOptions& options) : sim(options) {}
+
     void SetUp() override;
     void TearDown() override;
 

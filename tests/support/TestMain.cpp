@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #ifdef ZELVANO_TEST_WIDGETS
+#include "tools/offscreen/OffscreenPlatform.h"
+
 #include <QApplication>
 #else
 #include <QCoreApplication>
@@ -11,9 +13,7 @@ int main(int argc, char* argv[])
 {
 #ifdef ZELVANO_TEST_WIDGETS
     // Test discovery runs the program at build time without the test's environment.
-    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    }
+    zelvano::prepareOffscreenPlatform();
     QApplication application(argc, argv);
 #else
     QCoreApplication application(argc, argv);

@@ -2,9 +2,11 @@
 #include "app/MainDialog.h"
 #include "app/ScriptedPrompts.h"
 #include "app/StatusPanes.h"
+#include "pages/PageSheet.h"
 #include "resources/MainDialogLayout.h"
 #include "sim/DriveSimulator.h"
 
+#include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
 
@@ -27,6 +29,8 @@ constexpr std::array kDriveControls = {
 // The real main dialog, offscreen, against a simulated drive, on a clock twenty times as fast.
 class DialogUpdate : public ::testing::Test {
 protected:
+    explicit DialogUpdate(DriveSimulatorOptions options = {}) : sim(std::move(options)) {}
+
     void SetUp() override
     {
         ASSERT_TRUE(sim.start()) << sim.lastError();
@@ -36,6 +40,7 @@ protected:
         seams.clock = &clock;
         seams.firmwareFolder = scratch.path() / "firmware";
         seams.dumpFolder = scratch.path();
+        seams.stateFolder = scratch.path() / "state";
         dialog = std::make_unique<MainDialog>(std::vector<std::string>{sim.slavePath()}, seams);
         dialog->show();
     }
@@ -101,6 +106,62 @@ TEST_F(DialogUpdate, VerifyMismatchEndsDisconnectedWithTheDriveInItsBootloader)
     EXPECT_EQ(prompts.seen.last(), "message Firmware wurde nicht übertragen");
     expectDisconnectedEnd();
     EXPECT_EQ(sim.mode(), DriveMode::Bootloader);
+}
+
+// The tool leaves stray bytes behind on the way out of the bootloader (the STX that looks for its
+// echo). Whichever way the drive gets over them, "Verbinden" right after the update connects.
+class ReconnectAfterUpdate : public DialogUpdate, public ::testing::WithParamInterface<FrameSync> {
+protected:
+    ReconnectAfterUpdate() : DialogUpdate(withFrameSync(GetParam())) {}
+
+    static DriveSimulatorOptions withFrameSync(FrameSync sync)
+    {
+        DriveSimulatorOptions options;
+        options.frameSync = sync;
+        options.version = "N22";
+        return options;
+    }
+};
+
+TEST_P(ReconnectAfterUpdate, ConnectingAtOnceAfterASuccessfulUpdateReadsTheNewDrive)
+{
+    // The drive's pause is real time, so the tool's waits must be too.
+    clock.setFactor(1);
+    scriptUpdate(scratch.write("update.bin", testFirmwareFile()));
+    click(kFirmwareUpdate);
+    ASSERT_EQ(prompts.seen.last(), "message Firmware wurde erfolgreich übertragen");
+    prompts.seen.clear();
+
+    click(kConnect);
+
+    EXPECT_EQ(prompts.seen, QStringList{}) << prompts.seen.join(" / ").toStdString();
+    EXPECT_EQ(caption(), "Trennen");
+    EXPECT_EQ(status(), "Verbunden");
+    EXPECT_EQ(dialog->sheet().findChild<QLineEdit*>("c1010")->text(), "N22");
+    EXPECT_TRUE(dialog->session().connected());
+}
+
+INSTANTIATE_TEST_SUITE_P(EitherResynchronisation, ReconnectAfterUpdate,
+                         ::testing::Values(FrameSync::PauseEndsFrame, FrameSync::CommandStartsFrame),
+                         [](const auto& tested) {
+                             return std::string(tested.param == FrameSync::PauseEndsFrame
+                                                    ? "PauseEndsFrame"
+                                                    : "CommandStartsFrame");
+                         });
+
+// The drive restarts and nothing polls after the update, so the indicator must not stay on.
+TEST_F(DialogUpdate, UpdateOfAVentilatingDriveSwitchesTheVentilationIndicatorOff)
+{
+    const std::filesystem::path file = scratch.write("update.bin", testFirmwareFile());
+    click(kConnect);
+    click(kVentilate);
+    ASSERT_TRUE(dialog->statusPanes().ventilationShown()) << prompts.seen.join(" / ").toStdString();
+    scriptUpdate(file);
+    click(kFirmwareUpdate);
+
+    EXPECT_EQ(prompts.seen.last(), "message Firmware wurde erfolgreich übertragen");
+    expectDisconnectedEnd();
+    EXPECT_FALSE(dialog->statusPanes().ventilationShown());
 }
 
 // Up to the last question neither the drive nor the connection is touched.

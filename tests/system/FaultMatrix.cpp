@@ -1,5 +1,6 @@
 #include "FaultMatrix.h"
 
+#include "UpdateEndStates.h"
 #include "UpdateExpectations.h"
 #include "UpdateRig.h"
 #include "update/FirmwareFile.h"
@@ -13,12 +14,7 @@
 namespace zelvano::test {
 namespace {
 
-const std::string kNotFound = "Bootloader nicht gefunden";
-const std::string kEepromRead = "EEprom-Read fehlgeschlagen";
-const std::string kFlashRead = "Flash-Read fehlgeschlagen";
-const std::string kFlashErase = "Flash-Erase fehlgeschlagen";
-const std::string kNotTransferred = "Firmware wurde nicht übertragen";
-const std::string kTransferred = "Firmware wurde erfolgreich übertragen";
+using namespace boxes;
 
 constexpr std::int64_t kBootTimeoutMs = 5000;
 constexpr std::int64_t kProbeTimeoutMs = 3000;
@@ -46,22 +42,6 @@ const std::array<Phase, 10> kPhases{{
     {DriveMode::Bootloader, 0x02, kNotTransferred, kNotTransferred, 2 * kBootTimeoutMs},
     {DriveMode::Bootloader, 0x06, kNotTransferred, kNotTransferred, kBootTimeoutMs},
     {DriveMode::Bootloader, 0x08, kTransferred, kTransferred, kBootTimeoutMs},
-}};
-
-// The window and the drive after each way out.
-struct EndState {
-    const std::string& message;
-    const char* status;
-    bool portOpen;
-    bool driveInBootloader;
-};
-const std::array<EndState, 6> kEndStates{{
-    {kNotFound, "Getrennt", true, false},
-    {kEepromRead, "Bootloader...", true, true},
-    {kFlashRead, "Bootloader: Erase Flash", true, true},
-    {kFlashErase, "Bootloader: Erase Flash", true, true},
-    {kNotTransferred, "Getrennt", false, true},
-    {kTransferred, "Getrennt", false, false},
 }};
 
 constexpr auto kHangUpSettle = std::chrono::milliseconds(1000);
@@ -97,31 +77,6 @@ bool reappear(DriveSimulator& sim)
         sim.hangUp();
     }
     return sim.start();
-}
-
-// A device that disappeared is released by the port at once, whatever the phase would leave open.
-void checkEndState(const UpdateRig& rig, const DriveSimulator& sim, bool deviceGone, FaultRun& result)
-{
-    const auto* end = std::find_if(kEndStates.begin(), kEndStates.end(),
-                                   [&result](const EndState& e) { return e.message == result.message; });
-    if (end == kEndStates.end()) {
-        return;
-    }
-    const RecordingHost& host = rig.host;
-    if (host.status != end->status) {
-        result.problems.push_back("pane 0 \"" + host.status + "\"");
-    }
-    const bool portOpen = end->portOpen && !deviceGone;
-    if (rig.port.isOpen() != portOpen) {
-        result.problems.push_back(portOpen ? "port closed" : "port left open");
-    }
-    if (host.caption != "Verbinden" || !host.connectEnabled || host.progressVisible ||
-        host.driveControlsEnabled || rig.exchange.connected()) {
-        result.problems.push_back("window not in its disconnected end state");
-    }
-    if (end->driveInBootloader && sim.mode() != DriveMode::Bootloader) {
-        result.problems.push_back("drive left its bootloader");
-    }
 }
 
 } // namespace
@@ -174,7 +129,7 @@ std::vector<RequestSlot> FaultMatrix::selection(std::size_t stride) const
     return chosen;
 }
 
-FaultRun FaultMatrix::run(Fault fault, const RequestSlot& slot) const
+FaultRun FaultMatrix::run(Fault fault, const RequestSlot& slot, Retry retry) const
 {
     FaultRun result;
     const auto* phase = std::find_if(kPhases.begin(), kPhases.end(), [&slot](const Phase& p) {
@@ -186,20 +141,28 @@ FaultRun FaultMatrix::run(Fault fault, const RequestSlot& slot) const
         return result;
     }
     aim(sim, fault, slot);
-    // The window keeps one bootloader link for its whole life, and with it what the link learnt.
-    std::optional<BootloaderLink::StartWords> startWords;
-    std::uint16_t startWordsFor = 0;
+    std::filesystem::remove_all(m_scratch / "state");
+    // The window keeps one bootloader link for its whole life, and with it what the link learnt;
+    // a program started anew has only the state folder. Each retry leans on its own way alone.
+    const auto wire = [retry](UpdateRig& rig) {
+        if (retry == Retry::SameProgram) {
+            rig.folders.stateFolder.reset();
+        }
+    };
+    std::optional<StartWords> startWords;
+    BootloaderIdentity startWordsFor;
     {
         UpdateRig rig(sim.slavePath(), m_scratch);
+        wire(rig);
         (void)rig.run(m_firmware);
         result.message = rig.host.messages.empty() ? "(none)" : rig.host.messages.back();
         const std::string& expected = fault == Fault::Corrupt ? phase->corruptMessage : phase->message;
         if (result.message != expected) {
             result.problems.push_back("message \"" + result.message + "\" instead of \"" + expected + "\"");
         }
-        checkEndState(rig, sim, fault == Fault::HangUp, result);
+        checkEndState(rig, sim, result.message, fault == Fault::HangUp, result.problems);
         startWords = rig.bootloader.knownStartWords();
-        startWordsFor = rig.bootloader.applicationWords();
+        startWordsFor = rig.bootloader.identity();
         const std::int64_t bound =
             m_reference.elapsedMs + phase->extraWaitMs + 2000 + m_reference.elapsedMs / 5;
         if (rig.elapsedMs() > bound) {
@@ -213,17 +176,19 @@ FaultRun FaultMatrix::run(Fault fault, const RequestSlot& slot) const
         result.problems.push_back("drive did not reappear");
         return result;
     }
-    UpdateRig retry(sim.slavePath(), m_scratch);
-    if (startWords) {
-        retry.bootloader.rememberStartWords(*startWords, startWordsFor);
+    UpdateRig second(sim.slavePath(), m_scratch);
+    wire(second);
+    if (startWords && retry == Retry::SameProgram) {
+        second.bootloader.rememberStartWords(*startWords, startWordsFor);
     }
-    const UpdateOutcome outcome = retry.run(m_firmware);
+    const UpdateOutcome outcome = second.run(m_firmware);
     const bool flashSame = sim.flash().bytes == m_reference.flash.bytes;
     const bool eepromSame = sim.eeprom().bytes == m_reference.eeprom.bytes;
     result.retrySucceeded = outcome == UpdateOutcome::Transferred && flashSame && eepromSame;
     if (!result.retrySucceeded) {
         result.problems.push_back(
-            "retry: " + (retry.host.messages.empty() ? std::string("(no box)") : retry.host.messages.back()) +
+            "retry: " +
+            (second.host.messages.empty() ? std::string("(no box)") : second.host.messages.back()) +
             (flashSame ? "" : ", flash differs") + (eepromSame ? "" : ", EEPROM differs"));
     }
     return result;

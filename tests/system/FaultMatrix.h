@@ -14,6 +14,10 @@ namespace zelvano::test {
 
 enum class Fault { Silence, Corrupt, HangUp };
 
+// Where the second update runs: in the same program, which remembers what the first one learnt,
+// or in a new one with nothing in memory, which has only what the first kept in the state folder.
+enum class Retry { SameProgram, FreshProgram };
+
 // One request of a whole update as the simulator numbers it: per mode, from 1.
 struct RequestSlot {
     DriveMode mode;
@@ -38,7 +42,7 @@ struct FaultRun {
 };
 
 // Whole updates of a simulated drive with a fault aimed at one request, each followed by a second
-// update from the same file on the same drive.
+// update from the same file on the same drive. Every run starts with an empty state folder.
 class FaultMatrix {
 public:
     explicit FaultMatrix(std::filesystem::path scratch);
@@ -46,7 +50,7 @@ public:
     [[nodiscard]] const ReferenceUpdate& reference() const { return m_reference; }
     // Every request, or every stride-th one together with the first and last of each kind.
     [[nodiscard]] std::vector<RequestSlot> selection(std::size_t stride) const;
-    [[nodiscard]] FaultRun run(Fault fault, const RequestSlot& slot) const;
+    [[nodiscard]] FaultRun run(Fault fault, const RequestSlot& slot, Retry retry) const;
 
 private:
     std::filesystem::path m_scratch;

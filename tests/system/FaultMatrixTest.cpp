@@ -24,6 +24,7 @@ std::size_t stride()
 struct FaultKind {
     const char* name;
     Fault fault;
+    Retry retry;
 };
 
 class UpdateFaults : public ::testing::TestWithParam<FaultKind> {};
@@ -35,7 +36,7 @@ TEST_P(UpdateFaults, EveryRequestShowsItsPhasesMessageAndASecondUpdateRestoresTh
     ASSERT_FALSE(matrix.reference().requests.empty()) << "the uninterrupted update failed";
     MatrixTally tally;
     for (const RequestSlot& slot : matrix.selection(stride())) {
-        const FaultRun run = matrix.run(GetParam().fault, slot);
+        const FaultRun run = matrix.run(GetParam().fault, slot, GetParam().retry);
         tally.add(run);
         for (const std::string& problem : run.problems) {
             ADD_FAILURE() << GetParam().name << " at " << describe(slot) << ": " << problem;
@@ -45,11 +46,15 @@ TEST_P(UpdateFaults, EveryRequestShowsItsPhasesMessageAndASecondUpdateRestoresTh
     EXPECT_EQ(tally.retriesSucceeded, tally.runs);
 }
 
-INSTANTIATE_TEST_SUITE_P(Matrix, UpdateFaults,
-                         ::testing::Values(FaultKind{"Silence", Fault::Silence},
-                                           FaultKind{"Corrupt", Fault::Corrupt},
-                                           FaultKind{"HangUp", Fault::HangUp}),
-                         [](const auto& tested) { return std::string(tested.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Matrix, UpdateFaults,
+    ::testing::Values(FaultKind{"Silence", Fault::Silence, Retry::SameProgram},
+                      FaultKind{"Corrupt", Fault::Corrupt, Retry::SameProgram},
+                      FaultKind{"HangUp", Fault::HangUp, Retry::SameProgram},
+                      FaultKind{"SilenceThenNewProgram", Fault::Silence, Retry::FreshProgram},
+                      FaultKind{"CorruptThenNewProgram", Fault::Corrupt, Retry::FreshProgram},
+                      FaultKind{"HangUpThenNewProgram", Fault::HangUp, Retry::FreshProgram}),
+    [](const auto& tested) { return std::string(tested.param.name); });
 
 } // namespace
 } // namespace zelvano::test

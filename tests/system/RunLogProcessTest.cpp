@@ -1,3 +1,4 @@
+#include "CliProcess.h"
 #include "sim/DriveSimulator.h"
 #include "support/ScratchFolder.h"
 
@@ -13,64 +14,13 @@
 #include <map>
 #include <memory>
 #include <sstream>
-#include <thread>
-
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
-extern char** environ;
 
 namespace zelvano::test {
 namespace {
 
-// zelvano-cli as its own process, its output thrown away; only the record is looked at.
-class CliProcess {
-public:
-    explicit CliProcess(const std::vector<std::string>& arguments)
-    {
-        std::vector<std::string> words{ZELVANO_CLI_PATH};
-        words.insert(words.end(), arguments.begin(), arguments.end());
-        std::vector<char*> argv;
-        for (std::string& word : words) {
-            argv.push_back(word.data());
-        }
-        argv.push_back(nullptr);
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
-        posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
-        posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
-        m_spawned = posix_spawn(&m_pid, argv[0], &actions, nullptr, argv.data(), environ) == 0;
-        posix_spawn_file_actions_destroy(&actions);
-    }
-    ~CliProcess()
-    {
-        if (m_spawned && !m_reaped) {
-            ::kill(m_pid, SIGKILL);
-            (void)wait();
-        }
-    }
-    CliProcess(const CliProcess&) = delete;
-    CliProcess& operator=(const CliProcess&) = delete;
+using namespace std::chrono_literals;
 
-    [[nodiscard]] bool spawned() const { return m_spawned; }
-    void kill() const { ::kill(m_pid, SIGKILL); }
-    // The exit status, or -1 when it did not exit by itself.
-    int wait()
-    {
-        int status = 0;
-        ::waitpid(m_pid, &status, 0);
-        m_reaped = true;
-        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    }
-
-private:
-    pid_t m_pid = -1;
-    bool m_spawned = false;
-    bool m_reaped = false;
-};
+const std::filesystem::path kCliProgram = ZELVANO_CLI_PROGRAM;
 
 std::string fileText(const std::filesystem::path& path)
 {
@@ -131,15 +81,14 @@ TEST_F(RunLogProcessTest, TheLineOfADriveThatIsDoneIsInTheFileWhenTheProcessIsKi
     const std::filesystem::path log = scratch.path() / "run.log";
     std::vector<std::string> arguments = portsOf({0, 1});
     arguments.insert(arguments.end(), {"--log", log.string(), "identify"});
-    CliProcess cli(arguments);
-    ASSERT_TRUE(cli.spawned());
+    CliProcess cli(kCliProgram, arguments, scratch.path());
+    ASSERT_TRUE(cli.started());
 
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(8);
-    while (fileText(log).find('\n') == std::string::npos && std::chrono::steady_clock::now() < deadline) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
-    cli.kill();
-    EXPECT_EQ(cli.wait(), -1) << "the process ended before it was killed";
+    (void)eventually([&] { return fileText(log).find('\n') != std::string::npos; }, 8s);
+    cli.signal(SIGKILL);
+    const std::optional<ProcessEnd> end = cli.waitForEnd(10s);
+    ASSERT_TRUE(end.has_value());
+    EXPECT_EQ(end->killedBy, std::optional<int>(SIGKILL)) << "the process ended before it was killed";
 
     const std::vector<std::string> lines = linesOf(fileText(log));
     ASSERT_EQ(lines.size(), 1u);
@@ -167,11 +116,15 @@ TEST_F(RunLogProcessTest, TwoProcessesAppendingToOneRecordAtOnceLeaveOnlyWholeLi
         for (const std::vector<std::size_t>* drives : {&first, &second}) {
             std::vector<std::string> arguments = portsOf(*drives);
             arguments.insert(arguments.end(), {"--log", log.string(), "config", "get"});
-            processes.push_back(std::make_unique<CliProcess>(arguments));
-            ASSERT_TRUE(processes.back()->spawned());
+            const std::filesystem::path own = scratch.path() / ("process" + std::to_string(processes.size()));
+            std::filesystem::create_directories(own);
+            processes.push_back(std::make_unique<CliProcess>(kCliProgram, arguments, own));
+            ASSERT_TRUE(processes.back()->started());
         }
         for (const std::unique_ptr<CliProcess>& process : processes) {
-            EXPECT_EQ(process->wait(), 0) << round;
+            const std::optional<ProcessEnd> end = process->waitForEnd(30s);
+            ASSERT_TRUE(end.has_value()) << round;
+            EXPECT_EQ(end->exitCode, std::optional<int>(0)) << round << process->err();
         }
     }
     const std::vector<std::string> lines = linesOf(fileText(log));

@@ -40,7 +40,7 @@ TEST_F(SimulatorEndToEndTest, IdentifyGivesTheVersion)
     sim.setVersion("Q7x");
     ReplyFrame reply;
     EXPECT_EQ(exchange.identify(reply), FrameOk);
-    EXPECT_EQ(DriveExchange::identificationText(reply.buffer.data()), "Q7x");
+    EXPECT_EQ(DriveExchange::identificationText(reply), "Q7x");
     EXPECT_TRUE(host.calls.empty());
 }
 

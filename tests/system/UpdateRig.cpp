@@ -35,9 +35,8 @@ std::vector<std::uint8_t> testFirmwareFile()
 
 UpdateRig::UpdateRig(const std::string& devicePath, std::filesystem::path dumpFolder)
     : ports(devices, port, host, {devicePath}),
-      bootloader(port, clock, [this](int percent) { host.setProgress(percent); }), folders{dumpFolder /
-                                                                                               "firmware",
-                                                                                           dumpFolder}
+      bootloader(port, clock, [this](int percent) { host.setProgress(percent); }),
+      folders{dumpFolder / "firmware", dumpFolder, dumpFolder / "state"}
 {
     (void)ports.enumeratePorts();
 }

@@ -14,7 +14,19 @@ const Texts kSuccessStatus{"Bootloader...",           "Bootloader: Erase Flash",
                            "Bootloader: Write Flash", "Bootloader: Write EEPROM",
                            "Bootloader: OK",          "Getrennt"};
 
-class WholeUpdate : public UpdateTest {};
+class WholeUpdate : public UpdateTest {
+protected:
+    // The drive as an update leaves it when it is cut off after erasing the lowest block: in its
+    // bootloader, words 0-31 erased.
+    FlashImage cutOffAfterTheFirstErase()
+    {
+        sim->setMode(DriveMode::Bootloader);
+        FlashImage cutOff = sim->flash();
+        std::fill_n(cutOff.bytes.begin(), kBlockBytes, 0xFF);
+        sim->setFlash(cutOff);
+        return cutOff;
+    }
+};
 
 TEST_F(WholeUpdate, ProgramsFlashAndEepromStartsTheDriveAndEndsDisconnected)
 {
@@ -180,27 +192,50 @@ TEST_F(WholeUpdate, RetryAfterTheStartWordsWereErasedPutsBackTheWordsReadBefore)
     startDrive();
     ASSERT_EQ(rig->run(firmwareFile), UpdateOutcome::Transferred) << callsText();
     const FlashImage good = sim->flash();
-    sim->setMode(DriveMode::Bootloader);
-    FlashImage cutOff = good;
-    std::fill_n(cutOff.bytes.begin(), kBlockBytes, 0xFF);
-    sim->setFlash(cutOff);
+    cutOffAfterTheFirstErase();
 
     EXPECT_EQ(rig->run(firmwareFile), UpdateOutcome::Transferred) << callsText();
     EXPECT_EQ(firstDifference(sim->flash().bytes, good.bytes), "");
 }
 
-TEST_F(WholeUpdate, RetryWithoutTheStartWordsStopsBeforeErasing)
+// A program started anew remembers nothing: the copy kept in the state folder by the run that
+// read the words is what puts them back.
+TEST_F(WholeUpdate, RetryInANewProgramPutsBackTheWordsAnEarlierRunKept)
 {
     startDrive();
-    sim->setMode(DriveMode::Bootloader);
-    FlashImage cutOff = sim->flash();
-    std::fill_n(cutOff.bytes.begin(), kBlockBytes, 0xFF);
-    sim->setFlash(cutOff);
+    ASSERT_EQ(rig->run(firmwareFile), UpdateOutcome::Transferred) << callsText();
+    const FlashImage good = sim->flash();
+    cutOffAfterTheFirstErase();
 
-    EXPECT_EQ(rig->run(firmwareFile), UpdateOutcome::FlashReadFailed) << callsText();
-    EXPECT_EQ(rig->host.messages, Texts{"Flash-Read fehlgeschlagen"});
-    EXPECT_EQ(firstDifference(sim->flash().bytes, cutOff.bytes), "");
-    EXPECT_EQ(sim->mode(), DriveMode::Bootloader);
+    rig = std::make_unique<UpdateRig>(sim->slavePath(), scratch.path());
+    EXPECT_EQ(rig->run(firmwareFile), UpdateOutcome::Transferred) << callsText();
+    EXPECT_EQ(firstDifference(sim->flash().bytes, good.bytes), "");
+}
+
+// Words kept for another bootloader, or none at all, must not be written: the update stops before
+// erasing, with a box that says what happened instead of a failed read.
+TEST_F(WholeUpdate, RetryWithoutAFittingCopyOfTheStartWordsStopsBeforeErasing)
+{
+    startDrive();
+    ASSERT_EQ(rig->run(firmwareFile), UpdateOutcome::Transferred) << callsText();
+    const FlashImage cutOff = cutOffAfterTheFirstErase();
+    sim->setApplicationWords(kWords - 32);
+
+    for (const bool stateFolderEmptied : {false, true}) {
+        SCOPED_TRACE(stateFolderEmptied ? "no copy at all" : "copy of another bootloader");
+        if (stateFolderEmptied) {
+            std::filesystem::remove_all(*rig->folders.stateFolder);
+            sim->setApplicationWords(kWords);
+        }
+        rig = std::make_unique<UpdateRig>(sim->slavePath(), scratch.path());
+        EXPECT_EQ(rig->run(firmwareFile), UpdateOutcome::StartWordsUnknown) << callsText();
+        ASSERT_EQ(rig->host.messages.size(), 1u);
+        EXPECT_EQ(rig->host.messages[0].rfind("Startwörter des Geräts gelöscht, keine Kopie bekannt", 0), 0u);
+        EXPECT_EQ(firstDifference(sim->flash().bytes, cutOff.bytes), "");
+        EXPECT_EQ(sim->mode(), DriveMode::Bootloader);
+        EXPECT_EQ(rig->host.status, "Bootloader: Erase Flash");
+        EXPECT_TRUE(rig->host.connectEnabled);
+    }
 }
 
 // A reported application area that is no whole number of blocks inside the flash is no bootloader

@@ -1,11 +1,12 @@
 #pragma once
 
-#include <atomic>
 #include <filesystem>
 #include <istream>
+#include <optional>
 #include <ostream>
 
 namespace zelvano {
+class CancelToken;
 class Clock;
 class PortDeviceSource;
 } // namespace zelvano
@@ -18,15 +19,17 @@ struct CliEnvironment {
     std::ostream& err;
     std::istream& in;
     bool inIsTerminal;
+    bool errIsTerminal;
     Clock& clock;
     PortDeviceSource& devices;
     // Where the HEX dumps of an update go unless --dump-dir says otherwise; the file dialog's folder
     // "firmware" lies in it.
     std::filesystem::path programFolder;
-    // Set from outside (Ctrl-C) to end a running monitor cleanly.
-    const std::atomic<bool>& stopRequested;
-    // Progress of several drives is redrawn in place only on a terminal.
-    bool errIsTerminal = false;
+    // Where an update keeps the drive's start words for later runs; none: only while it runs.
+    std::optional<std::filesystem::path> stateFolder;
+    // Cancelled from outside (a signal): every command ends cleanly at its next wait, except an
+    // update that has started to erase.
+    const CancelToken& stop;
 };
 
 } // namespace zelvano::cli

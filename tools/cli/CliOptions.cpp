@@ -16,6 +16,8 @@ constexpr int kLongestMonitorSeconds = 86400;
 struct ValueOption {
     std::string_view name;
     std::function<bool(CliOptions&, const std::string&)> take;
+    // What a valid value is, for the error message; empty where any text will do.
+    std::string_view range;
 };
 
 struct FlagOption {
@@ -24,11 +26,11 @@ struct FlagOption {
 };
 
 constexpr std::array kFlags = {
-    FlagOption{"--help", &CliOptions::help},
-    FlagOption{"-h", &CliOptions::help},
-    FlagOption{"--yes", &CliOptions::yes},
-    FlagOption{"--json", &CliOptions::json},
-    FlagOption{"--all-drives", &CliOptions::allDrives},
+    FlagOption{"--help", &CliOptions::help},       FlagOption{"-h", &CliOptions::help},
+    FlagOption{"--yes", &CliOptions::yes},         FlagOption{"--json", &CliOptions::json},
+    FlagOption{"-q", &CliOptions::quiet},          FlagOption{"--quiet", &CliOptions::quiet},
+    FlagOption{"-v", &CliOptions::verbose},        FlagOption{"--verbose", &CliOptions::verbose},
+    FlagOption{"--version", &CliOptions::version}, FlagOption{"--all-drives", &CliOptions::allDrives},
 };
 
 bool takeSeconds(CliOptions& options, const std::string& value)
@@ -46,11 +48,12 @@ bool takeSeconds(CliOptions& options, const std::string& value)
 const std::array<ValueOption, 5>& valueOptions()
 {
     static const std::array<ValueOption, 5> options = {{
-        {"--csv", [](CliOptions& o, const std::string& v) { return (o.csvFile = v, true); }},
-        {"--seconds", takeSeconds},
-        {"--password-file", [](CliOptions& o, const std::string& v) { return (o.passwordFile = v, true); }},
-        {"--dump-dir", [](CliOptions& o, const std::string& v) { return (o.dumpFolder = v, true); }},
-        {"--log", [](CliOptions& o, const std::string& v) { return (o.logFile = v, true); }},
+        {"--csv", [](CliOptions& o, const std::string& v) { return (o.csvFile = v, true); }, ""},
+        {"--seconds", takeSeconds, ": whole seconds from 1 to 86400"},
+        {"--password-file", [](CliOptions& o, const std::string& v) { return (o.passwordFile = v, true); },
+         ""},
+        {"--dump-dir", [](CliOptions& o, const std::string& v) { return (o.dumpFolder = v, true); }, ""},
+        {"--log", [](CliOptions& o, const std::string& v) { return (o.logFile = v, true); }, ""},
     }};
     return options;
 }
@@ -77,7 +80,7 @@ bool takeOption(CliOptions& options, const std::vector<std::string>& arguments, 
             value = arguments[++i];
         }
         if (value.empty() || !option.take(options, value)) {
-            options.error = std::string(option.name) + " needs a valid value";
+            options.error = std::string(option.name) + " needs a valid value" + std::string(option.range);
         }
         return true;
     }

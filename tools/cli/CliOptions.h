@@ -16,6 +16,9 @@ struct CliOptions {
     bool json = false;                       // --json
     bool allDrives = false;                  // --all-drives: every drive adapter discovery finds
     std::optional<std::string> logFile;      // --log FILE: one JSON line per drive appended
+    bool quiet = false;                      // -q, --quiet: only failures on the error stream
+    bool verbose = false;                    // -v, --verbose: every frame on the error stream
+    bool version = false;                    // --version
     std::optional<std::string> csvFile;      // --csv FILE
     std::optional<int> seconds;              // --seconds N
     std::optional<std::string> passwordFile; // --password-file FILE

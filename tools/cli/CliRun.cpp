@@ -4,6 +4,12 @@
 #include "DriveTargets.h"
 #include "HelpTexts.h"
 #include "MultiDriveCommands.h"
+#include "OutputErrors.h"
+#include "link/Cancellation.h"
+#include "link/ProgramVersion.h"
+#include "tools/common/StopSignals.h"
+
+#include <algorithm>
 
 #include <array>
 #include <string_view>
@@ -19,6 +25,9 @@ struct CommandEntry {
     std::size_t maxOperands;
     ExitCode (*run)(CliEnvironment&, const CliOptions&);
     std::string_view help;
+    // Whether the command decides itself what a stop request means (an update runs to its end
+    // once it has started to erase); every other command counts as stopped.
+    bool ownsStop = false;
 };
 
 constexpr std::size_t kAny = 64;
@@ -31,7 +40,7 @@ constexpr std::array kCommands = {
     CommandEntry{"action", "", 1, 1, runAction, help::kAction},
     CommandEntry{"monitor", "", 0, 0, runMonitor, help::kMonitor},
     CommandEntry{"firmware", "check", 1, 1, runFirmwareCheck, help::kFirmwareCheck},
-    CommandEntry{"firmware", "update", 1, 1, runFirmwareUpdate, help::kFirmwareUpdate},
+    CommandEntry{"firmware", "update", 1, 1, runFirmwareUpdate, help::kFirmwareUpdate, true},
 };
 
 // The entry the words name; sub-commands must match when the entry has one.
@@ -47,6 +56,16 @@ const CommandEntry* findCommand(const std::vector<std::string>& words)
     return nullptr;
 }
 
+// The words that named no command: the first, and the second where the first takes sub-commands.
+std::string commandWords(const std::vector<std::string>& words)
+{
+    const bool hasSubCommands =
+        std::any_of(kCommands.begin(), kCommands.end(), [&](const CommandEntry& entry) {
+            return entry.name == words.front() && !entry.sub.empty();
+        });
+    return hasSubCommands && words.size() > 1 ? words[0] + " " + words[1] : words[0];
+}
+
 int usage(CliEnvironment& environment, const std::string& error, std::string_view help)
 {
     environment.err << error << '\n' << help;
@@ -58,9 +77,22 @@ int usage(CliEnvironment& environment, const std::string& error, std::string_vie
 int runCli(const std::vector<std::string>& arguments, CliEnvironment& environment)
 {
     const CliOptions options = parseCliOptions(arguments);
-    const CommandEntry* command = findCommand(options.words);
+    CommandEntry const* command = findCommand(options.words);
+    if (options.version) {
+        environment.out << versionLine("zelvano-cli");
+        return toInt(ExitCode::Success);
+    }
+    // "help" and "help COMMAND" are --help in other words.
+    const bool helpWord = !options.words.empty() && options.words.front() == "help";
+    const std::vector<std::string> named(options.words.begin() + (helpWord ? 1 : 0), options.words.end());
+    if (helpWord) {
+        command = findCommand(named);
+    }
     const std::string_view help = command != nullptr ? command->help : help::kOverview;
-    if (options.help) {
+    if (helpWord && !named.empty() && command == nullptr) {
+        return usage(environment, "unknown command: " + named.front(), help);
+    }
+    if (options.help || helpWord) {
         environment.out << help;
         return toInt(ExitCode::Success);
     }
@@ -68,17 +100,33 @@ int runCli(const std::vector<std::string>& arguments, CliEnvironment& environmen
         return usage(environment, options.error, help);
     }
     if (command == nullptr) {
-        return usage(environment, options.words.empty() ? "no command given" : "unknown command", help);
+        return usage(environment,
+                     options.words.empty() ? "no command given"
+                                           : "unknown command: " + commandWords(options.words),
+                     help);
     }
     const std::size_t commandWords = command->sub.empty() ? 1 : 2;
     const std::size_t operands = options.words.size() - commandWords;
     if (operands < command->minOperands || operands > command->maxOperands) {
         return usage(environment, "wrong number of operands", help);
     }
-    if (severalDrivesAsked(options)) {
-        return toInt(runOnSeveralDrives(environment, options));
+    // Several drives decide themselves what a stop request means, like the update: a drive that
+    // has started to erase runs to its end.
+    const bool severalDrives = severalDrivesAsked(options);
+    ExitCode code =
+        severalDrives ? runOnSeveralDrives(environment, options) : command->run(environment, options);
+    // Output that did not reach its file is a failure of the command, whatever it printed.
+    if (environment.out.flush(); !environment.out && code == ExitCode::Success) {
+        environment.err << writeFailure("standard output") << '\n';
+        code = ExitCode::File;
     }
-    return toInt(command->run(environment, options));
+    if (!severalDrives && !command->ownsStop && environment.stop.cancelled()) {
+        code = ExitCode::Interrupted;
+    }
+    if (code == ExitCode::Interrupted) {
+        return tools::statusForSignal(environment.stop.reason());
+    }
+    return toInt(code);
 }
 
 } // namespace zelvano::cli

@@ -4,7 +4,9 @@
 #include "CliOperatingData.h"
 #include "CliOptions.h"
 #include "ConsoleHost.h"
+#include "FrameTrace.h"
 #include "app/core/ServiceCore.h"
+#include "link/Cancellation.h"
 #include "link/qt/QtSerialPort.h"
 #include "pages/model/SettingsModel.h"
 
@@ -21,7 +23,8 @@ public:
 
     // The connect sequence; true when the drive is connected and every value has been read.
     [[nodiscard]] bool connect();
-    // The exit code of the run so far: the first failure box, else fallback.
+    // The exit code of the run so far: Interrupted after a stop request, else the first failure box,
+    // else fallback.
     [[nodiscard]] ExitCode result(ExitCode fallback = ExitCode::Success) const;
 
     [[nodiscard]] ServiceCore& core() { return m_core; }
@@ -31,11 +34,15 @@ public:
     [[nodiscard]] SettingsModel& settings() { return m_settings; }
     [[nodiscard]] CliOperatingData& data() { return m_data; }
     [[nodiscard]] Clock& clock() { return m_clock; }
+    // This drive's view of the process's stop request.
+    [[nodiscard]] ChainCancel& cancel() { return m_cancel; }
 
 private:
     Clock& m_clock;
     ConsoleHost m_host;
-    QtSerialPort m_port;
+    ChainCancel m_cancel;
+    QtSerialPort m_device;
+    FrameTrace m_port;
     SettingsModel m_settings;
     CliOperatingData m_data;
     ServiceCore m_core;

@@ -30,8 +30,9 @@ void printConfiguration(std::ostream& out, SettingsModel& settings, const CliOpe
     const OperatingValues& v = data.values();
     out << "Software-Version: " << m.softwareVersion << '\n'
         << "Geschwindigkeit: " << speedText(m.speedIndex) << '\n'
-        << "Lüftungsdauer: " << m.ventilationMinutes << " Minuten\n"
-        << "Kippweite: " << m.tiltMillimetres << " mm\n"
+        << "Lüftungsdauer: " << m.ventilationMinutes
+        << (m.ventilationMinutes == 1 ? " Minute\n" : " Minuten\n") << "Kippweite: " << m.tiltMillimetres
+        << " mm\n"
         << "Akustische Signale: " << hexByte(settings.getSignalFlags()) << '\n';
     for (const SignalBit& signal : signalBitTable) {
         out << "  [" << (m.signalChecks[static_cast<std::size_t>(signal.bit)] ? 'x' : ' ') << "] "

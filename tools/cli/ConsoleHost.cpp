@@ -1,25 +1,46 @@
 #include "ConsoleHost.h"
 
+#include "app/core/ServiceTexts.h"
+#include "link/DriveTexts.h"
+
 #include <algorithm>
 #include <utility>
 
 namespace zelvano::cli {
+namespace {
 
-ConsoleHost::ConsoleHost(std::ostream& err, HostAnswers answers) : m_err(err), m_answers(std::move(answers))
+constexpr const char* kBootloaderHint =
+    "  A drive left in its bootloader by an interrupted update answers nothing but the bootloader;\n"
+    "  \"zelvano-cli firmware update FILE\" recovers it.\n";
+
+} // namespace
+
+ConsoleHost::ConsoleHost(std::ostream& err, HostAnswers answers, ConsoleStyle style)
+    : m_err(err), m_answers(std::move(answers)), m_style(style), m_console(err, style.errIsTerminal),
+      m_progress(m_answers.progressView != nullptr ? *m_answers.progressView : m_console, style.errIsTerminal)
 {
 }
 
 void ConsoleHost::showMessage(const std::string& text, const std::string& detail)
 {
-    endBarLine();
-    m_err << text;
-    if (!detail.empty()) {
-        m_err << " (" << detail << ')';
-    }
-    m_err << '\n';
     m_shown.push_back(text);
+    const std::optional<ExitCode> failure = exitCodeForMessage(text);
     if (!m_failure) {
-        m_failure = exitCodeForMessage(text);
+        m_failure = failure;
+    }
+    if (m_style.quiet && !failure) {
+        return;
+    }
+    m_progress.endLine();
+    m_err << text << '\n';
+    if (!detail.empty()) {
+        m_err << "  " << detail << '\n';
+    }
+    if (text == text::kPortError && m_noPorts && !m_noPortHint.empty()) {
+        m_err << m_noPortHint;
+    }
+    if (text == text::kTimeout) {
+        m_err << kBootloaderHint;
     }
 }
 
@@ -29,13 +50,15 @@ bool ConsoleHost::askOkCancel(const std::string& text)
         m_declined = !m_answers.assumeYes;
         return m_answers.assumeYes;
     }
-    endBarLine();
-    m_err << text << '\n';
     if (m_answers.assumeYes) {
-        m_err << "OK (--yes)\n";
+        if (!m_style.quiet) {
+            m_progress.endLine();
+            m_err << text << '\n' << "OK (--yes)\n";
+        }
         return true;
     }
-    m_err << "Cancel (confirm with --yes)\n";
+    m_progress.endLine();
+    m_err << text << '\n' << "Cancel (confirm with --yes)\n";
     m_declined = true;
     return false;
 }
@@ -46,42 +69,19 @@ void ConsoleHost::setStatusText(const std::string& text)
         return;
     }
     m_status = text;
-    if (m_answers.progress) {
-        m_answers.progress(text, std::nullopt);
-        return;
+    if (!m_style.quiet) {
+        m_progress.phase(text);
     }
-    endBarLine();
-    m_err << "Status: " << text << '\n';
 }
 
 void ConsoleHost::showProgress(bool visible)
 {
-    if (!visible) {
-        endBarLine();
-    }
-    m_progressVisible = visible;
-    m_percent = -1;
-    if (m_answers.progress && !visible) {
-        m_answers.progress(m_status, std::nullopt);
-    }
+    m_progress.show(visible && !m_style.quiet);
 }
 
 void ConsoleHost::setProgress(int percent)
 {
-    const int clamped = std::clamp(percent, 0, 100);
-    if (!m_progressVisible || clamped == m_percent) {
-        return;
-    }
-    m_percent = clamped;
-    if (m_answers.progress) {
-        m_answers.progress(m_status, clamped);
-        return;
-    }
-    const int filled = clamped * kBarWidth / 100;
-    m_err << "\r[" << std::string(static_cast<std::size_t>(filled), '#')
-          << std::string(static_cast<std::size_t>(kBarWidth - filled), '.') << "] " << clamped << " % "
-          << m_status << std::flush;
-    m_barOpen = true;
+    m_progress.set(percent);
 }
 
 std::optional<std::string> ConsoleHost::chooseFirmwareFile(const std::string&)
@@ -91,23 +91,25 @@ std::optional<std::string> ConsoleHost::chooseFirmwareFile(const std::string&)
 
 std::optional<std::u16string> ConsoleHost::askPassword()
 {
-    endBarLine();
+    m_progress.endLine();
     std::optional<std::u16string> password = m_answers.password ? m_answers.password() : std::nullopt;
     m_passwordMissing = !password.has_value();
     return password;
 }
 
+void ConsoleHost::showNotice(const std::string& text)
+{
+    if (m_answers.notice) {
+        m_answers.notice(text);
+        return;
+    }
+    m_progress.endLine();
+    m_err << text << '\n' << std::flush;
+}
+
 bool ConsoleHost::shown(const std::string& text) const
 {
     return std::find(m_shown.begin(), m_shown.end(), text) != m_shown.end();
-}
-
-void ConsoleHost::endBarLine()
-{
-    if (m_barOpen) {
-        m_err << '\n';
-        m_barOpen = false;
-    }
 }
 
 } // namespace zelvano::cli

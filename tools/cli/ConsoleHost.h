@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ExitCodes.h"
+#include "ProgressOutput.h"
 #include "link/ServiceHost.h"
 
 #include <functional>
@@ -20,19 +21,30 @@ struct HostAnswers {
     std::function<std::optional<std::u16string>()> password;
     // The question has been put once for several drives already: answer it without a word.
     bool askedBefore = false;
-    // When set, status texts and the progress bar go here instead of the error stream; percent is
-    // nothing while no bar is shown.
-    std::function<void(const std::string& status, std::optional<int> percent)> progress;
+    // When set, status texts and the progress bar go here instead of the error stream.
+    ProgressView* progressView = nullptr;
+    // When set, notices go here instead of the error stream (several drives say them once).
+    std::function<void(const std::string& text)> notice;
+};
+
+// How the console shows what is no failure.
+struct ConsoleStyle {
+    // The progress bar is redrawn in place only on a terminal.
+    bool errIsTerminal = false;
+    // Only failures, and the questions that decline, are shown.
+    bool quiet = false;
 };
 
 // The window of the core on a console: boxes, questions and status texts go to the error stream in
 // the system's own words, the progress bar is drawn there too. The first failure box decides the
 // exit code. There is no window, so captions, enabled states and the port list are not shown.
+// Said once when a stop request arrives while an update erases and rewrites the drive's flash.
+inline constexpr const char* kUninterruptibleNotice =
+    "Das Firmware-Update kann jetzt nicht abgebrochen werden und wird zu Ende geführt.";
+
 class ConsoleHost final : public ServiceHost {
 public:
-    static constexpr int kBarWidth = 40;
-
-    ConsoleHost(std::ostream& err, HostAnswers answers);
+    ConsoleHost(std::ostream& err, HostAnswers answers, ConsoleStyle style = {});
 
     void showMessage(const std::string& text, const std::string& detail = {}) override;
     bool askOkCancel(const std::string& text) override;
@@ -41,12 +53,17 @@ public:
     void setStatusText(const std::string& text) override;
     void enableDriveControls(bool) override {}
     void showVentilation(bool on) override { m_ventilating = on; }
-    void setPortList(const std::vector<std::string>&, int, bool) override {}
+    void setPortList(const std::vector<std::string>& names, int, bool) override { m_noPorts = names.empty(); }
     void showProgress(bool visible) override;
     void setProgress(int percent) override;
     void repaintOperatingData() override {}
     std::optional<std::string> chooseFirmwareFile(const std::string& startFolder) override;
     std::optional<std::u16string> askPassword() override;
+    // A line of its own on the error stream that is no failure.
+    void showNotice(const std::string& text);
+    // Said under "COM-Port Fehler" when the port list is empty: which devices there are and how to
+    // name one.
+    void setNoPortHint(std::string hint) { m_noPortHint = std::move(hint); }
 
     // The class of the first failure box shown, if any.
     [[nodiscard]] std::optional<ExitCode> failure() const { return m_failure; }
@@ -60,20 +77,19 @@ public:
     [[nodiscard]] bool ventilating() const { return m_ventilating; }
 
 private:
-    // Ends a half-drawn progress bar line before other output.
-    void endBarLine();
-
     std::ostream& m_err;
     HostAnswers m_answers;
+    ConsoleStyle m_style;
+    ConsoleProgress m_console;
+    ProgressOutput m_progress;
     std::optional<ExitCode> m_failure;
     std::vector<std::string> m_shown;
     std::string m_status;
+    std::string m_noPortHint;
+    bool m_noPorts = false;
     bool m_declined = false;
     bool m_passwordMissing = false;
     bool m_ventilating = false;
-    bool m_progressVisible = false;
-    bool m_barOpen = false;
-    int m_percent = -1;
 };
 
 } // namespace zelvano::cli

@@ -5,7 +5,6 @@
 namespace zelvano::cli {
 namespace {
 
-constexpr int kPlainPercentStep = 10;
 // Longer lines would wrap on a narrow terminal and the redraw would climb too few lines.
 constexpr std::size_t kLongestLine = 79;
 constexpr const char* kClearLine = "\r\x1b[2K";
@@ -35,8 +34,9 @@ std::string cursorDown(std::size_t lines)
 
 } // namespace
 
-DriveBoard::DriveBoard(std::ostream& err, bool inPlace, std::vector<Drive> drives)
-    : m_err(err), m_inPlace(inPlace), m_drives(std::move(drives)), m_lines(m_drives.size())
+DriveBoard::DriveBoard(std::ostream& err, bool inPlace, std::vector<Drive> drives, bool quiet)
+    : m_err(err), m_inPlace(inPlace && !quiet), m_drives(std::move(drives)), m_quiet(quiet),
+      m_lines(m_drives.size())
 {
 }
 
@@ -53,18 +53,13 @@ void DriveBoard::setPhase(std::size_t drive, const std::string& phase, std::opti
 {
     const std::lock_guard lock(m_writing);
     Line& line = m_lines.at(drive);
-    const bool newPhase = line.phase != phase;
-    const bool newStep =
-        percent && (!line.percent || *percent / kPlainPercentStep != *line.percent / kPlainPercentStep);
-    if (!newPhase && line.percent == percent) {
+    if (m_quiet || (line.phase == phase && line.percent == percent)) {
         return;
     }
     line.phase = phase;
     line.percent = percent;
     if (!m_inPlace) {
-        if (newPhase || newStep) {
-            m_err << lineText(drive) << '\n' << std::flush;
-        }
+        m_err << lineText(drive) << '\n' << std::flush;
         return;
     }
     redraw(drive);
@@ -73,12 +68,26 @@ void DriveBoard::setPhase(std::size_t drive, const std::string& phase, std::opti
 void DriveBoard::message(std::size_t drive, const std::string& text)
 {
     const std::lock_guard lock(m_writing);
-    const std::string line = label(drive) + ": " + text;
+    printAbove(label(drive) + ": " + text);
+}
+
+void DriveBoard::notice(const std::string& text)
+{
+    const std::lock_guard lock(m_writing);
+    if (std::find(m_notices.begin(), m_notices.end(), text) != m_notices.end()) {
+        return;
+    }
+    m_notices.push_back(text);
+    printAbove(text);
+}
+
+void DriveBoard::printAbove(const std::string& line)
+{
     if (!m_inPlace || !m_started) {
         m_err << line << '\n' << std::flush;
         return;
     }
-    // The message takes the place of the first drive line; the drive lines move one down.
+    // The line takes the place of the first drive line; the drive lines move one down.
     m_err << cursorUp(m_drives.size()) << kClearLine << line << '\n';
     drawAll();
 }

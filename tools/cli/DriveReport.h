@@ -14,6 +14,8 @@ struct DriveReport {
     std::string versionBefore;
     std::string versionAfter;
     ExitCode exitCode = ExitCode::Success;
+    // The signal that stopped the drive; 0 when none did.
+    int stopSignal = 0;
     // The box that decided the result, or what a success says.
     std::string result;
     double seconds = 0;
@@ -31,6 +33,9 @@ struct RunOperation {
     std::string firmwareFile;
     std::string firmwareSha256;
 };
+
+// The drive's exit code as a process reports it: 128 + the signal for a drive stopped by one.
+[[nodiscard]] int exitStatus(const DriveReport& report);
 
 // Seconds with two decimals: "17.04".
 [[nodiscard]] std::string secondsText(double seconds);

@@ -32,6 +32,7 @@ constexpr std::array kMessageClasses = {
     MessageClass{text::kBootloaderNotFound, ExitCode::Bootloader},
     MessageClass{text::kEepromReadFailed, ExitCode::Bootloader},
     MessageClass{text::kFlashReadFailed, ExitCode::Bootloader},
+    MessageClass{text::kStartWordsUnknown, ExitCode::Bootloader},
     MessageClass{text::kFlashEraseFailed, ExitCode::Bootloader},
     MessageClass{text::kNotTransferred, ExitCode::Verify},
 };
@@ -47,9 +48,11 @@ constexpr std::array kOutcomeClasses = {
     std::pair{UpdateOutcome::BootloaderNotFound, ExitCode::Bootloader},
     std::pair{UpdateOutcome::EepromReadFailed, ExitCode::Bootloader},
     std::pair{UpdateOutcome::FlashReadFailed, ExitCode::Bootloader},
+    std::pair{UpdateOutcome::StartWordsUnknown, ExitCode::Bootloader},
     std::pair{UpdateOutcome::FlashEraseFailed, ExitCode::Bootloader},
     std::pair{UpdateOutcome::NotTransferred, ExitCode::Verify},
     std::pair{UpdateOutcome::Transferred, ExitCode::Success},
+    std::pair{UpdateOutcome::Interrupted, ExitCode::Interrupted},
 };
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "CliSession.h"
 #include "Commands.h"
+#include "OutputErrors.h"
 #include "PasswordSource.h"
 #include "TextFormat.h"
 #include "UpdateResult.h"
@@ -9,7 +10,6 @@
 
 #include <algorithm>
 #include <array>
-#include <cstdio>
 #include <filesystem>
 #include <memory>
 
@@ -24,9 +24,18 @@ void wipe(std::u16string& secret)
     secret.clear();
 }
 
+void reportFileNotFound(std::ostream& err, const std::string& path)
+{
+    err << text::kFileNotFound << '\n';
+    if (const std::string why = whyFileDoesNotOpen(path); !why.empty()) {
+        err << why << '\n';
+    }
+}
+
 PasswordSource passwordSource(CliEnvironment& environment, const CliOptions& options)
 {
-    return PasswordSource(options.passwordFile, environment.in, environment.inIsTerminal, environment.err);
+    return PasswordSource(options.passwordFile, environment.in, environment.inIsTerminal, environment.err,
+                          environment.stop);
 }
 
 // Whether the password opens the file; the check value is compared like the update does.
@@ -53,7 +62,7 @@ ExitCode runFirmwareCheck(CliEnvironment& environment, const CliOptions& options
     const std::string& path = options.words.at(kFileOperand);
     std::optional<FirmwareFile> file = openFirmwareFile(std::filesystem::u8path(path));
     if (!file) {
-        environment.err << text::kFileNotFound << '\n';
+        reportFileNotFound(environment.err, path);
         return ExitCode::File;
     }
     UnlockBlock unlock{};
@@ -86,18 +95,21 @@ ExitCode runFirmwareCheck(CliEnvironment& environment, const CliOptions& options
 
 ExitCode runFirmwareUpdate(CliEnvironment& environment, const CliOptions& options)
 {
+    if (options.dumpFolder) {
+        // A folder asked for by name is made, or the update does not start: no dump is lost unseen.
+        if (const std::string error = prepareFolder(*options.dumpFolder); !error.empty()) {
+            environment.err << error << '\n';
+            return ExitCode::File;
+        }
+    }
     PasswordSource password = passwordSource(environment, options);
     HostAnswers answers;
     answers.assumeYes = options.yes;
     answers.firmwareFile = options.words.at(kFileOperand);
     answers.password = [&password] { return password.read(); };
     CliSession session(environment, options, std::move(answers));
-    UpdateFolders folders{environment.programFolder / text::kFirmwareFolderName, environment.programFolder};
-    if (options.dumpFolder) {
-        folders.dumpFolder = std::filesystem::u8path(*options.dumpFolder);
-    }
-    const UpdateOutcome outcome = session.core().runFirmwareUpdate(std::move(folders));
-    return exitCodeForUpdate(outcome, session.host(), environment.err);
+    const UpdateOutcome outcome = session.core().runFirmwareUpdate(updateFolders(environment, options));
+    return exitCodeForUpdate(outcome, session.host(), options.words.at(kFileOperand), environment.err);
 }
 
 } // namespace zelvano::cli

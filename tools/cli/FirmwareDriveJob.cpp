@@ -1,6 +1,7 @@
 #include "FirmwareDriveJob.h"
 
 #include "CliSession.h"
+#include "OutputErrors.h"
 #include "PasswordSource.h"
 #include "UpdateResult.h"
 #include "app/core/UpdateTexts.h"
@@ -33,15 +34,6 @@ std::string fileSha256(const std::string& path)
     return hash.result().toHex().toStdString();
 }
 
-UpdateFolders updateFolders(const CliEnvironment& environment, const CliOptions& options)
-{
-    UpdateFolders folders{environment.programFolder / text::kFirmwareFolderName, environment.programFolder};
-    if (options.dumpFolder) {
-        folders.dumpFolder = std::filesystem::u8path(*options.dumpFolder);
-    }
-    return folders;
-}
-
 // "/dev/pts/3" -> "pts_3", "/dev/ttyUSB0" -> "ttyUSB0": a file name of the device, one per drive.
 std::string deviceFolderName(const std::string& device)
 {
@@ -54,7 +46,8 @@ std::string deviceFolderName(const std::string& device)
 }
 
 // The new application is identified as the connect sequence does; its version stays unknown when it
-// does not answer.
+// does not answer. The update ran to its end, so a stop request meanwhile does not cut the record
+// short.
 std::string versionAfterRestart(CliSession& session)
 {
     if (session.core().ports().openSelectedPort() != PortOpenOk) {
@@ -64,6 +57,7 @@ std::string versionAfterRestart(CliSession& session)
     // must age out of the drive's frame reader, or it takes the identify for the rest of a frame;
     // the retries cover a drive that takes longer.
     session.clock().sleepMs(kApplicationStartMs);
+    session.cancel().setWindingDown(true);
     const std::int64_t start = session.clock().wholeSeconds();
     ReplyFrame reply;
     FrameResult received = FrameTimeout;
@@ -72,9 +66,10 @@ std::string versionAfterRestart(CliSession& session)
         received = session.exchange().receiveFrame(reply);
     } while (received != FrameOk &&
              session.clock().wholeSeconds() - start < ServiceSession::kIdentifyRetrySeconds);
+    session.cancel().setWindingDown(false);
     const bool fromApplication = received == FrameOk && reply.status == 0 &&
                                  reply.replyCommand == static_cast<std::uint8_t>(~command::Identify);
-    return fromApplication ? DriveExchange::identificationText(reply.buffer.data()) : std::string();
+    return fromApplication ? DriveExchange::identificationText(reply) : std::string();
 }
 
 } // namespace
@@ -82,7 +77,8 @@ std::string versionAfterRestart(CliSession& session)
 ExitCode prepareFirmware(CliEnvironment& environment, const CliOptions& options, PreparedFirmware& firmware)
 {
     const std::string& path = options.words.at(kFileOperand);
-    PasswordSource password(options.passwordFile, environment.in, environment.inIsTerminal, environment.err);
+    PasswordSource password(options.passwordFile, environment.in, environment.inIsTerminal, environment.err,
+                            environment.stop);
     HostAnswers answers;
     answers.assumeYes = options.yes;
     answers.firmwareFile = path;
@@ -92,17 +88,40 @@ ExitCode prepareFirmware(CliEnvironment& environment, const CliOptions& options,
     CliSession session(environment, noPorts, std::move(answers));
     FirmwareUpdate update(session.core().line(), session.core().bootloader(),
                           updateFolders(environment, options));
+    update.setCancel(&session.cancel());
     // The hash before and after the reading must agree, or the record would name other bytes than
     // those programmed.
     firmware.sha256 = fileSha256(path);
     if (const FirmwareUpdate::PhaseResult ended = update.prepare(firmware.images)) {
-        return exitCodeForUpdate(*ended, session.host(), environment.err);
+        return exitCodeForUpdate(*ended, session.host(), path, environment.err);
     }
     if (firmware.sha256.empty() || fileSha256(path) != firmware.sha256) {
         environment.err << "the firmware file changed while it was read\n";
         return ExitCode::File;
     }
     firmware.fileName = std::filesystem::u8path(path).filename().string();
+    return ExitCode::Success;
+}
+
+ExitCode prepareDumpFolders(CliEnvironment& environment, const CliOptions& options,
+                            const std::vector<DriveTarget>& drives)
+{
+    if (!options.dumpFolder) {
+        return ExitCode::Success;
+    }
+    std::vector<std::string> folders{*options.dumpFolder};
+    if (drives.size() > 1) {
+        for (const DriveTarget& drive : drives) {
+            folders.push_back(
+                (std::filesystem::u8path(*options.dumpFolder) / deviceFolderName(drive.device)).string());
+        }
+    }
+    for (const std::string& folder : folders) {
+        if (const std::string error = prepareFolder(folder); !error.empty()) {
+            environment.err << error << '\n';
+            return ExitCode::File;
+        }
+    }
     return ExitCode::Success;
 }
 
@@ -114,6 +133,7 @@ DriveJob firmwareUpdateJob(CliEnvironment& environment, const CliOptions& option
         UpdateFolders own = folders;
         if (folderPerDrive) {
             own.dumpFolder /= deviceFolderName(run.target.device);
+            // Beside the program, as in the window, a folder that cannot be made only loses the dump.
             std::error_code ignored;
             std::filesystem::create_directories(own.dumpFolder, ignored);
         }
@@ -122,6 +142,7 @@ DriveJob firmwareUpdateJob(CliEnvironment& environment, const CliOptions& option
         UpdateOutcome ended = UpdateOutcome::Cancelled;
         session.session().runBusy([&] {
             FirmwareUpdate update(session.core().line(), session.core().bootloader(), std::move(own));
+            update.setCancel(&session.cancel());
             ended = update.runPrepared(firmware.images);
             outcome.versionBefore = update.probedVersion();
         });

@@ -2,11 +2,13 @@
 
 #include "CliEnvironment.h"
 #include "CliOptions.h"
+#include "DriveTargets.h"
 #include "ExitCodes.h"
 #include "MultiDrive.h"
 #include "app/core/FirmwareUpdate.h"
 
 #include <string>
+#include <vector>
 
 namespace zelvano::cli {
 
@@ -21,6 +23,11 @@ struct PreparedFirmware {
 // the first dump and the question (answered once). Success when the drives may be programmed.
 [[nodiscard]] ExitCode prepareFirmware(CliEnvironment& environment, const CliOptions& options,
                                        PreparedFirmware& firmware);
+
+// The folders asked for by --dump-dir (and one per drive below it for several drives), made before
+// any drive is touched; File, with the reason on err, when one cannot be made.
+[[nodiscard]] ExitCode prepareDumpFolders(CliEnvironment& environment, const CliOptions& options,
+                                          const std::vector<DriveTarget>& drives);
 
 // The update's part on one drive, from the probe to the restarted drive, then one identify of the
 // new application for the version after. With folderPerDrive the drive's patched dump goes to a

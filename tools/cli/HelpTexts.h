@@ -15,13 +15,16 @@ inline constexpr std::string_view kOverview =
     "  monitor [--csv FILE] [--seconds N]   the operating data, one line per poll\n"
     "  firmware check FILE [--password-file FILE]\n"
     "  firmware update FILE [--password-file FILE] [--yes] [--dump-dir DIR]\n"
+    "  help [COMMAND]              this text, or the details of a command (also COMMAND --help)\n"
     "--port DEVICE puts a device first in the port list (repeatable); the first entry is used.\n"
     "Several drives at once (identify, config get, config set, action, firmware update): --port\n"
     "  DEVICE for each, or --all-drives for every drive adapter found; a summary follows (--json);\n"
     "  --log FILE appends one JSON line per drive.\n"
-    "COMMAND --help shows the details of a command.\n"
-    "Exit codes: 0 success, 2 usage, 3 port, 4 time-out, 5 drive refused, 6 file, 7 password,\n"
-    "  8 product, 9 bootloader, 10 verify, 11 not confirmed.\n";
+    "Options: --version, -q/--quiet (only failures), -v/--verbose (every frame, in hex, on\n"
+    "  standard error)\n"
+    "Exit codes: 0 success, 2 usage, 3 port, 4 time-out, 5 drive refused, 6 file (also output\n"
+    "  that cannot be written), 7 password, 8 product, 9 bootloader, 10 verify, 11 not confirmed,\n"
+    "  128 + N stopped by signal N (130 Ctrl-C, 143 SIGTERM, 129 SIGHUP).\n";
 
 inline constexpr std::string_view kPorts =
     "usage: zelvano-cli [--port DEVICE]... ports [--json]\n"

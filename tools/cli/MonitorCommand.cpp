@@ -1,6 +1,7 @@
 #include "CliSession.h"
 #include "Commands.h"
 #include "MonitorReport.h"
+#include "OutputErrors.h"
 #include "link/Clock.h"
 #include "pages/model/OperatingDataTicker.h"
 
@@ -57,7 +58,7 @@ ExitCode runMonitor(CliEnvironment& environment, const CliOptions& options)
     if (options.csvFile) {
         csv = std::make_unique<std::ofstream>(*options.csvFile, std::ios::binary | std::ios::trunc);
         if (!*csv) {
-            environment.err << "cannot write " << *options.csvFile << '\n';
+            environment.err << writeFailure(*options.csvFile) << '\n';
             return ExitCode::File;
         }
     }
@@ -69,7 +70,7 @@ ExitCode runMonitor(CliEnvironment& environment, const CliOptions& options)
     const std::int64_t start = clock.milliseconds();
     const std::int64_t end = options.seconds ? start + *options.seconds * kMillisecondsPerSecond
                                              : std::numeric_limits<std::int64_t>::max();
-    MonitorReport report(environment.out, csv.get());
+    MonitorReport report(environment.out, csv.get(), options.csvFile.value_or(std::string()));
     ReportingPoller poller(session, report, start);
     session.data().setPoller(&poller);
     report.writeCsvHeader();
@@ -77,7 +78,8 @@ ExitCode runMonitor(CliEnvironment& environment, const CliOptions& options)
 
     OperatingDataTicker ticker;
     std::int64_t next = start;
-    while (!environment.stopRequested && session.exchange().connected() && clock.milliseconds() < end) {
+    while (!environment.stop.cancelled() && report.writeError().empty() && session.exchange().connected() &&
+           clock.milliseconds() < end) {
         ticker.tick(session.data().portAttached(), poller);
         // Ticks do not pile up: a poll that took longer than a period is followed at once.
         next += kPollPeriodMs;
@@ -89,6 +91,10 @@ ExitCode runMonitor(CliEnvironment& environment, const CliOptions& options)
         }
     }
     session.data().setPoller(&session.session());
+    if (!report.writeError().empty()) {
+        environment.err << report.writeError() << '\n';
+        return ExitCode::File;
+    }
     return session.result();
 }
 

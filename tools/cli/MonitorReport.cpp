@@ -1,11 +1,13 @@
 #include "MonitorReport.h"
 
 #include "CliOperatingData.h"
+#include "OutputErrors.h"
 #include "pages/model/OperatingDataTexts.h"
 
 #include <array>
 #include <cstdio>
 #include <string>
+#include <utility>
 
 namespace zelvano::cli {
 namespace {
@@ -24,7 +26,25 @@ std::string secondsText(std::int64_t elapsedMs)
 
 } // namespace
 
-MonitorReport::MonitorReport(std::ostream& out, std::ostream* csv) : m_out(out), m_csv(csv) {}
+MonitorReport::MonitorReport(std::ostream& out, std::ostream* csv, std::string csvName)
+    : m_out(out), m_csv(csv), m_csvName(std::move(csvName))
+{
+}
+
+void MonitorReport::check()
+{
+    if (m_csv != nullptr) {
+        m_csv->flush();
+    }
+    if (!m_writeError.empty()) {
+        return;
+    }
+    if (!m_out) {
+        m_writeError = writeFailure("standard output");
+    } else if (m_csv != nullptr && !*m_csv) {
+        m_writeError = writeFailure(m_csvName);
+    }
+}
 
 void MonitorReport::writeCsvHeader()
 {
@@ -32,6 +52,7 @@ void MonitorReport::writeCsvHeader()
         *m_csv << "time_s,record,state,position,end_closed,end_open,current_mA,limit_mA,ventilating,cycles,"
                   "last_error\n";
     }
+    check();
 }
 
 void MonitorReport::poll(std::int64_t elapsedMs, const CliOperatingData& data)
@@ -49,6 +70,7 @@ void MonitorReport::poll(std::int64_t elapsedMs, const CliOperatingData& data)
                << ',' << int{v.endPositionOpen} << ',' << data.shownCurrent() << ',' << data.currentLimit()
                << ',' << (v.ventilating ? 1 : 0) << ",,\n";
     }
+    check();
 }
 
 void MonitorReport::slow(std::int64_t elapsedMs, const CliOperatingData& data)
@@ -60,6 +82,7 @@ void MonitorReport::slow(std::int64_t elapsedMs, const CliOperatingData& data)
     if (m_csv != nullptr) {
         *m_csv << time << ",slow,,,,,,,," << v.cycleCounter << ',' << errorName(v.lastError) << '\n';
     }
+    check();
 }
 
 } // namespace zelvano::cli

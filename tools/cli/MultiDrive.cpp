@@ -2,6 +2,7 @@
 
 #include "DriveBoard.h"
 #include "RunLog.h"
+#include "link/Cancellation.h"
 
 #include <algorithm>
 #include <chrono>
@@ -37,14 +38,22 @@ DriveReport runOneDrive(CliEnvironment& shared, const CliOptions& options, const
     DriveLineStream err(board, index);
     std::istringstream noInput;
     NoDevices devices;
-    CliEnvironment environment{
-        out, err, noInput, false, shared.clock, devices, shared.programFolder, shared.stopRequested};
+    CliEnvironment environment{out,
+                               err,
+                               noInput,
+                               false,
+                               shared.errIsTerminal,
+                               shared.clock,
+                               devices,
+                               shared.programFolder,
+                               shared.stateFolder,
+                               shared.stop};
     CliOptions own = options;
     own.ports = {target.device};
+    DriveLineProgress progress(board, index);
     HostAnswers answers = sharedAnswers;
-    answers.progress = [&board, index](const std::string& status, std::optional<int> percent) {
-        board.setPhase(index, status, percent);
-    };
+    answers.progressView = &progress;
+    answers.notice = [&board](const std::string& text) { board.notice(text); };
     DriveRun run{environment, own, answers, target};
     const DriveOutcome outcome = job(run);
 
@@ -54,6 +63,7 @@ DriveReport runOneDrive(CliEnvironment& shared, const CliOptions& options, const
     report.versionBefore = outcome.versionBefore;
     report.versionAfter = outcome.versionAfter;
     report.exitCode = outcome.exitCode;
+    report.stopSignal = outcome.exitCode == ExitCode::Interrupted ? shared.stop.reason() : 0;
     report.result = outcome.result;
     report.output = out.str();
     report.outputIsJson = outcome.outputIsJson;
@@ -68,10 +78,9 @@ struct QuietEnd {
     const char* text;
 };
 constexpr QuietEnd kQuietEnds[] = {
-    {ExitCode::Port, "no drive port"},
-    {ExitCode::NotConfirmed, "not confirmed"},
-    {ExitCode::DriveRefused, "not written"},
-    {ExitCode::File, "unlock section: damaged"},
+    {ExitCode::Port, "no drive port"},       {ExitCode::NotConfirmed, "not confirmed"},
+    {ExitCode::DriveRefused, "not written"}, {ExitCode::File, "unlock section: damaged"},
+    {ExitCode::Interrupted, "stopped"},
 };
 
 } // namespace
@@ -98,7 +107,7 @@ std::vector<DriveReport> runOnEveryDrive(CliEnvironment& environment, const CliO
                                          const std::vector<DriveTarget>& drives, const HostAnswers& answers,
                                          const RunOperation& operation, RunLog* log, const DriveJob& job)
 {
-    DriveBoard board(environment.err, environment.errIsTerminal, boardDrives(drives));
+    DriveBoard board(environment.err, environment.errIsTerminal, boardDrives(drives), options.quiet);
     board.start();
     std::vector<DriveReport> reports(drives.size());
     // QThreads rather than plain threads: the port's notifiers want a thread with an event dispatcher,

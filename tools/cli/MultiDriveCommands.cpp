@@ -11,7 +11,6 @@
 #include "app/core/ServiceTexts.h"
 
 #include <algorithm>
-#include <filesystem>
 #include <memory>
 #include <optional>
 
@@ -207,9 +206,9 @@ ExitCode runOnSeveralDrives(CliEnvironment& environment, const CliOptions& optio
     PreparedFirmware firmware;
     if (plan->needsFirmware) {
         // The file's dump goes there first, then each drive's in a folder of its own below it.
-        if (options.dumpFolder) {
-            std::error_code ignored;
-            std::filesystem::create_directories(std::filesystem::u8path(*options.dumpFolder), ignored);
+        if (const ExitCode folders = prepareDumpFolders(environment, options, targets.drives);
+            folders != ExitCode::Success) {
+            return folders;
         }
         if (const ExitCode prepared = prepareFirmware(environment, options, firmware);
             prepared != ExitCode::Success) {

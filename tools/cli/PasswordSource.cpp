@@ -1,10 +1,13 @@
 #include "PasswordSource.h"
 
-#include "TerminalEcho.h"
+#include "tools/common/TerminalEcho.h"
+#include "tools/common/TerminalLine.h"
 #include "tools/mkfw/PasswordText.h"
 
-#include <fstream>
+#include <filesystem>
 #include <utility>
+
+#include <unistd.h>
 
 namespace zelvano::cli {
 namespace {
@@ -12,42 +15,59 @@ namespace {
 // The password dialog's own prompt.
 constexpr const char* kPrompt = "Bitte geben Sie Ihr Passwort ein: ";
 
+std::optional<std::u16string> accepted(const mkfw::Outcome& outcome, std::u16string password,
+                                       std::ostream& err)
+{
+    if (!outcome.ok) {
+        err << outcome.message << '\n';
+        return std::nullopt;
+    }
+    return password;
+}
+
 } // namespace
 
 PasswordSource::PasswordSource(std::optional<std::string> file, std::istream& in, bool inIsTerminal,
-                               std::ostream& err)
-    : m_file(std::move(file)), m_in(in), m_inIsTerminal(inIsTerminal), m_err(err)
+                               std::ostream& err, const CancelToken& stop)
+    : m_file(std::move(file)), m_in(in), m_inIsTerminal(inIsTerminal), m_err(err), m_stop(stop)
 {
 }
 
 std::optional<std::u16string> PasswordSource::read()
 {
-    if (m_file) {
-        std::ifstream stream(*m_file, std::ios::binary);
-        if (!stream) {
-            m_err << "cannot read the password file " << *m_file << '\n';
-            return std::nullopt;
-        }
-        return readFrom(stream);
-    }
-    if (!m_inIsTerminal) {
-        return readFrom(m_in);
-    }
-    m_err << kPrompt << std::flush;
-    const TerminalEcho hidden(false);
-    std::optional<std::u16string> password = readFrom(m_in);
-    m_err << '\n';
-    return password;
-}
-
-std::optional<std::u16string> PasswordSource::readFrom(std::istream& stream)
-{
     std::u16string password;
-    if (const mkfw::Outcome outcome = mkfw::readPasswordLine(stream, password); !outcome.ok) {
-        m_err << outcome.message << '\n';
+    if (m_file) {
+        const mkfw::Outcome outcome = mkfw::readPasswordFile(std::filesystem::u8path(*m_file), password);
+        return accepted(outcome, std::move(password), m_err);
+    }
+    if (m_inIsTerminal) {
+        return readFromTerminal();
+    }
+    const mkfw::Outcome outcome = mkfw::readPasswordLine(m_in, password);
+    if (m_stop.cancelled()) {
         return std::nullopt;
     }
-    return password;
+    return accepted(outcome, std::move(password), m_err);
+}
+
+std::optional<std::u16string> PasswordSource::readFromTerminal()
+{
+    m_err << kPrompt << std::flush;
+    std::optional<std::string> line;
+    {
+        const tools::TerminalEcho hidden(false);
+        line = tools::readLineUnlessStopped(STDIN_FILENO, m_stop);
+    }
+    m_err << '\n';
+    if (!line) {
+        if (!m_stop.cancelled()) {
+            m_err << "no password given\n";
+        }
+        return std::nullopt;
+    }
+    std::u16string password;
+    const mkfw::Outcome outcome = mkfw::passwordFromLine(std::move(*line), password);
+    return accepted(outcome, std::move(password), m_err);
 }
 
 } // namespace zelvano::cli

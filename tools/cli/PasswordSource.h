@@ -1,5 +1,7 @@
 #pragma once
 
+#include "link/Cancellation.h"
+
 #include <istream>
 #include <optional>
 #include <ostream>
@@ -9,21 +11,24 @@ namespace zelvano::cli {
 
 // Where the firmware password comes from: the first line of a file (--password-file), else the
 // first line of standard input. Never the command line, where other users could read it. On a
-// terminal the typed characters are not echoed.
+// terminal the prompt goes to the error stream, the typed characters are not echoed, and a stop
+// request ends the wait (the echo comes back on every way out).
 class PasswordSource {
 public:
-    PasswordSource(std::optional<std::string> file, std::istream& in, bool inIsTerminal, std::ostream& err);
+    PasswordSource(std::optional<std::string> file, std::istream& in, bool inIsTerminal, std::ostream& err,
+                   const CancelToken& stop);
 
     // Nothing, with the reason on the error stream, when no password can be had.
     [[nodiscard]] std::optional<std::u16string> read();
 
 private:
-    std::optional<std::u16string> readFrom(std::istream& stream);
+    std::optional<std::u16string> readFromTerminal();
 
     std::optional<std::string> m_file;
     std::istream& m_in;
     bool m_inIsTerminal;
     std::ostream& m_err;
+    const CancelToken& m_stop;
 };
 
 } // namespace zelvano::cli

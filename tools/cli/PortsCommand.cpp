@@ -1,5 +1,6 @@
 #include "Commands.h"
 #include "ConsoleHost.h"
+#include "PortHints.h"
 #include "TextFormat.h"
 #include "link/PortList.h"
 #include "link/qt/QtSerialPort.h"
@@ -34,6 +35,12 @@ private:
     PortDeviceList m_last;
 };
 
+// As the text output: a --port device has no serial number.
+std::string serialJson(const std::string& serial)
+{
+    return serial.empty() ? std::string("null") : jsonString(serial);
+}
+
 void printJson(std::ostream& out, const PortList& list, const KeepingDeviceSource& devices)
 {
     out << '[';
@@ -41,7 +48,7 @@ void printJson(std::ostream& out, const PortList& list, const KeepingDeviceSourc
     for (const PortAddress& entry : list.entries()) {
         out << separator << "{\"name\": " << jsonString(entry.name)
             << ", \"device\": " << jsonString(entry.location)
-            << ", \"serialNumber\": " << jsonString(devices.serialNumberOf(entry)) << '}';
+            << ", \"serialNumber\": " << serialJson(devices.serialNumberOf(entry)) << '}';
         separator = ", ";
     }
     out << "]\n";
@@ -66,7 +73,7 @@ ExitCode runPorts(CliEnvironment& environment, const CliOptions& options)
         }
     }
     if (!found) {
-        environment.err << "no drive port found\n";
+        environment.err << "no drive port found\n" << noDrivePortHint(environment.devices);
         return ExitCode::Port;
     }
     return ExitCode::Success;

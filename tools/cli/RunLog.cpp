@@ -63,7 +63,7 @@ std::string RunLog::line(const RunOperation& operation, const DriveReport& repor
            ", \"firmwareFile\": " + jsonStringOrNull(operation.firmwareFile) +
            ", \"firmwareSha256\": " + jsonStringOrNull(operation.firmwareSha256) +
            ", \"result\": " + jsonString(report.result) +
-           ", \"exitCode\": " + std::to_string(toInt(report.exitCode)) +
+           ", \"exitCode\": " + std::to_string(exitStatus(report)) +
            ", \"seconds\": " + secondsText(report.seconds) + "}\n";
 }
 

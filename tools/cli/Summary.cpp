@@ -34,7 +34,7 @@ void printSummary(std::ostream& out, const std::vector<DriveReport>& reports)
     std::size_t succeeded = 0;
     for (const DriveReport& report : reports) {
         out << report.device << '\t' << orDash(report.serialNumber) << '\t' << orDash(report.versionBefore)
-            << '\t' << orDash(report.versionAfter) << '\t' << toInt(report.exitCode) << '\t' << report.result
+            << '\t' << orDash(report.versionAfter) << '\t' << exitStatus(report) << '\t' << report.result
             << '\t' << secondsText(report.seconds) << " s\n";
         succeeded += report.exitCode == ExitCode::Success ? 1 : 0;
     }
@@ -53,7 +53,7 @@ void printSummaryJson(std::ostream& out, const RunOperation& operation,
             << ", \"serialNumber\": " << jsonStringOrNull(report.serialNumber)
             << ", \"versionBefore\": " << jsonStringOrNull(report.versionBefore)
             << ", \"versionAfter\": " << jsonStringOrNull(report.versionAfter)
-            << ", \"exitCode\": " << toInt(report.exitCode) << ", \"result\": " << jsonString(report.result)
+            << ", \"exitCode\": " << exitStatus(report) << ", \"result\": " << jsonString(report.result)
             << ", \"seconds\": " << secondsText(report.seconds);
         if (!report.output.empty()) {
             out << ", " << (report.outputIsJson ? "\"configuration\": " : "\"output\": ")
@@ -62,7 +62,11 @@ void printSummaryJson(std::ostream& out, const RunOperation& operation,
         out << '}';
         separator = ", ";
     }
-    out << "], \"exitCode\": " << toInt(summaryExitCode(reports)) << "}\n";
+    int status = toInt(ExitCode::Success);
+    for (const DriveReport& report : reports) {
+        status = std::max(status, exitStatus(report));
+    }
+    out << "], \"exitCode\": " << status << "}\n";
 }
 
 ExitCode summaryExitCode(const std::vector<DriveReport>& reports)

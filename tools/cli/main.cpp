@@ -1,35 +1,23 @@
 #include "CliRun.h"
 #include "link/Clock.h"
 #include "link/qt/QtPortDeviceSource.h"
+#include "tools/common/StopSignals.h"
 #include "update/ProgramFolder.h"
+#include "update/StateFolder.h"
 
 #include <QCoreApplication>
 
-#include <atomic>
-#include <csignal>
 #include <iostream>
 #include <string>
 #include <vector>
 
 #include <unistd.h>
 
-namespace {
-
-std::atomic<bool> stopRequested{false};
-
-extern "C" void onInterrupt(int)
-{
-    stopRequested = true;
-}
-
-} // namespace
-
 int main(int argc, char* argv[])
 {
     // The serial port needs an application object; no event loop runs.
     QCoreApplication application(argc, argv);
-    std::signal(SIGINT, onInterrupt);
-    std::signal(SIGTERM, onInterrupt);
+    zelvano::tools::installStopSignals();
 
     const std::vector<std::string> arguments(argv + 1, argv + argc);
     zelvano::SystemClock clock;
@@ -38,10 +26,11 @@ int main(int argc, char* argv[])
                                              std::cerr,
                                              std::cin,
                                              ::isatty(STDIN_FILENO) == 1,
+                                             ::isatty(STDERR_FILENO) == 1,
                                              clock,
                                              devices,
                                              zelvano::programFolder(),
-                                             stopRequested,
-                                             ::isatty(STDERR_FILENO) == 1};
+                                             zelvano::userStateFolder(),
+                                             zelvano::tools::processStopToken()};
     return zelvano::cli::runCli(arguments, environment);
 }

@@ -46,6 +46,10 @@ Outcome parseMkfwOptions(std::span<const std::string> arguments, MkfwOptions& op
             options.helpWanted = true;
             return {};
         }
+        if (argument == "--version") {
+            options.versionWanted = true;
+            return {};
+        }
         if (isPasswordOnCommandLine(argument)) {
             return Outcome::failure(
                 "a password is never taken from the command line, where other users and "
@@ -86,9 +90,11 @@ std::string mkfwUsage()
            "                        characters count. Passwords are never taken as arguments.\n"
            "  --zero-unlock-bytes   fill the unlock block's free bytes with zeros instead of\n"
            "                        random bytes, so that the same inputs give the same file\n"
+           "  --version             show the version and end\n"
            "  --help                show this text\n"
            "\n"
-           "Exit codes: 0 written, 1 bad arguments, 2 bad input, 3 output not written.\n";
+           "Exit codes (those of zelvano-cli): 0 written, 2 usage, 6 an input or the output file,\n"
+           "7 password, 128 + N stopped by signal N.\n";
 }
 
 } // namespace zelvano::mkfw

@@ -19,6 +19,7 @@ struct MkfwOptions {
     // Bytes 8-15 of the unlock block: random unless zero is asked for (reproducible files).
     bool zeroUnlockBytes = false;
     bool helpWanted = false;
+    bool versionWanted = false;
 };
 
 [[nodiscard]] Outcome parseMkfwOptions(std::span<const std::string> arguments, MkfwOptions& options);

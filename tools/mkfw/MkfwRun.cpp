@@ -4,13 +4,20 @@
 #include "MkfwOptions.h"
 #include "PasswordText.h"
 #include "crypto/SecureWipe.h"
+#include "link/ProgramVersion.h"
+#include "tools/common/StopSignals.h"
+#include "tools/common/TerminalEcho.h"
+#include "tools/common/TerminalLine.h"
 #include "update/FirmwareWriter.h"
 
 #include <array>
 #include <fstream>
 #include <memory>
+#include <optional>
 #include <ostream>
 #include <random>
+
+#include <unistd.h>
 
 namespace zelvano::mkfw {
 namespace {
@@ -27,16 +34,32 @@ Outcome loadImages(const MkfwOptions& options, FirmwareContents& contents)
     return options.spareFile ? loadImageFile(*options.spareFile, contents.spareBlock) : Outcome{};
 }
 
-Outcome readPassword(const MkfwOptions& options, std::istream& standardInput, std::u16string& password)
+Outcome readFromTerminal(std::ostream& err, std::u16string& password)
 {
-    if (!options.passwordFile) {
-        return readPasswordLine(standardInput, password);
+    err << "Bitte geben Sie Ihr Passwort ein: " << std::flush;
+    std::optional<std::string> line;
+    {
+        const tools::TerminalEcho hidden(false);
+        line = tools::readLineUnlessStopped(STDIN_FILENO, tools::processStopToken());
     }
-    std::ifstream file(*options.passwordFile, std::ios::binary);
-    if (!file) {
-        return Outcome::failure(options.passwordFile->string() + ": cannot be opened");
+    err << '\n';
+    if (!line) {
+        return Outcome::failure("no password given");
     }
-    return readPasswordLine(file, password);
+    return passwordFromLine(std::move(*line), password);
+}
+
+Outcome readPassword(const MkfwOptions& options, PasswordInput input, std::ostream& err,
+                     std::u16string& password)
+{
+    const Outcome read = options.passwordFile ? readPasswordFile(*options.passwordFile, password)
+                         : input.isTerminal   ? readFromTerminal(err, password)
+                                              : readPasswordLine(input.stream, password);
+    // A file locked with the empty password would open for anyone.
+    if (read.ok && password.empty()) {
+        return Outcome::failure("the password is empty");
+    }
+    return read;
 }
 
 std::array<std::uint8_t, 8> unlockFreeBytes(bool zero)
@@ -67,12 +90,16 @@ int refuse(std::ostream& err, const Outcome& outcome, int exitCode)
 
 } // namespace
 
-int runMkfw(std::span<const std::string> arguments, std::istream& passwordInput, std::ostream& out,
+int runMkfw(std::span<const std::string> arguments, PasswordInput passwordInput, std::ostream& out,
             std::ostream& err)
 {
     MkfwOptions options;
     if (Outcome parsed = parseMkfwOptions(arguments, options); !parsed.ok) {
         return refuse(err, parsed, kExitBadArguments);
+    }
+    if (options.versionWanted) {
+        out << versionLine("zelvano-mkfw");
+        return kExitWritten;
     }
     if (options.helpWanted) {
         out << mkfwUsage();
@@ -83,8 +110,11 @@ int runMkfw(std::span<const std::string> arguments, std::istream& passwordInput,
         return refuse(err, loaded, kExitBadInput);
     }
     std::u16string password;
-    if (Outcome read = readPassword(options, passwordInput, password); !read.ok) {
-        return refuse(err, read, kExitBadInput);
+    if (Outcome read = readPassword(options, passwordInput, err, password); !read.ok) {
+        if (tools::processStopToken().cancelled()) {
+            return tools::statusForSignal(tools::processStopToken().reason());
+        }
+        return refuse(err, read, kExitBadPassword);
     }
     if (password.size() > kPasswordCheckSize) {
         err << "zelvano-mkfw: note: only the first 8 characters of the password count\n";

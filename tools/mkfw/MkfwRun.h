@@ -1,19 +1,29 @@
 #pragma once
 
+#include "tools/common/ExitCode.h"
+
 #include <iosfwd>
 #include <span>
 #include <string>
 
 namespace zelvano::mkfw {
 
-inline constexpr int kExitWritten = 0;
-inline constexpr int kExitBadArguments = 1;
-inline constexpr int kExitBadInput = 2;
-inline constexpr int kExitNotWritten = 3;
+// The exit codes are those of every tool of the project.
+inline constexpr int kExitWritten = tools::toInt(tools::ExitCode::Success);
+inline constexpr int kExitBadArguments = tools::toInt(tools::ExitCode::Usage);
+inline constexpr int kExitBadInput = tools::toInt(tools::ExitCode::File);
+inline constexpr int kExitBadPassword = tools::toInt(tools::ExitCode::Password);
+inline constexpr int kExitNotWritten = tools::toInt(tools::ExitCode::File);
 
-// The whole tool: arguments without the program name; the password comes from passwordInput unless
-// a password file is named.
-[[nodiscard]] int runMkfw(std::span<const std::string> arguments, std::istream& passwordInput,
+// Where the password comes from unless a password file is named: a stream, or the terminal on
+// standard input (prompted on err, not echoed, given up on a stop request).
+struct PasswordInput {
+    std::istream& stream;
+    bool isTerminal = false;
+};
+
+// The whole tool: arguments without the program name.
+[[nodiscard]] int runMkfw(std::span<const std::string> arguments, PasswordInput passwordInput,
                           std::ostream& out, std::ostream& err);
 
 } // namespace zelvano::mkfw

@@ -1,5 +1,10 @@
 #include "PasswordText.h"
 
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <fstream>
+
 namespace zelvano::mkfw {
 namespace {
 
@@ -65,24 +70,52 @@ std::optional<std::u16string> utf16FromUtf8(std::string_view text)
     return result;
 }
 
+Outcome passwordFromLine(std::string line, std::u16string& password)
+{
+    constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+    if (line.starts_with(kByteOrderMark)) {
+        line.erase(0, kByteOrderMark.size());
+    }
+    if (!line.empty() && line.back() == '\r') {
+        line.pop_back();
+    }
+    auto decoded = utf16FromUtf8(line);
+    std::fill(line.begin(), line.end(), '\0');
+    if (!decoded) {
+        return Outcome::failure("the password is not valid UTF-8 text");
+    }
+    password = std::move(*decoded);
+    return {};
+}
+
 Outcome readPasswordLine(std::istream& stream, std::u16string& password)
 {
     std::string line;
     if (!std::getline(stream, line)) {
         return Outcome::failure("no password given (the first line of the password input is read)");
     }
-    if (!line.empty() && line.back() == '\r') {
-        line.pop_back();
+    return passwordFromLine(std::move(line), password);
+}
+
+Outcome readPasswordFile(const std::filesystem::path& path, std::u16string& password)
+{
+    std::error_code error;
+    if (std::filesystem::is_directory(path, error)) {
+        return Outcome::failure("the password file " + path.string() + " is a folder, not a file");
     }
-    auto decoded = utf16FromUtf8(line);
-    if (!decoded) {
-        return Outcome::failure("the password is not valid UTF-8 text");
+    std::ifstream file(path, std::ios::binary);
+    if (!file) {
+        const int reason = errno;
+        return Outcome::failure("cannot read the password file " + path.string() + ": " +
+                                std::strerror(reason));
     }
-    if (decoded->empty()) {
-        return Outcome::failure("the password is empty");
+    std::string line;
+    if (!std::getline(file, line)) {
+        return Outcome::failure("the password file " + path.string() +
+                                " is empty (its first line is the password; an empty line is the empty "
+                                "password)");
     }
-    password = std::move(*decoded);
-    return {};
+    return passwordFromLine(std::move(line), password);
 }
 
 } // namespace zelvano::mkfw

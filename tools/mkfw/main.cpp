@@ -1,11 +1,15 @@
 #include "MkfwRun.h"
+#include "tools/common/StopSignals.h"
 
 #include <iostream>
+
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 int main(int argc, char** argv)
 {
     const std::vector<std::string> arguments(argv + 1, argv + argc);
-    return zelvano::mkfw::runMkfw(arguments, std::cin, std::cout, std::cerr);
+    zelvano::tools::installStopSignals();
+    return zelvano::mkfw::runMkfw(arguments, {std::cin, ::isatty(STDIN_FILENO) == 1}, std::cout, std::cerr);
 }

@@ -6,8 +6,10 @@
 #include "app/ScriptedPrompts.h"
 #include "app/Translations.h"
 #include "link/DriveCommands.h"
+#include "link/ProgramVersion.h"
 #include "pages/PageSheet.h"
 #include "sim/DriveSimulator.h"
+#include "tools/offscreen/OffscreenPlatform.h"
 
 #include <QApplication>
 #include <QDir>
@@ -16,6 +18,7 @@
 #include <QTimer>
 
 #include <cstdio>
+#include <string>
 
 namespace {
 
@@ -37,14 +40,24 @@ bool save(QWidget& window, const QString& path)
 
 int main(int argc, char* argv[])
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    zelvano::prepareOffscreenPlatform();
+    constexpr const char* kUsage = "usage: zelvano-screenshots OUTPUT_FOLDER\n"
+                                   "Renders the main window connected to the simulator as PNG files.\n";
+    // Options are looked at before any folder is made, so "--help" never becomes one.
+    const std::string first = argc > 1 ? argv[1] : "";
+    if (first == "--help" || first == "-h") {
+        std::fputs(kUsage, stdout);
+        return 0;
     }
-    QApplication app(argc, argv);
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: zelvano-screenshots OUTPUT_FOLDER\n");
+    if (first == "--version") {
+        std::fputs(zelvano::versionLine("zelvano-screenshots").c_str(), stdout);
+        return 0;
+    }
+    if (argc != 2 || first.starts_with("-")) {
+        std::fputs(kUsage, stderr);
         return 2;
     }
+    QApplication app(argc, argv);
     zelvano::installGermanTranslations(app);
     const QDir out(QString::fromLocal8Bit(argv[1]));
     if (!QDir().mkpath(out.path())) {

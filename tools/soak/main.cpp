@@ -1,4 +1,5 @@
 #include "SoakRun.h"
+#include "tools/offscreen/OffscreenPlatform.h"
 
 #include <QApplication>
 
@@ -61,9 +62,7 @@ int main(int argc, char* argv[])
         std::cerr << "usage: zelvano-soak [--minutes N] [--seed S]\n";
         return 2;
     }
-    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    }
+    zelvano::prepareOffscreenPlatform();
     QApplication app(argc, argv);
     zelvano::soak::SoakRun run(options.seed);
     std::string error;

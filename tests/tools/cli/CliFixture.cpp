@@ -41,7 +41,7 @@ CliRunResult CliTest::runWithoutPort(const std::vector<std::string>& arguments, 
     std::ostringstream out;
     std::ostringstream err;
     std::istringstream in(input);
-    cli::CliEnvironment environment{out, err, in, false, clock, devices, scratch, stop};
+    cli::CliEnvironment environment{out, err, in, false, false, clock, devices, scratch, stateFolder(), stop};
     CliRunResult result;
     result.exitCode = cli::runCli(arguments, environment);
     result.out = out.str();

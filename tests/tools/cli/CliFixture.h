@@ -1,5 +1,6 @@
 #pragma once
 
+#include "link/Cancellation.h"
 #include "link/PortDeviceSource.h"
 #include "sim/DriveSimulator.h"
 #include "support/ScaledClock.h"
@@ -46,11 +47,13 @@ protected:
     void waitForTheLineToSettle() const;
     // A file in the scratch folder holding text.
     std::filesystem::path writeFile(const std::string& name, const std::string& text) const;
+    // Where the runs keep what outlives them, as the user's state folder would.
+    [[nodiscard]] std::filesystem::path stateFolder() const { return scratch / "state"; }
 
     DriveSimulator sim;
     ListedDevices devices;
     ScaledClock clock{kTimeScale};
-    std::atomic<bool> stop{false};
+    CancelToken stop;
     std::filesystem::path scratch;
 };
 

@@ -36,6 +36,12 @@ TEST_F(CliTest, ConfigGetShowsThePagesUnits)
     }
 }
 
+TEST_F(CliTest, OneMinuteOfVentilationIsSingular)
+{
+    sim.setParameter(parameter::VentilationDuration, 600);
+    EXPECT_THAT(run({"config", "get"}).out, HasSubstr("Lüftungsdauer: 1 Minute\n"));
+}
+
 TEST_F(CliTest, ConfigGetAsJson)
 {
     setDriveConfiguration(sim);

@@ -40,16 +40,42 @@ TEST_F(CliTest, PortsFallsBackToEveryFtdiAdapterAndReportsAnEmptyList)
     EXPECT_EQ(result.out, "");
 }
 
-TEST_F(CliTest, IdentifyPrintsTheVersionAndEndsTheConnection)
+TEST_F(CliTest, WithoutADrivePortTheSerialDevicesAndTheWayToNameOneAreShown)
 {
-    sim.setVersion("Q7x");
-    const CliRunResult result = run({"identify"});
-    EXPECT_EQ(result.exitCode, 0) << result.err;
-    EXPECT_EQ(result.out, "Q7x\n");
-    const std::vector<std::string> seen = requestsSeen();
-    ASSERT_FALSE(seen.empty());
-    EXPECT_EQ(seen.front(), "3F");
-    EXPECT_EQ(seen.back(), "43");
+    devices.list.devices = {adapter("", 0, "ttyS4"), adapter("X1", 0x1234, "ttyACM2")};
+    for (const std::vector<std::string>& command : {std::vector<std::string>{"identify"}, {"ports"}}) {
+        SCOPED_TRACE(command.front());
+        const CliRunResult result = runWithoutPort(command);
+        EXPECT_EQ(result.exitCode, 3);
+        EXPECT_THAT(result.err, HasSubstr("none of them a drive adapter"));
+        EXPECT_THAT(result.err, HasSubstr("/dev/ttyS4 (no FTDI adapter)\n"));
+        EXPECT_THAT(result.err, HasSubstr("/dev/ttyACM2 (no FTDI adapter)\n"));
+        EXPECT_THAT(result.err, HasSubstr("zelvano-cli --port /dev/ttyUSB0 identify"));
+    }
+    EXPECT_THAT(runWithoutPort({"identify"}).err, HasSubstr("COM-Port Fehler\n"));
+}
+
+TEST_F(CliTest, PortsJsonGivesADeviceWithoutSerialNumberAsNull)
+{
+    const CliRunResult result = run({"ports", "--json"});
+    EXPECT_EQ(result.out, "[{\"name\": " + ("\"" + sim.slavePath() + "\"") + ", \"device\": \"" +
+                              sim.slavePath() + "\", \"serialNumber\": null}]\n");
+}
+
+TEST_F(CliTest, IdentifyPrintsTheVersionOfOneToThreeCharactersAndEndsTheConnection)
+{
+    for (const char* version : {"Q7x", "A1", "A"}) {
+        SCOPED_TRACE(version);
+        sim.setVersion(version);
+        sim.clearRequests();
+        const CliRunResult result = run({"identify"});
+        EXPECT_EQ(result.exitCode, 0) << result.err;
+        EXPECT_EQ(result.out, std::string(version) + "\n");
+        const std::vector<std::string> seen = requestsSeen();
+        ASSERT_FALSE(seen.empty());
+        EXPECT_EQ(seen.front(), "3F");
+        EXPECT_EQ(seen.back(), "43");
+    }
 }
 
 // One failure of each class the drive link can end in, with the box the window would show.
@@ -77,6 +103,8 @@ TEST_F(CliTest, LinkFailuresEndInTheirExitCodes)
         EXPECT_EQ(result.exitCode, c.exitCode);
         EXPECT_THAT(result.err, HasSubstr(c.message));
         EXPECT_EQ(result.out, "");
+        const bool hinted = result.err.find("firmware update FILE\" recovers it") != std::string::npos;
+        EXPECT_EQ(hinted, c.exitCode == 4 && std::string(c.message) == "Timeout\n");
     }
 }
 

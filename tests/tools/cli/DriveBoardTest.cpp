@@ -75,21 +75,43 @@ TEST(DriveBoardTest, OnATerminalEachDriveKeepsOneLineAndMessagesStandAboveThem)
                             "/dev/ttyUSB2 DRIVE03: Verbunden"));
 }
 
+// The drive's line follows the progress rule of one drive: each phase, every tenth percent, and
+// 100 % before the next phase.
 TEST(DriveBoardTest, ElsewhereEachPhaseEveryTenthPercentAndEachMessageIsALineOfItsOwn)
 {
     std::ostringstream err;
     DriveBoard board(err, false, {{"/dev/pts/3", ""}});
     board.start();
-    board.setPhase(0, "Bootloader: Erase Flash", std::nullopt);
+    cli::DriveLineProgress line(board, 0);
+    cli::ProgressOutput progress(line, false);
+    progress.phase("Bootloader: Erase Flash");
+    progress.show(true);
     for (int percent = 0; percent <= 25; ++percent) {
-        board.setPhase(0, "Bootloader: Erase Flash", percent);
+        progress.set(percent);
     }
-    board.message(0, "Flash-Erase fehlgeschlagen");
+    board.message(0, "Flash-Erase langsam");
+    progress.phase("Bootloader: Write Flash");
+    progress.show(false);
     EXPECT_EQ(err.str(), "/dev/pts/3: Bootloader: Erase Flash\n"
                          "/dev/pts/3: Bootloader: Erase Flash 0 %\n"
                          "/dev/pts/3: Bootloader: Erase Flash 10 %\n"
                          "/dev/pts/3: Bootloader: Erase Flash 20 %\n"
-                         "/dev/pts/3: Flash-Erase fehlgeschlagen\n");
+                         "/dev/pts/3: Flash-Erase langsam\n"
+                         "/dev/pts/3: Bootloader: Erase Flash 100 %\n"
+                         "/dev/pts/3: Bootloader: Write Flash\n");
+}
+
+TEST(DriveBoardTest, QuietOnlyMessagesAndEachNoticeOnceAreShown)
+{
+    std::ostringstream err;
+    DriveBoard board(err, true, {{"/dev/pts/3", ""}, {"/dev/pts/4", ""}}, true);
+    board.start();
+    board.setPhase(0, "Bootloader: Erase Flash", 40);
+    board.notice("Das Update wird zu Ende geführt.");
+    board.message(1, "Bootloader nicht gefunden");
+    board.notice("Das Update wird zu Ende geführt.");
+    EXPECT_EQ(err.str(), "Das Update wird zu Ende geführt.\n"
+                         "/dev/pts/4: Bootloader nicht gefunden\n");
 }
 
 TEST(DriveBoardTest, LinesWrittenByManyDrivesAtOnceStayWhole)

@@ -1,9 +1,14 @@
 #include "CliFixture.h"
 
 #include "update/FirmwareLayout.h"
+#include "update/FirmwareWriter.h"
 
+#include <memory>
+
+#include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <thread>
 
 namespace zelvano::test {
 namespace {
@@ -47,6 +52,27 @@ TEST_F(FirmwareTest, CheckReportsSectionsProductAndPassword)
     EXPECT_TRUE(sim.requests().empty());
 }
 
+// A file locked with the empty password: the window takes an empty entry, so the command line must
+// take an empty first line.
+TEST_F(FirmwareTest, TheEmptyPasswordOpensAFileLockedWithIt)
+{
+    auto contents = std::make_unique<FirmwareContents>();
+    contents->flash.bytes.fill(0xFF);
+    contents->eeprom.bytes.fill(0xFF);
+    contents->eeprom.bytes[EepromImage::kProductTagAddress] = EepromImage::kProductTag;
+    contents->unlockBlock = makeUnlockBlock(u"", std::array<std::uint8_t, 8>{});
+    const std::vector<std::uint8_t> bytes = buildFirmwareFile(*contents);
+    const std::string file =
+        writeFile("empty-password.bin", std::string(bytes.begin(), bytes.end())).string();
+    const std::string emptyLine = writeFile("empty.txt", "\n").string();
+
+    EXPECT_EQ(runWithoutPort({"firmware", "check", file, "--password-file", emptyLine}).exitCode, 0);
+    EXPECT_EQ(runWithoutPort({"firmware", "check", file}, "\n").exitCode, 0);
+    const CliRunResult wrong = runWithoutPort({"firmware", "check", kDemo}, "\n");
+    EXPECT_EQ(wrong.exitCode, 7);
+    EXPECT_THAT(wrong.err, HasSubstr("Ungültiges Passwort"));
+}
+
 TEST_F(FirmwareTest, CheckFailuresEndInTheirExitCodes)
 {
     struct Case {
@@ -79,7 +105,18 @@ TEST_F(FirmwareTest, CheckFailuresEndInTheirExitCodes)
          {"firmware", "check", kDemo + ".none", "--password-file", passwordFile},
          "",
          6,
-         "Firmwaredatei nicht gefunden\n"},
+         "Firmwaredatei nicht gefunden\n  " + kDemo + ".none: No such file or directory\n"},
+        {"a folder as firmware file",
+         {"firmware", "check", kDemoFolder.string(), "--password-file", passwordFile},
+         "",
+         6,
+         "Firmwaredatei nicht gefunden\n  " + kDemoFolder.string() + " is a folder, not a firmware file\n"},
+        {"a folder as password file",
+         {"firmware", "check", kDemo, "--password-file", scratch.string()},
+         "",
+         7,
+         "the password file " + scratch.string() + " is a folder"},
+        {"password with a byte-order mark", {"firmware", "check", kDemo}, "\xEF\xBB\xBFvexlo\r\n", 0, ""},
         {"damaged unlock section",
          {"firmware", "check", damagedCopy(100000, true), "--password-file", passwordFile},
          "",
@@ -113,12 +150,89 @@ TEST_F(FirmwareTest, UpdateEndToEndWithTheDemoFile)
         ASSERT_NE(found, std::string::npos) << status << " in\n" << result.err;
         at = found;
     }
-    EXPECT_THAT(result.err, HasSubstr("] 100 % Bootloader: Erase Flash"));
-    EXPECT_THAT(result.err, HasSubstr("] 99 % Bootloader: Write Flash"));
+    // Standard error is no terminal here: one plain line per phase and per 10 %, each phase's bar
+    // at 100 % before the next status.
+    for (const char* phase :
+         {"Bootloader: Erase Flash", "Bootloader: Write Flash", "Bootloader: Write EEPROM"}) {
+        SCOPED_TRACE(phase);
+        EXPECT_THAT(result.err, HasSubstr(std::string("\n  0 % ") + phase + "\n"));
+        EXPECT_THAT(result.err, HasSubstr(std::string("\n  100 % ") + phase + "\n"));
+    }
+    EXPECT_LT(result.err.find("  100 % Bootloader: Write EEPROM\n"),
+              result.err.find("Status: Bootloader: OK"));
+    EXPECT_EQ(result.err.find('\r'), std::string::npos);
+    EXPECT_LT(std::count(result.err.begin(), result.err.end(), '\n'), 60);
     EXPECT_TRUE(std::filesystem::exists(scratch / "fwdump.hex"));
     EXPECT_TRUE(std::filesystem::exists(scratch / "fwdump_mod.hex"));
     EXPECT_EQ(sim.mode(), DriveMode::Application);
     EXPECT_EQ(sim.eeprom().bytes[EepromImage::kProductTagAddress], EepromImage::kProductTag);
+}
+
+// On a production line every update is a program run of its own. A run cut off after it erased
+// the drive's start words leaves a copy of them in the state folder, and the next run puts them
+// back; without that copy a run stops before erasing and says why.
+TEST_F(FirmwareTest, ARunCutOffAtTheFirstFlashWriteIsFinishedByTheNextRun)
+{
+    // Info, five EEPROM reads, the read of the start words, then one erase per block.
+    constexpr std::uint64_t kFirstWrite = 8 + 7936 / 32;
+    const std::vector<std::string> arguments{"firmware",        "update",     kDemo,        "--yes",
+                                             "--password-file", passwordFile, "--dump-dir", scratch.string()};
+    // The tool waits out its last stray byte on its own clock, which runs faster here than the
+    // drive's pause; the next run starts after the pause a run of its own takes to come up.
+    const auto update = [this, &arguments] {
+        const CliRunResult result = run(arguments);
+        std::this_thread::sleep_for(std::chrono::milliseconds(150));
+        return result;
+    };
+    ASSERT_EQ(update().exitCode, 0);
+    const FlashImage uninterruptedFlash = sim.flash();
+    const EepromImage uninterruptedEeprom = sim.eeprom();
+
+    sim.silenceFromRequest(DriveMode::Bootloader, sim.requestCount(DriveMode::Bootloader) + kFirstWrite);
+    const CliRunResult cut = update();
+    EXPECT_EQ(cut.exitCode, 10) << cut.err;
+    sim.clearFaults();
+    ASSERT_EQ(sim.mode(), DriveMode::Bootloader);
+    const FlashImage cutOff = sim.flash();
+    for (std::size_t word = 0; word < 4; ++word) {
+        ASSERT_EQ(cutOff.bytes[2 * word] | (cutOff.bytes[2 * word + 1] & 0x3F) << 8, 0x3FFF)
+            << "word " << word;
+    }
+
+    const CliRunResult next = update();
+    EXPECT_EQ(next.exitCode, 0) << next.err;
+    EXPECT_EQ(sim.flash().bytes, uninterruptedFlash.bytes);
+    EXPECT_EQ(sim.eeprom().bytes, uninterruptedEeprom.bytes);
+
+    std::filesystem::remove_all(stateFolder());
+    sim.setMode(DriveMode::Bootloader);
+    sim.setFlash(cutOff);
+    const CliRunResult withoutCopy = update();
+    EXPECT_EQ(withoutCopy.exitCode, 9);
+    EXPECT_THAT(withoutCopy.err, HasSubstr("Startwörter des Geräts gelöscht, keine Kopie bekannt\n"));
+    EXPECT_THAT(withoutCopy.err, ::testing::Not(HasSubstr("Flash-Read fehlgeschlagen")));
+    EXPECT_EQ(sim.flash().bytes, cutOff.bytes);
+}
+
+TEST_F(FirmwareTest, QuietShowsOnlyFailuresAndVerboseEveryFrame)
+{
+    const CliRunResult quiet = run({"firmware", "update", kDemo, "--yes", "--password-file", passwordFile,
+                                    "--dump-dir", scratch.string(), "-q"});
+    EXPECT_EQ(quiet.exitCode, 0);
+    EXPECT_EQ(quiet.err, "");
+    sim.setSilent(true);
+    const CliRunResult failed = run({"identify", "--quiet"});
+    EXPECT_EQ(failed.exitCode, 4);
+    EXPECT_THAT(failed.err, HasSubstr("Timeout\n"));
+    EXPECT_EQ(failed.err.find("Status:"), std::string::npos);
+
+    sim.setSilent(false);
+    sim.setVersion("V21");
+    const CliRunResult traced = run({"identify", "-v"});
+    EXPECT_EQ(traced.exitCode, 0);
+    // The identify request and its reply, with the time since the start.
+    EXPECT_THAT(traced.err, ::testing::ContainsRegex("[0-9]+\\.[0-9]{3} > 3F 00 C1\n"));
+    EXPECT_THAT(traced.err, ::testing::ContainsRegex("[0-9]+\\.[0-9]{3} < C0 00 03 56 32 31 [0-9A-F]{2}\n"));
 }
 
 TEST_F(FirmwareTest, UpdateWithoutYesLeavesTheDriveUntouched)

@@ -1,5 +1,6 @@
 #include "CliFixture.h"
 
+#include <csignal>
 #include <fstream>
 #include <sstream>
 #include <thread>
@@ -57,11 +58,11 @@ TEST_F(CliTest, MonitorStopsCleanlyWhenInterrupted)
 {
     std::thread interrupt([this] {
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
-        stop = true;
+        stop.cancel(SIGINT);
     });
     const CliRunResult result = run({"monitor"});
     interrupt.join();
-    EXPECT_EQ(result.exitCode, 0) << result.err;
+    EXPECT_EQ(result.exitCode, 128 + SIGINT) << result.err;
     EXPECT_GE(countContaining(lines(result.out), " position="), 1u);
     EXPECT_EQ(requestsSeen().back(), "43");
 }

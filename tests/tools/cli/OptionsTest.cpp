@@ -26,9 +26,9 @@ TEST(CliOptionsTest, MalformedCommandLinesAreRefused)
         std::string error;
     };
     const Case cases[] = {
-        {{"monitor", "--seconds", "0"}, "--seconds needs a valid value"},
-        {{"monitor", "--seconds", "5s"}, "--seconds needs a valid value"},
-        {{"monitor", "--seconds", "-3"}, "--seconds needs a valid value"},
+        {{"monitor", "--seconds", "0"}, "--seconds needs a valid value: whole seconds from 1 to 86400"},
+        {{"monitor", "--seconds", "5s"}, "--seconds needs a valid value: whole seconds from 1 to 86400"},
+        {{"monitor", "--seconds", "-3"}, "--seconds needs a valid value: whole seconds from 1 to 86400"},
         {{"monitor", "--csv"}, "--csv needs a valid value"},
         {{"firmware", "check", "f.bin", "--password", "vexlo"}, "unknown option: --password"},
         {{"identify", "--port"}, "--port needs a device path"},

@@ -78,7 +78,7 @@ TEST(MkfwPassword, Utf8BecomesUtf16OrIsRefused)
     }
 }
 
-TEST(MkfwPassword, TheFirstLineIsThePassword)
+TEST(MkfwPassword, TheFirstLineIsThePasswordWithoutAByteOrderMarkAndMayBeEmpty)
 {
     struct Case {
         const char* input;
@@ -89,7 +89,8 @@ TEST(MkfwPassword, TheFirstLineIsThePassword)
         {"vexlo\r\nsecond line\n", true, u"vexlo"},
         {"vexlo", true, u"vexlo"},
         {" with spaces \n", true, u" with spaces "},
-        {"\nvexlo\n", false, u""},
+        {"\xEF\xBB\xBFvexlo\n", true, u"vexlo"},
+        {"\nvexlo\n", true, u""},
         {"", false, u""},
     };
     for (const auto& c : cases) {

@@ -48,7 +48,7 @@ ToolRun runTool(const std::vector<std::string>& arguments, const std::string& st
     std::istringstream in(standardInput);
     std::ostringstream out;
     std::ostringstream err;
-    const int exitCode = mkfw::runMkfw(arguments, in, out, err);
+    const int exitCode = mkfw::runMkfw(arguments, {in}, out, err);
     return {exitCode, err.str()};
 }
 
@@ -152,12 +152,14 @@ TEST_F(MkfwTool, RefusesBadInputWithoutWritingAFile)
          mkfw::kExitBadInput},
         {"spare block of the wrong size", with({"--spare", m_flashPath.string()}), "vexlo\n",
          mkfw::kExitBadInput},
-        {"nothing on standard input", arguments(output), "", mkfw::kExitBadInput},
+        {"nothing on standard input", arguments(output), "", mkfw::kExitBadPassword},
         {"empty password file", with({"--password-file", emptyPassword.string()}), "vexlo\n",
-         mkfw::kExitBadInput},
+         mkfw::kExitBadPassword},
         {"password file missing", with({"--password-file", "/nonexistent/p.txt"}), "vexlo\n",
-         mkfw::kExitBadInput},
-        {"invalid UTF-8 password", arguments(output), "\xFF\xFE\n", mkfw::kExitBadInput},
+         mkfw::kExitBadPassword},
+        {"password file is a folder", with({"--password-file", m_folder.path().string()}), "vexlo\n",
+         mkfw::kExitBadPassword},
+        {"invalid UTF-8 password", arguments(output), "\xFF\xFE\n", mkfw::kExitBadPassword},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

@@ -1,6 +1,6 @@
 #pragma once
 
-namespace zelvano::cli {
+namespace zelvano::tools {
 
 // Switches the echo of the terminal on standard input for the object's lifetime; does nothing
 // where standard input is no terminal.
@@ -16,4 +16,4 @@ private:
     bool m_wasOn = true;
 };
 
-} // namespace zelvano::cli
+} // namespace zelvano::tools

@@ -5,7 +5,7 @@
 #include <unistd.h>
 #endif
 
-namespace zelvano::cli {
+namespace zelvano::tools {
 
 #if defined(__unix__) || defined(__APPLE__)
 
@@ -50,4 +50,4 @@ TerminalEcho::~TerminalEcho() = default;
 
 #endif
 
-} // namespace zelvano::cli
+} // namespace zelvano::tools

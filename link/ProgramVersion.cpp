@@ -1,0 +1,10 @@
+#include "link/ProgramVersion.h"
+
+namespace zelvano {
+
+std::string versionLine(std::string_view program)
+{
+    return std::string(program) + " " + ZELVANO_FILE_VERSION + " (Qt " + ZELVANO_QT_VERSION + ")\n";
+}
+
+} // namespace zelvano

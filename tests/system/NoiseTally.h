@@ -1,0 +1,50 @@
+#pragma once
+
+#include <chrono>
+#include <cstdint>
+#include <map>
+#include <string>
+
+namespace zelvano::test {
+
+struct NoisySessionRun;
+
+// Counts over the runs at one bit-error rate: how each ended, how the second tries went, and the time.
+struct NoiseTally {
+    std::size_t runs = 0;
+    std::size_t retries = 0;
+    std::size_t retriesSucceeded = 0;
+    std::size_t runsWithProblems = 0;
+    std::uint64_t flippedBits = 0;
+    std::int64_t longestMs = 0;
+    std::int64_t totalMs = 0;
+    std::chrono::milliseconds wallTime{0};
+    std::map<std::string, std::size_t> outcomes;
+
+    void add(const std::string& outcome, std::int64_t elapsedMs, std::uint64_t flipped, bool retried,
+             bool retrySucceeded, bool problems);
+    // One line of a Markdown table: rate, runs, flipped bits, each outcome, second tries, times.
+    [[nodiscard]] std::string row(double rate) const;
+};
+
+// The header that row() fits under.
+[[nodiscard]] std::string tallyHeader();
+
+// Counts over the sessions of the application protocol at one bit-error rate.
+struct SessionTally {
+    std::size_t sessions = 0;
+    std::size_t sessionsWithProblems = 0;
+    std::uint64_t flippedBits = 0;
+    std::uint64_t exchanges = 0;
+    std::size_t connects = 0;
+    std::map<std::string, std::size_t> configurations;
+    std::map<std::string, std::size_t> boxes;
+    std::chrono::milliseconds wallTime{0};
+
+    void add(const NoisySessionRun& run);
+    [[nodiscard]] std::string row(double rate) const;
+};
+
+[[nodiscard]] std::string sessionTallyHeader();
+
+} // namespace zelvano::test

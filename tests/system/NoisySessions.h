@@ -1,0 +1,31 @@
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace zelvano::test {
+
+// How the drive's configuration stood after the write.
+enum class ConfigurationAfter { AllWritten, PartlyWritten, Unchanged, NeverConnected };
+
+// What one session on a noisy line saw: connect, configuration write, a minute of polling.
+struct NoisySessionRun {
+    std::uint64_t flippedBits = 0;
+    std::uint64_t exchanges = 0;
+    std::size_t connects = 0;
+    ConfigurationAfter configuration = ConfigurationAfter::NeverConnected;
+    std::map<std::string, std::size_t> boxes;
+    std::vector<std::string> problems;
+};
+
+// The window's core (session, exchange, product port, both pages as models) against a fresh
+// simulated drive on a line with seeded bit errors, on a clock ten times as fast. A technician
+// connects until connected, writes a configuration that differs in every value, then leaves the
+// operating-data page polling for a minute, connecting again whenever the connection is lost.
+[[nodiscard]] NoisySessionRun runNoisySession(double bitErrorRate, std::uint64_t seed);
+
+[[nodiscard]] const char* describe(ConfigurationAfter configuration);
+
+} // namespace zelvano::test

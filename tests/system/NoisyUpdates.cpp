@@ -1,0 +1,141 @@
+#include "NoisyUpdates.h"
+
+#include "UpdateEndStates.h"
+#include "UpdateRig.h"
+#include "sim/DriveSimulator.h"
+
+#include <algorithm>
+#include <array>
+#include <fstream>
+#include <thread>
+
+namespace zelvano::test {
+namespace {
+
+using namespace boxes;
+
+constexpr std::int64_t kBootTimeoutMs = 5000;
+constexpr std::int64_t kReplyTimeoutMs = 3000;
+// Every info request but the last may be lost and the bootloader still found.
+constexpr std::int64_t kFindRetriesMs = 4 * kBootTimeoutMs;
+constexpr std::int64_t kStartApplicationMs = 1000;
+
+// The longest an update may wait on lost replies before it ends in a box. A lost probe or a lost
+// reply to the restart costs a reply time-out, lost info requests their time-outs; then the box's
+// own phase adds what a lost reply costs there (a lost write reply also costs the verify and the
+// erase of the top block theirs).
+struct Deadline {
+    const std::string& message;
+    std::int64_t waitsMs;
+};
+const std::array<Deadline, 6> kDeadlines{{
+    {kNotFound, kReplyTimeoutMs + kFindRetriesMs + kBootTimeoutMs},
+    {kEepromRead, kReplyTimeoutMs + kFindRetriesMs + kBootTimeoutMs},
+    {kFlashRead, kReplyTimeoutMs + kFindRetriesMs + kBootTimeoutMs},
+    {kFlashErase, kReplyTimeoutMs + kFindRetriesMs + kBootTimeoutMs},
+    {kNotTransferred, kReplyTimeoutMs + kFindRetriesMs + 3 * kBootTimeoutMs},
+    {kTransferred, kReplyTimeoutMs + kFindRetriesMs + kStartApplicationMs},
+}};
+
+// The technician's pause before trying again: longer than the drive takes to forget a partial frame.
+constexpr auto kPauseBeforeRetry = std::chrono::milliseconds(150);
+
+std::string lastBox(const RecordingHost& host)
+{
+    return host.messages.empty() ? std::string("(none)") : host.messages.back();
+}
+
+} // namespace
+
+NoisyUpdates::NoisyUpdates(std::filesystem::path scratch) : m_scratch(std::move(scratch))
+{
+    m_firmware = m_scratch / "update.bin";
+    const std::vector<std::uint8_t> file = testFirmwareFile();
+    std::ofstream(m_firmware, std::ios::binary)
+        .write(reinterpret_cast<const char*>(file.data()), static_cast<std::streamsize>(file.size()));
+    DriveSimulator sim;
+    if (!sim.start()) {
+        return;
+    }
+    UpdateRig rig(sim.slavePath(), m_scratch);
+    if (rig.run(m_firmware) != UpdateOutcome::Transferred) {
+        return;
+    }
+    m_flash = sim.flash();
+    m_eeprom = sim.eeprom();
+    m_referenceMs = rig.elapsedMs();
+}
+
+NoisyUpdateRun NoisyUpdates::run(double bitErrorRate, std::uint64_t seed) const
+{
+    NoisyUpdateRun result;
+    DriveSimulator sim;
+    if (!sim.start()) {
+        result.problems.push_back("no drive");
+        return result;
+    }
+    sim.setBitErrors(bitErrorRate, seed);
+    LearntStartWords learnt;
+    {
+        UpdateRig rig(sim.slavePath(), m_scratch);
+        (void)rig.run(m_firmware);
+        judge(rig, sim, result);
+        learnt = {rig.bootloader.knownStartWords(), rig.bootloader.identity()};
+    }
+    if (result.message == kTransferred || !isUpdateEndBox(result.message)) {
+        return result;
+    }
+    sim.setBitErrors(0.0, seed);
+    retry(sim, learnt, result);
+    return result;
+}
+
+void NoisyUpdates::judge(const UpdateRig& rig, const DriveSimulator& sim, NoisyUpdateRun& result) const
+{
+    result.message = lastBox(rig.host);
+    result.elapsedMs = rig.elapsedMs();
+    result.flippedBits = sim.wireCounts().flippedBits;
+    const auto* deadline = std::find_if(kDeadlines.begin(), kDeadlines.end(),
+                                        [&result](const Deadline& d) { return d.message == result.message; });
+    if (deadline == kDeadlines.end()) {
+        result.problems.push_back("ended with \"" + result.message + "\"");
+        return;
+    }
+    checkEndState(rig, sim, result.message, false, result.problems);
+    const std::int64_t bound = m_referenceMs + deadline->waitsMs + 2000 + m_referenceMs / 5;
+    if (result.elapsedMs > bound) {
+        result.problems.push_back("took " + std::to_string(result.elapsedMs) + " ms, bound " +
+                                  std::to_string(bound) + " ms");
+    }
+    if (result.message != kTransferred) {
+        return;
+    }
+    if (sim.flash().bytes != m_flash.bytes || sim.eeprom().bytes != m_eeprom.bytes) {
+        result.problems.push_back("\"" + kTransferred + "\" with a wrong memory");
+    }
+    if (sim.mode() != DriveMode::Application) {
+        result.problems.push_back("\"" + kTransferred + "\" but the drive stayed in its bootloader");
+    }
+}
+
+void NoisyUpdates::retry(DriveSimulator& sim, const LearntStartWords& learnt, NoisyUpdateRun& result) const
+{
+    result.retried = true;
+    std::this_thread::sleep_for(kPauseBeforeRetry);
+    UpdateRig retry(sim.slavePath(), m_scratch);
+    // The window keeps one bootloader link for its whole life, and with it what the link learnt.
+    if (learnt.words) {
+        retry.bootloader.rememberStartWords(*learnt.words, learnt.forBootloader);
+    }
+    const UpdateOutcome outcome = retry.run(m_firmware);
+    const bool flashSame = sim.flash().bytes == m_flash.bytes;
+    const bool eepromSame = sim.eeprom().bytes == m_eeprom.bytes;
+    result.retrySucceeded = outcome == UpdateOutcome::Transferred && flashSame && eepromSame;
+    if (!result.retrySucceeded) {
+        result.problems.push_back("second update: " + lastBox(retry.host) +
+                                  (flashSame ? "" : ", flash differs") +
+                                  (eepromSame ? "" : ", EEPROM differs"));
+    }
+}
+
+} // namespace zelvano::test
