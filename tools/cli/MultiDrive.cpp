@@ -90,9 +90,10 @@ std::string driveResultText(const ConsoleHost& host, ExitCode code, std::string_
     if (code == ExitCode::Success) {
         return std::string(successText);
     }
+    // A box's first line is its headline; the summary and the record keep one line per drive.
     for (const std::string& shown : host.messages()) {
         if (exitCodeForMessage(shown)) {
-            return shown;
+            return shown.substr(0, shown.find('\n'));
         }
     }
     for (const QuietEnd& end : kQuietEnds) {

@@ -45,7 +45,8 @@ using DriveJob = std::function<DriveOutcome(DriveRun&)>;
                                                        const RunOperation& operation, RunLog* log,
                                                        const DriveJob& job);
 
-// The box that decided a drive's result (the first failure box), or successText for a success.
+// The box that decided a drive's result (the first line of the first failure box), or successText for
+// a success.
 [[nodiscard]] std::string driveResultText(const ConsoleHost& host, ExitCode code,
                                           std::string_view successText);
 

@@ -7,6 +7,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <thread>
@@ -195,6 +196,47 @@ TEST_F(SeveralDrivesTest, TheExitCodeIsTheHighestAnyDriveEndedWith)
         EXPECT_EQ(line["operation"].toString(), "identify");
         EXPECT_TRUE(line["firmwareFile"].isNull());
     }
+}
+
+TEST_F(SeveralDrivesTest, QuietLeavesOnlyTheSummaryAndVerboseNamesTheDriveOnEveryTraceLine)
+{
+    addDrives(1);
+    const CliRunResult quiet = runOnAll({"identify", "-q"});
+    EXPECT_EQ(quiet.exitCode, 0) << quiet.err;
+    EXPECT_EQ(quiet.err, "");
+    EXPECT_EQ(summaryRows(quiet.out).size(), 2u) << quiet.out;
+
+    const CliRunResult verbose = runOnAll({"identify", "-v"});
+    EXPECT_EQ(verbose.exitCode, 0) << verbose.err;
+    for (std::size_t i = 0; i < driveCount(); ++i) {
+        EXPECT_THAT(verbose.err, ::testing::ContainsRegex(drive(i).slavePath() + ": [0-9]+\\.[0-9]{3} > 3F"))
+            << verbose.err;
+    }
+}
+
+// Drives of different bootloaders: the one whose start words were erased by an earlier, cut-off
+// update finds no copy of its own and is not touched; the other keeps its copy for later runs.
+TEST_F(SeveralDrivesTest, EachDriveKeepsItsStartWordsAndOneWithErasedWordsAndNoCopyEndsWithNine)
+{
+    addDrives(1);
+    drive(1).setApplicationWords(7680);
+    drive(1).setMode(DriveMode::Bootloader);
+    FlashImage erased = drive(1).flash();
+    std::fill_n(erased.bytes.begin(), 8, std::uint8_t{0xFF});
+    drive(1).setFlash(erased);
+
+    const CliRunResult result = runOnAll(update());
+    EXPECT_EQ(result.exitCode, 9) << result.err;
+    std::map<std::string, SummaryRow> rows = summaryRows(result.out);
+    EXPECT_EQ(rows[drive(0).slavePath()].exitCode, 0) << result.out;
+    EXPECT_EQ(rows[drive(1).slavePath()].exitCode, 9) << result.out;
+    EXPECT_EQ(rows[drive(1).slavePath()].result, "Startwörter des Geräts gelöscht, keine Kopie bekannt");
+    EXPECT_EQ(drive(1).flash().bytes, erased.bytes);
+    std::size_t copies = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(stateFolder())) {
+        copies += entry.path().extension() == ".txt" ? 1 : 0;
+    }
+    EXPECT_EQ(copies, 1u);
 }
 
 TEST_F(SeveralDrivesTest, TheMasterResetQuestionIsPutOnceAndCancelTouchesNoDrive)
