@@ -153,7 +153,7 @@ void MainDialog::onAboutCommand()
 
 void MainDialog::onFirmwareUpdate()
 {
-    UpdateFolders folders = UpdateFolders::besideProgram();
+    UpdateFolders folders = UpdateFolders::forThisProgram();
     if (!m_seams.firmwareFolder.empty()) {
         folders.firmwareFolder = m_seams.firmwareFolder;
     }

@@ -2,17 +2,21 @@
 
 #include "AboutDialog.h"
 #include "PasswordDialog.h"
+#include "app/core/FirmwareUpdate.h"
+#include "update/ProgramFolder.h"
 
 #include <QCoreApplication>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QMessageBox>
+#include <QUrl>
 
 namespace zelvano {
 
 QString programName()
 {
-    return QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName();
+    // The executable's name without its extension unless main() names the program.
+    return QCoreApplication::applicationName();
 }
 
 void WidgetPrompts::message(QWidget* parent, const QString& text, const QString& detail)
@@ -36,6 +40,12 @@ std::optional<QString> WidgetPrompts::firmwareFile(QWidget* parent, const QStrin
     dialog.setFileMode(QFileDialog::ExistingFile);
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     dialog.setDefaultSuffix(QStringLiteral("bin"));
+    const std::filesystem::path demo = installedDemoFirmwareFolder(programFolder());
+    if (!demo.empty()) {
+        QList<QUrl> places = dialog.sidebarUrls();
+        places.append(QUrl::fromLocalFile(QString::fromStdString(demo.string())));
+        dialog.setSidebarUrls(places);
+    }
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
         return std::nullopt;
     }

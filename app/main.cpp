@@ -32,6 +32,8 @@ int main(int argc, char* argv[])
         return 0;
     }
     QApplication app(argc, argv);
+    // The boxes' title, also where the program is installed under a lower-case file name.
+    QApplication::setApplicationName(QStringLiteral("Zelvano"));
     zelvano::installGermanTranslations(app);
 
     std::vector<std::string> arguments;

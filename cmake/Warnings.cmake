@@ -34,6 +34,12 @@ function(zelvano_gtest target)
     target_link_libraries(${target} PRIVATE ${main} ${ARG_LIBS} zelvano_test_support GTest::gtest GTest::gmock)
     set_target_properties(${target} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests/bin)
     zelvano_warnings(${target})
+    if(CMAKE_CROSSCOMPILING)
+        # Listing the cases would start the emulator once per program at build time and once per
+        # case at test time; one test per program starts it once.
+        add_test(NAME ${target} COMMAND ${target})
+        return()
+    endif()
     gtest_discover_tests(${target}
         DISCOVERY_TIMEOUT 30
         # The cases carry names of their own; the raw bytes of their values only clutter the log.

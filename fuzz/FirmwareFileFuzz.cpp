@@ -6,6 +6,7 @@
 // So sections short by a few bytes are reached without the fuzzer having to hit a size exactly.
 
 #include "support/FuzzCheck.h"
+#include "support/MemoryFile.h"
 #include "update/FirmwareFile.h"
 #include "update/FirmwareLayout.h"
 #include "update/FirmwareSection.h"
@@ -17,8 +18,6 @@
 #include <cstdint>
 #include <span>
 #include <string>
-#include <sys/mman.h>
-#include <unistd.h>
 #include <vector>
 
 namespace zelvano::fuzz {
@@ -89,26 +88,6 @@ void cutNearBoundary(std::vector<std::uint8_t>& file, std::uint8_t cut)
     const std::size_t length = boundary - kCutReach + (cut & 0x0FU);
     file.resize(std::min(file.size(), length));
 }
-
-// The reader takes a path; an anonymous memory file gives it one without touching the disk.
-class MemoryFile {
-public:
-    MemoryFile() : m_descriptor(::memfd_create("firmware", 0)) { check(m_descriptor >= 0, "memory file"); }
-    ~MemoryFile() { ::close(m_descriptor); }
-    MemoryFile(const MemoryFile&) = delete;
-    MemoryFile& operator=(const MemoryFile&) = delete;
-
-    [[nodiscard]] std::string pathWith(std::span<const std::uint8_t> bytes)
-    {
-        check(::ftruncate(m_descriptor, 0) == 0, "memory file truncated");
-        check(::pwrite(m_descriptor, bytes.data(), bytes.size(), 0) == static_cast<ssize_t>(bytes.size()),
-              "memory file written");
-        return "/proc/self/fd/" + std::to_string(m_descriptor);
-    }
-
-private:
-    int m_descriptor;
-};
 
 template <std::size_t N> bool imageIs(const std::array<std::uint8_t, N>& image, const SectionContent& section)
 {

@@ -9,6 +9,7 @@
 // fixed content.
 
 #include "support/FuzzCheck.h"
+#include "support/MemoryFile.h"
 #include "update/FirmwareFile.h"
 #include "update/FirmwareLayout.h"
 #include "update/FirmwareWriter.h"
@@ -20,8 +21,6 @@
 #include <cstdint>
 #include <span>
 #include <string>
-#include <sys/mman.h>
-#include <unistd.h>
 #include <vector>
 
 namespace zelvano::fuzz {
@@ -67,25 +66,6 @@ std::size_t cutLength(std::uint8_t damage, std::uint8_t high, std::uint8_t low)
     return (damage & kCutFlag) == 0 ? kFirmwareFileSize
                                     : (std::size_t{high} << 8 | low) % (kFirmwareFileSize + 1);
 }
-
-class MemoryFile {
-public:
-    MemoryFile() : m_descriptor(::memfd_create("firmware", 0)) { check(m_descriptor >= 0, "memory file"); }
-    ~MemoryFile() { ::close(m_descriptor); }
-    MemoryFile(const MemoryFile&) = delete;
-    MemoryFile& operator=(const MemoryFile&) = delete;
-
-    [[nodiscard]] std::string pathWith(std::span<const std::uint8_t> bytes)
-    {
-        check(::ftruncate(m_descriptor, 0) == 0, "memory file truncated");
-        check(::pwrite(m_descriptor, bytes.data(), bytes.size(), 0) == static_cast<ssize_t>(bytes.size()),
-              "memory file written");
-        return "/proc/self/fd/" + std::to_string(m_descriptor);
-    }
-
-private:
-    int m_descriptor;
-};
 
 // How far the file reaches into a section, and whether the reader must take it.
 struct SectionExpectation {

@@ -1,5 +1,7 @@
 #include "link/ProgramVersion.h"
 
+#include "ProgramVersionSettings.h"
+
 namespace zelvano {
 
 std::string versionLine(std::string_view program)

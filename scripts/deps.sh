@@ -9,14 +9,21 @@ build_packages=(cmake ninja-build g++ pkg-config
 bench_packages=(libbenchmark-dev)
 fuzz_packages=(clang libclang-rt-14-dev)
 format_packages=(clang-format git)
+# The Debian package: man pages from --help, icon sizes from the SVG, the validators and lintian.
+package_packages=(help2man librsvg2-bin desktop-file-utils appstream lintian dpkg-dev file)
+# The core cross-built for Windows and its tests run under wine.
+windows_packages=(cmake ninja-build g++-mingw-w64-x86-64-posix googletest wine64)
 
 case "${1:-build}" in
   build) wanted=("${build_packages[@]}") ;;
   bench) wanted=("${build_packages[@]}" "${bench_packages[@]}") ;;
   fuzz)  wanted=("${build_packages[@]}" "${fuzz_packages[@]}") ;;
   format) wanted=("${format_packages[@]}") ;;
-  all)   wanted=("${build_packages[@]}" "${bench_packages[@]}" "${fuzz_packages[@]}" "${format_packages[@]}") ;;
-  *) echo "usage: $0 [build|bench|fuzz|format|all]" >&2; exit 2 ;;
+  package) wanted=("${build_packages[@]}" "${package_packages[@]}") ;;
+  windows) wanted=("${windows_packages[@]}") ;;
+  all)   wanted=("${build_packages[@]}" "${bench_packages[@]}" "${fuzz_packages[@]}" "${format_packages[@]}"
+                 "${package_packages[@]}" "${windows_packages[@]}") ;;
+  *) echo "usage: $0 [build|bench|fuzz|format|package|windows|all]" >&2; exit 2 ;;
 esac
 
 missing=()

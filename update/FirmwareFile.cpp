@@ -4,10 +4,15 @@
 #include "update/FirmwareSection.h"
 
 #include <algorithm>
+#include <vector>
+
+#if defined(_WIN32)
+#include <system_error>
+#else
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
-#include <vector>
+#endif
 
 namespace zelvano {
 namespace {
@@ -48,6 +53,22 @@ bool FirmwareFile::seek(std::size_t offset)
     return std::fseek(m_file.get(), static_cast<long>(offset), SEEK_SET) == 0;
 }
 
+#if defined(_WIN32)
+// Windows has no FIFO or device in the file system that an open could hang on; the type is asked
+// first so that a folder or a device name is refused like a missing file.
+std::optional<FirmwareFile> openFirmwareFile(const std::filesystem::path& path)
+{
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(path, error)) {
+        return std::nullopt;
+    }
+    std::FILE* file = ::_wfopen(path.c_str(), L"rb");
+    if (file == nullptr) {
+        return std::nullopt;
+    }
+    return FirmwareFile(file);
+}
+#else
 // Opened without blocking, so a FIFO chosen by mistake cannot hang the tool before it is refused.
 std::optional<FirmwareFile> openFirmwareFile(const std::filesystem::path& path)
 {
@@ -67,6 +88,7 @@ std::optional<FirmwareFile> openFirmwareFile(const std::filesystem::path& path)
     }
     return FirmwareFile(file);
 }
+#endif
 
 bool readUnlockSection(FirmwareFile& file, UnlockBlock& plaintext)
 {

@@ -15,7 +15,7 @@
 #include "update/HexDump.h"
 #include "update/ImagePatches.h"
 #include "update/ProgramFolder.h"
-#include "update/StateFolder.h"
+#include "update/UserFolders.h"
 
 #include <algorithm>
 #include <array>
@@ -51,10 +51,36 @@ void wipe(std::u16string& secret)
 
 } // namespace
 
-UpdateFolders UpdateFolders::besideProgram()
+UpdateFolders UpdateFolders::forProgram(const std::filesystem::path& programFolder,
+                                        bool programFolderWritable, const UserFolders& user)
+{
+    // The start words outlive the program run wherever the program lives.
+    const std::optional<std::filesystem::path> stateFolder =
+        user.state.empty() ? std::nullopt : std::optional(user.state);
+    if (programFolderWritable || user.data.empty() || user.state.empty()) {
+        return {programFolder / text::kFirmwareFolderName, programFolder, stateFolder};
+    }
+    UpdateFolders folders{user.data / text::kFirmwareFolderName, user.state, stateFolder};
+    // A folder that cannot be made shows up later as an empty file dialog or a missing dump, as a
+    // missing folder beside the program always has.
+    std::error_code ignored;
+    std::filesystem::create_directories(folders.firmwareFolder, ignored);
+    std::filesystem::create_directories(folders.dumpFolder, ignored);
+    return folders;
+}
+
+UpdateFolders UpdateFolders::forThisProgram()
 {
     const std::filesystem::path folder = programFolder();
-    return {folder / text::kFirmwareFolderName, folder, userStateFolder()};
+    return forProgram(folder, isWritableFolder(folder), userFolders());
+}
+
+std::filesystem::path installedDemoFirmwareFolder(const std::filesystem::path& programFolder)
+{
+    const std::filesystem::path folder =
+        (programFolder / ".." / "share" / "zelvano" / text::kFirmwareFolderName).lexically_normal();
+    std::error_code ignored;
+    return std::filesystem::is_directory(folder, ignored) ? folder : std::filesystem::path();
 }
 
 // The working data of one update, released on every way out.
@@ -336,10 +362,15 @@ bool FirmwareUpdate::verifyFlash(const Work& work)
 void FirmwareUpdate::writeDump(const char* name, const FirmwareImages& work)
 {
     // A dump that cannot be written is only a missing diagnosis; the update goes on.
-    (void)writeHexDump(m_folders.dumpFolder, name, false, kHexFlashRecord, kHexDumpRecordLength,
-                       std::span(work.flash.bytes).first(work.flashBytes));
-    (void)writeHexDump(m_folders.dumpFolder, name, true, kHexEepromRecord, kHexDumpRecordLength,
-                       std::span(work.eeprom.bytes).first(work.eepromBytes));
+    const bool flashWritten =
+        writeHexDump(m_folders.dumpFolder, name, false, kHexFlashRecord, kHexDumpRecordLength,
+                     std::span(work.flash.bytes).first(work.flashBytes)) == 0;
+    const bool eepromWritten =
+        writeHexDump(m_folders.dumpFolder, name, true, kHexEepromRecord, kHexDumpRecordLength,
+                     std::span(work.eeprom.bytes).first(work.eepromBytes)) == 0;
+    if (flashWritten && eepromWritten) {
+        m_writtenDumps.push_back(m_folders.dumpFolder / name);
+    }
 }
 
 UpdateOutcome FirmwareUpdate::endInBootloader(UpdateOutcome outcome, const char* message)

@@ -8,6 +8,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <vector>
 
 #include "update/StartWordStore.h"
 
@@ -21,6 +22,7 @@ class PortList;
 class SerialPort;
 class ServiceHost;
 struct DriveLine;
+struct UserFolders;
 
 // How an update ended, for callers that report it without a window (exit codes).
 enum class UpdateOutcome {
@@ -42,14 +44,19 @@ enum class UpdateOutcome {
 };
 
 // Where the update looks and writes: the file dialog starts in firmwareFolder, the two HEX dumps
-// go to dumpFolder; both default to the program's own folder. The drive's start words are kept
-// in stateFolder across program runs (the user's state folder by default; none: only while the
-// program runs).
+// go to dumpFolder. The drive's start words are kept in stateFolder across program runs (the
+// user's state folder; none: only while the program runs).
 struct UpdateFolders {
     std::filesystem::path firmwareFolder;
     std::filesystem::path dumpFolder;
     std::optional<std::filesystem::path> stateFolder;
-    [[nodiscard]] static UpdateFolders besideProgram();
+    // Beside the program ("firmware" and the program's folder itself) when that folder can be
+    // written; otherwise the user's data folder's "firmware" and the user's state folder, both
+    // created here.
+    [[nodiscard]] static UpdateFolders forProgram(const std::filesystem::path& programFolder,
+                                                  bool programFolderWritable, const UserFolders& user);
+    // The same for the running program and the process's environment.
+    [[nodiscard]] static UpdateFolders forThisProgram();
 };
 
 // A firmware file unlocked and checked: the images to program and how much of each the file held.
@@ -59,6 +66,10 @@ struct FirmwareImages {
     std::size_t flashBytes = 0;
     std::size_t eepromBytes = 0;
 };
+
+// The demo firmware of an installed program (share/zelvano/firmware beside the program's bin
+// folder), or empty when there is none.
+[[nodiscard]] std::filesystem::path installedDemoFirmwareFolder(const std::filesystem::path& programFolder);
 
 // The "Firmware-Update" button: from the choice of the file through the unlocking, the bootloader,
 // the carry-over of the drive's own EEPROM cells, erase, write and verify, to the restarted drive
@@ -70,6 +81,9 @@ public:
     // Until the erase starts, a stop request ends the update with Interrupted and a drive that runs
     // its application again; from the erase on it is refused and the update runs to its end.
     void setCancel(ChainCancel* cancel) { m_cancel = cancel; }
+
+    // The dump files this run wrote whole, in the order written.
+    [[nodiscard]] const std::vector<std::filesystem::path>& writtenDumps() const { return m_writtenDumps; }
 
     // The result of a phase of run: no value goes on with the next phase, a value ends the update.
     using PhaseResult = std::optional<UpdateOutcome>;
@@ -111,6 +125,7 @@ private:
     UpdateFolders m_folders;
     std::string m_probedVersion;
     ChainCancel* m_cancel = nullptr;
+    std::vector<std::filesystem::path> m_writtenDumps;
 };
 
 } // namespace zelvano

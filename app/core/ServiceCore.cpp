@@ -29,6 +29,7 @@ UpdateOutcome ServiceCore::runFirmwareUpdate(UpdateFolders folders)
         FirmwareUpdate update(m_line, m_bootloader, std::move(folders));
         update.setCancel(m_cancel);
         outcome = update.run();
+        m_lastUpdateDumps = update.writtenDumps();
     });
     return outcome;
 }

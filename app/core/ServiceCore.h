@@ -58,6 +58,11 @@ public:
     // Where this drive's chain learns that the program is being stopped; none by default (the
     // window), so nothing ever stops it from outside.
     void setCancel(ChainCancel* cancel);
+    // The dump files the last update wrote whole, in the order written.
+    [[nodiscard]] const std::vector<std::filesystem::path>& lastUpdateDumps() const
+    {
+        return m_lastUpdateDumps;
+    }
 
 private:
     DriveExchange m_exchange;
@@ -66,6 +71,7 @@ private:
     BootloaderLink m_bootloader;
     ServiceSession m_session;
     ChainCancel* m_cancel = nullptr;
+    std::vector<std::filesystem::path> m_lastUpdateDumps;
 };
 
 } // namespace zelvano

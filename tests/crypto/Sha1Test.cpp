@@ -3,7 +3,12 @@
 #include "TestBytes.h"
 
 #include <gtest/gtest.h>
+
+// OpenSSL serves as an oracle where it is installed; the cross build for Windows has none.
+#if __has_include(<openssl/sha.h>)
+#define ZELVANO_OPENSSL_ORACLE 1
 #include <openssl/sha.h>
+#endif
 
 #include <cstdio>
 #include <random>
@@ -50,6 +55,7 @@ std::string digestOf(const Bytes& message, Feeding feeding)
     return hexOf(words);
 }
 
+#ifdef ZELVANO_OPENSSL_ORACLE
 std::string openSslDigest(const Bytes& message)
 {
     unsigned char digest[SHA_DIGEST_LENGTH];
@@ -62,6 +68,7 @@ std::string openSslDigest(const Bytes& message)
     }
     return text;
 }
+#endif
 
 Bytes bytesOf(const std::string& text)
 {
@@ -93,6 +100,7 @@ TEST(Sha1Digest, StandardExamplesInEveryFeeding)
     }
 }
 
+#ifdef ZELVANO_OPENSSL_ORACLE
 // 55 bytes leave room for the padding in their block; 56 and 64 need a second one.
 TEST(Sha1Digest, MatchesOpenSslAroundThePaddingBoundaryAndOnRandomLengths)
 {
@@ -110,6 +118,7 @@ TEST(Sha1Digest, MatchesOpenSslAroundThePaddingBoundaryAndOnRandomLengths)
         }
     }
 }
+#endif
 
 TEST(Sha1Digest, FinalStateRepeatsItsWordsAndIgnoresEmptyInput)
 {

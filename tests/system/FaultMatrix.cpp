@@ -90,29 +90,9 @@ std::string describe(const RequestSlot& slot)
     return text;
 }
 
-FaultMatrix::FaultMatrix(std::filesystem::path scratch) : m_scratch(std::move(scratch))
+FaultMatrix::FaultMatrix(std::filesystem::path scratch)
+    : m_scratch(std::move(scratch)), m_reference(ReferenceUpdate::run(m_scratch))
 {
-    m_firmware = m_scratch / "update.bin";
-    const std::vector<std::uint8_t> file = testFirmwareFile();
-    std::ofstream(m_firmware, std::ios::binary)
-        .write(reinterpret_cast<const char*>(file.data()), static_cast<std::streamsize>(file.size()));
-
-    DriveSimulator sim;
-    if (!sim.start()) {
-        return;
-    }
-    UpdateRig rig(sim.slavePath(), m_scratch);
-    if (rig.run(m_firmware) != UpdateOutcome::Transferred) {
-        return;
-    }
-    std::array<std::uint64_t, 2> counts{};
-    for (const SimulatedRequest& request : sim.requests()) {
-        const std::uint64_t number = ++counts[request.mode == DriveMode::Application ? 0 : 1];
-        m_reference.requests.push_back({request.mode, number, request.command});
-    }
-    m_reference.flash = sim.flash();
-    m_reference.eeprom = sim.eeprom();
-    m_reference.elapsedMs = rig.elapsedMs();
 }
 
 std::vector<RequestSlot> FaultMatrix::selection(std::size_t stride) const
@@ -154,7 +134,7 @@ FaultRun FaultMatrix::run(Fault fault, const RequestSlot& slot, Retry retry) con
     {
         UpdateRig rig(sim.slavePath(), m_scratch);
         wire(rig);
-        (void)rig.run(m_firmware);
+        (void)rig.run(m_reference.firmware);
         result.message = rig.host.messages.empty() ? "(none)" : rig.host.messages.back();
         const std::string& expected = fault == Fault::Corrupt ? phase->corruptMessage : phase->message;
         if (result.message != expected) {
@@ -181,7 +161,7 @@ FaultRun FaultMatrix::run(Fault fault, const RequestSlot& slot, Retry retry) con
     if (startWords && retry == Retry::SameProgram) {
         second.bootloader.rememberStartWords(*startWords, startWordsFor);
     }
-    const UpdateOutcome outcome = second.run(m_firmware);
+    const UpdateOutcome outcome = second.run(m_reference.firmware);
     const bool flashSame = sim.flash().bytes == m_reference.flash.bytes;
     const bool eepromSame = sim.eeprom().bytes == m_reference.eeprom.bytes;
     result.retrySucceeded = outcome == UpdateOutcome::Transferred && flashSame && eepromSame;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ReferenceUpdate.h"
 #include "app/core/FirmwareUpdate.h"
 #include "sim/DriveSimulator.h"
 #include "update/MemoryImages.h"
@@ -17,22 +18,6 @@ enum class Fault { Silence, Corrupt, HangUp };
 // Where the second update runs: in the same program, which remembers what the first one learnt,
 // or in a new one with nothing in memory, which has only what the first kept in the state folder.
 enum class Retry { SameProgram, FreshProgram };
-
-// One request of a whole update as the simulator numbers it: per mode, from 1.
-struct RequestSlot {
-    DriveMode mode;
-    std::uint64_t number;
-    std::uint8_t command;
-};
-
-// One uninterrupted update of a fresh drive: its requests in order, the memories it leaves and
-// the time it took on the rig's clock.
-struct ReferenceUpdate {
-    std::vector<RequestSlot> requests;
-    FlashImage flash;
-    EepromImage eeprom;
-    std::int64_t elapsedMs = 0;
-};
 
 // What one run of the matrix saw: the box the update showed, and every way it fell short.
 struct FaultRun {
@@ -54,7 +39,6 @@ public:
 
 private:
     std::filesystem::path m_scratch;
-    std::filesystem::path m_firmware;
     ReferenceUpdate m_reference;
 };
 

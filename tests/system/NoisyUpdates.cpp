@@ -47,23 +47,9 @@ std::string lastBox(const RecordingHost& host)
 
 } // namespace
 
-NoisyUpdates::NoisyUpdates(std::filesystem::path scratch) : m_scratch(std::move(scratch))
+NoisyUpdates::NoisyUpdates(std::filesystem::path scratch)
+    : m_scratch(std::move(scratch)), m_reference(ReferenceUpdate::run(m_scratch))
 {
-    m_firmware = m_scratch / "update.bin";
-    const std::vector<std::uint8_t> file = testFirmwareFile();
-    std::ofstream(m_firmware, std::ios::binary)
-        .write(reinterpret_cast<const char*>(file.data()), static_cast<std::streamsize>(file.size()));
-    DriveSimulator sim;
-    if (!sim.start()) {
-        return;
-    }
-    UpdateRig rig(sim.slavePath(), m_scratch);
-    if (rig.run(m_firmware) != UpdateOutcome::Transferred) {
-        return;
-    }
-    m_flash = sim.flash();
-    m_eeprom = sim.eeprom();
-    m_referenceMs = rig.elapsedMs();
 }
 
 NoisyUpdateRun NoisyUpdates::run(double bitErrorRate, std::uint64_t seed) const
@@ -78,7 +64,7 @@ NoisyUpdateRun NoisyUpdates::run(double bitErrorRate, std::uint64_t seed) const
     LearntStartWords learnt;
     {
         UpdateRig rig(sim.slavePath(), m_scratch);
-        (void)rig.run(m_firmware);
+        (void)rig.run(m_reference.firmware);
         judge(rig, sim, result);
         learnt = {rig.bootloader.knownStartWords(), rig.bootloader.identity()};
     }
@@ -102,7 +88,7 @@ void NoisyUpdates::judge(const UpdateRig& rig, const DriveSimulator& sim, NoisyU
         return;
     }
     checkEndState(rig, sim, result.message, false, result.problems);
-    const std::int64_t bound = m_referenceMs + deadline->waitsMs + 2000 + m_referenceMs / 5;
+    const std::int64_t bound = m_reference.elapsedMs + deadline->waitsMs + 2000 + m_reference.elapsedMs / 5;
     if (result.elapsedMs > bound) {
         result.problems.push_back("took " + std::to_string(result.elapsedMs) + " ms, bound " +
                                   std::to_string(bound) + " ms");
@@ -110,7 +96,7 @@ void NoisyUpdates::judge(const UpdateRig& rig, const DriveSimulator& sim, NoisyU
     if (result.message != kTransferred) {
         return;
     }
-    if (sim.flash().bytes != m_flash.bytes || sim.eeprom().bytes != m_eeprom.bytes) {
+    if (sim.flash().bytes != m_reference.flash.bytes || sim.eeprom().bytes != m_reference.eeprom.bytes) {
         result.problems.push_back("\"" + kTransferred + "\" with a wrong memory");
     }
     if (sim.mode() != DriveMode::Application) {
@@ -127,9 +113,9 @@ void NoisyUpdates::retry(DriveSimulator& sim, const LearntStartWords& learnt, No
     if (learnt.words) {
         retry.bootloader.rememberStartWords(*learnt.words, learnt.forBootloader);
     }
-    const UpdateOutcome outcome = retry.run(m_firmware);
-    const bool flashSame = sim.flash().bytes == m_flash.bytes;
-    const bool eepromSame = sim.eeprom().bytes == m_eeprom.bytes;
+    const UpdateOutcome outcome = retry.run(m_reference.firmware);
+    const bool flashSame = sim.flash().bytes == m_reference.flash.bytes;
+    const bool eepromSame = sim.eeprom().bytes == m_reference.eeprom.bytes;
     result.retrySucceeded = outcome == UpdateOutcome::Transferred && flashSame && eepromSame;
     if (!result.retrySucceeded) {
         result.problems.push_back("second update: " + lastBox(retry.host) +

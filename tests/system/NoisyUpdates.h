@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ReferenceUpdate.h"
 #include "update/MemoryImages.h"
 #include "update/StartWordStore.h"
 
@@ -36,13 +37,13 @@ public:
     explicit NoisyUpdates(std::filesystem::path scratch);
 
     // False when the uninterrupted update that sets the reference failed.
-    [[nodiscard]] bool ready() const { return m_referenceMs > 0; }
-    [[nodiscard]] std::int64_t referenceMs() const { return m_referenceMs; }
+    [[nodiscard]] bool ready() const { return m_reference.succeeded; }
+    [[nodiscard]] std::int64_t referenceMs() const { return m_reference.elapsedMs; }
     [[nodiscard]] NoisyUpdateRun run(double bitErrorRate, std::uint64_t seed) const;
 
 private:
     struct LearntStartWords {
-        std::optional<std::array<std::uint8_t, 8>> words;
+        std::optional<StartWords> words;
         BootloaderIdentity forBootloader;
     };
 
@@ -50,10 +51,7 @@ private:
     void retry(DriveSimulator& sim, const LearntStartWords& learnt, NoisyUpdateRun& result) const;
 
     std::filesystem::path m_scratch;
-    std::filesystem::path m_firmware;
-    FlashImage m_flash;
-    EepromImage m_eeprom;
-    std::int64_t m_referenceMs = 0;
+    ReferenceUpdate m_reference;
 };
 
 } // namespace zelvano::test

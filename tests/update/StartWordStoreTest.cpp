@@ -1,6 +1,6 @@
 #include "update/StartWordStore.h"
 #include "support/ScratchFolder.h"
-#include "update/StateFolder.h"
+#include "update/UserFolders.h"
 
 #include <gtest/gtest.h>
 

@@ -22,8 +22,8 @@ struct CliEnvironment {
     bool errIsTerminal;
     Clock& clock;
     PortDeviceSource& devices;
-    // Where the HEX dumps of an update go unless --dump-dir says otherwise; the file dialog's folder
-    // "firmware" lies in it.
+    // Where the HEX dumps of an update go unless --dump-dir says otherwise, as long as it can be
+    // written; otherwise they go to the user's state folder.
     std::filesystem::path programFolder;
     // Where an update keeps the drive's start words for later runs; none: only while it runs.
     std::optional<std::filesystem::path> stateFolder;

@@ -73,6 +73,8 @@ inline constexpr std::string_view kFirmwareUpdate =
     "                   [--dump-dir DIR]\n"
     "The service window's whole update: unlock, fwdump.hex, product check, the warning (answered\n"
     "OK only with --yes), bootloader, erase, write, verify, EEPROM, start. Phases and a progress\n"
-    "bar go to standard error. The dumps go beside the program unless --dump-dir is given.\n";
+    "bar go to standard error. The dumps go beside the program unless --dump-dir is given; where\n"
+    "the program's folder cannot be written (an installed program), to $XDG_STATE_HOME/zelvano\n"
+    "(~/.local/state/zelvano). Each dump written is printed as \"dump: PATH\" on standard output.\n";
 
 } // namespace zelvano::cli::help

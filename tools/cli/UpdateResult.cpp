@@ -1,7 +1,7 @@
 #include "UpdateResult.h"
 
 #include "TextFormat.h"
-#include "app/core/UpdateTexts.h"
+#include "update/UserFolders.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -13,8 +13,9 @@ namespace zelvano::cli {
 
 UpdateFolders updateFolders(const CliEnvironment& environment, const CliOptions& options)
 {
-    UpdateFolders folders{environment.programFolder / text::kFirmwareFolderName, environment.programFolder,
-                          environment.stateFolder};
+    UpdateFolders folders = UpdateFolders::forProgram(
+        environment.programFolder, isWritableFolder(environment.programFolder), userFolders());
+    folders.stateFolder = environment.stateFolder;
     if (options.dumpFolder) {
         folders.dumpFolder = std::filesystem::u8path(*options.dumpFolder);
     }

@@ -11,8 +11,8 @@
 
 namespace zelvano::cli {
 
-// Where an update of this command line looks and writes: the program's folder, --dump-dir, the
-// state folder of the surroundings.
+// Where an update of this command line looks and writes: beside the program or in the user's
+// folders, --dump-dir, the state folder of the surroundings.
 [[nodiscard]] UpdateFolders updateFolders(const CliEnvironment& environment, const CliOptions& options);
 
 // The window only says "Firmwaredatei nicht gefunden"; this line says what really happened (empty

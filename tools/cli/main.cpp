@@ -3,7 +3,7 @@
 #include "link/qt/QtPortDeviceSource.h"
 #include "tools/common/StopSignals.h"
 #include "update/ProgramFolder.h"
-#include "update/StateFolder.h"
+#include "update/UserFolders.h"
 
 #include <QCoreApplication>
 

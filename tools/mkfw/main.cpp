@@ -2,10 +2,10 @@
 #include "tools/common/StopSignals.h"
 
 #include <iostream>
-
 #include <string>
-#include <unistd.h>
 #include <vector>
+
+#include <unistd.h>
 
 int main(int argc, char** argv)
 {

@@ -164,6 +164,8 @@ TEST_F(FirmwareTest, UpdateEndToEndWithTheDemoFile)
     EXPECT_LT(std::count(result.err.begin(), result.err.end(), '\n'), 60);
     EXPECT_TRUE(std::filesystem::exists(scratch / "fwdump.hex"));
     EXPECT_TRUE(std::filesystem::exists(scratch / "fwdump_mod.hex"));
+    EXPECT_EQ(result.out, "dump: " + (scratch / "fwdump.hex").string() +
+                              "\ndump: " + (scratch / "fwdump_mod.hex").string() + "\n");
     EXPECT_EQ(sim.mode(), DriveMode::Application);
     EXPECT_EQ(sim.eeprom().bytes[EepromImage::kProductTagAddress], EepromImage::kProductTag);
 }
@@ -242,6 +244,7 @@ TEST_F(FirmwareTest, UpdateWithoutYesLeavesTheDriveUntouched)
     EXPECT_THAT(result.err, HasSubstr("Firmware-File ist gültig, Firmware Update starten\n\nSCHALTEN SIE"));
     EXPECT_TRUE(sim.requests().empty());
     EXPECT_TRUE(std::filesystem::exists(scratch / "fwdump.hex"));
+    EXPECT_EQ(result.out, "dump: " + (scratch / "fwdump.hex").string() + "\n");
 }
 
 TEST_F(FirmwareTest, UpdateFailuresEndInTheirExitCodes)
@@ -281,6 +284,7 @@ TEST_F(FirmwareTest, UpdateWithAWrongPasswordWritesNothing)
     EXPECT_EQ(result.exitCode, 7);
     EXPECT_THAT(result.err, HasSubstr("Ungültiges Passwort\n"));
     EXPECT_FALSE(std::filesystem::exists(scratch / "fwdump.hex"));
+    EXPECT_EQ(result.out, "");
     EXPECT_TRUE(sim.requests().empty());
 }
 
