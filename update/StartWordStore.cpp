@@ -1,11 +1,14 @@
 #include "update/StartWordStore.h"
 
+#include <atomic>
 #include <cctype>
 #include <cstdio>
 #include <fstream>
 #include <string>
 #include <string_view>
 #include <system_error>
+
+#include <unistd.h>
 
 namespace zelvano {
 namespace {
@@ -45,6 +48,16 @@ std::optional<StartWords> parseWords(const std::string& text)
     return words;
 }
 
+// A name of its own for every write, in this process and beside others: two drives with the same
+// bootloader keep their copies at the same time, and neither may rename the other's half-written file.
+std::filesystem::path partialFor(const std::filesystem::path& file)
+{
+    static std::atomic<unsigned> writes{0};
+    std::filesystem::path partial = file;
+    partial += ".partial-" + std::to_string(::getpid()) + "-" + std::to_string(writes++);
+    return partial;
+}
+
 } // namespace
 
 // The name carries only hex digits of the device's bytes, so no reply can steer the path.
@@ -64,8 +77,7 @@ bool StartWordStore::keep(const BootloaderIdentity& identity, const StartWords& 
         return false;
     }
     const std::filesystem::path file = fileFor(identity);
-    std::filesystem::path partial = file;
-    partial += ".partial";
+    const std::filesystem::path partial = partialFor(file);
     {
         std::ofstream out(partial, std::ios::binary | std::ios::trunc);
         out << hexText(words.data(), words.size()) << '\n';

@@ -22,7 +22,8 @@ using StartWords = std::array<std::uint8_t, 8>;
 
 // Start words kept across program runs, one small file per bootloader identity in a folder of
 // their own. A file is written beside its final name and then renamed, so a program killed while
-// it writes leaves the old copy or the new one, never a part of either.
+// it writes leaves the old copy or the new one, never a part of either; writers at the same time
+// (drives of one bootloader updated at once) each leave a whole copy.
 class StartWordStore {
 public:
     explicit StartWordStore(std::filesystem::path folder) : m_folder(std::move(folder)) {}

@@ -84,11 +84,7 @@ std::filesystem::path installedDemoFirmwareFolder(const std::filesystem::path& p
 }
 
 // The working data of one update, released on every way out.
-struct FirmwareUpdate::Work {
-    FlashImage flash;
-    EepromImage eeprom;
-    std::size_t flashBytes = 0;
-    std::size_t eepromBytes = 0;
+struct FirmwareUpdate::Work : FirmwareImages {
     bool appAnswered = false;
     BootResult writeResult = BootOk;
 };
@@ -101,6 +97,15 @@ FirmwareUpdate::FirmwareUpdate(const DriveLine& line, BootloaderLink& bootloader
 
 UpdateOutcome FirmwareUpdate::run()
 {
+    auto images = std::make_unique<FirmwareImages>();
+    if (const PhaseResult ended = prepare(*images)) {
+        return *ended;
+    }
+    return runPrepared(*images);
+}
+
+UpdateOutcome FirmwareUpdate::runPrepared(const FirmwareImages& images)
+{
     struct PhaseReset {
         ChainCancel* cancel;
         ~PhaseReset()
@@ -112,8 +117,9 @@ UpdateOutcome FirmwareUpdate::run()
         }
     } phaseReset{m_cancel};
     auto work = std::make_unique<Work>();
-    for (auto phase : {&FirmwareUpdate::prepare, &FirmwareUpdate::enterBootloader,
-                       &FirmwareUpdate::carryOverDriveCells, &FirmwareUpdate::eraseAndWrite}) {
+    static_cast<FirmwareImages&>(*work) = images;
+    for (auto phase : {&FirmwareUpdate::enterBootloader, &FirmwareUpdate::carryOverDriveCells,
+                       &FirmwareUpdate::eraseAndWrite}) {
         if (const PhaseResult ended = (this->*phase)(*work)) {
             return *ended;
         }
@@ -121,9 +127,8 @@ UpdateOutcome FirmwareUpdate::run()
     return verifyAndFinish(*work);
 }
 
-// The file, its password, its sections, the first dump and the last question. Up to here neither
-// the drive nor the connection is touched.
-FirmwareUpdate::PhaseResult FirmwareUpdate::prepare(Work& work)
+// Up to here neither the drive nor the connection is touched.
+FirmwareUpdate::PhaseResult FirmwareUpdate::prepare(FirmwareImages& work)
 {
     const std::optional<std::string> path = m_host.chooseFirmwareFile(m_folders.firmwareFolder.string());
     if (!path || path->empty()) {
@@ -190,6 +195,7 @@ FirmwareUpdate::PhaseResult FirmwareUpdate::enterBootloader(Work& work)
         return UpdateOutcome::Interrupted;
     }
     if (probe == FrameOk) {
+        m_probedVersion = DriveExchange::identificationText(reply);
         const std::uint8_t restart = action::EnterBootloader;
         (void)m_exchange.sendFrame(command::Action, 1, &restart);
         (void)m_exchange.receiveFrame(reply);
@@ -353,7 +359,7 @@ bool FirmwareUpdate::verifyFlash(const Work& work)
     return expected == drive;
 }
 
-void FirmwareUpdate::writeDump(const char* name, const Work& work)
+void FirmwareUpdate::writeDump(const char* name, const FirmwareImages& work)
 {
     // A dump that cannot be written is only a missing diagnosis; the update goes on.
     const bool flashWritten =

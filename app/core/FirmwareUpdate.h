@@ -1,9 +1,13 @@
 #pragma once
 
+#include "update/MemoryImages.h"
+
+#include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <span>
+#include <string>
 #include <vector>
 
 #include "update/StartWordStore.h"
@@ -55,6 +59,14 @@ struct UpdateFolders {
     [[nodiscard]] static UpdateFolders forThisProgram();
 };
 
+// A firmware file unlocked and checked: the images to program and how much of each the file held.
+struct FirmwareImages {
+    FlashImage flash;
+    EepromImage eeprom;
+    std::size_t flashBytes = 0;
+    std::size_t eepromBytes = 0;
+};
+
 // The demo firmware of an installed program (share/zelvano/firmware beside the program's bin
 // folder), or empty when there is none.
 [[nodiscard]] std::filesystem::path installedDemoFirmwareFolder(const std::filesystem::path& programFolder);
@@ -70,16 +82,26 @@ public:
     // its application again; from the erase on it is refused and the update runs to its end.
     void setCancel(ChainCancel* cancel) { m_cancel = cancel; }
 
-    UpdateOutcome run();
     // The dump files this run wrote whole, in the order written.
     [[nodiscard]] const std::vector<std::filesystem::path>& writtenDumps() const { return m_writtenDumps; }
 
-private:
-    struct Work;
     // The result of a phase of run: no value goes on with the next phase, a value ends the update.
     using PhaseResult = std::optional<UpdateOutcome>;
 
-    PhaseResult prepare(Work& work);
+    UpdateOutcome run();
+    // The two halves of run(), so that several drives get one file read and checked once: the
+    // file, its password, its sections, the first dump and the question; then the drive's part,
+    // from the bootloader to the restarted drive.
+    PhaseResult prepare(FirmwareImages& images);
+    UpdateOutcome runPrepared(const FirmwareImages& images);
+
+    // The software version the drive's application answered the probe with; empty when it did
+    // not answer (a drive left in its bootloader).
+    [[nodiscard]] const std::string& probedVersion() const { return m_probedVersion; }
+
+private:
+    struct Work;
+
     PhaseResult enterBootloader(Work& work);
     PhaseResult carryOverDriveCells(Work& work);
     PhaseResult eraseAndWrite(Work& work);
@@ -88,7 +110,7 @@ private:
     [[nodiscard]] bool keepBootloaderJump(std::span<std::uint8_t, 8> startWords);
     [[nodiscard]] std::optional<StartWords> keptStartWords() const;
     bool verifyFlash(const Work& work);
-    void writeDump(const char* name, const Work& work);
+    void writeDump(const char* name, const FirmwareImages& images);
     UpdateOutcome endInBootloader(UpdateOutcome outcome, const char* message);
     [[nodiscard]] bool stopping();
     UpdateOutcome leaveBootloader();
@@ -101,6 +123,7 @@ private:
     ServiceHost& m_host;
     BootloaderLink& m_bootloader;
     UpdateFolders m_folders;
+    std::string m_probedVersion;
     ChainCancel* m_cancel = nullptr;
     std::vector<std::filesystem::path> m_writtenDumps;
 };

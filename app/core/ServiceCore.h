@@ -49,6 +49,8 @@ public:
     [[nodiscard]] DriveExchange& exchange() { return m_exchange; }
     [[nodiscard]] PortList& ports() { return m_ports; }
     [[nodiscard]] BootloaderLink& bootloader() { return m_bootloader; }
+    // The line the firmware update works on, for callers that run its two halves apart.
+    [[nodiscard]] const DriveLine& line() const { return m_line; }
 
     // The button "Firmware-Update", run as one busy handler of the session; while another handler
     // runs it is dropped and reports Cancelled.

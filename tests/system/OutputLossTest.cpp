@@ -115,5 +115,40 @@ TEST_F(OutputLoss, ADumpFolderThatCannotBeMadeIsRefusedBeforeTheDriveIsTouched)
     EXPECT_TRUE(sim.requests().empty());
 }
 
+TEST_F(OutputLoss, SeveralDrivesEndWithExitCodeSixWhenTheSummaryTheRecordOrADumpFolderCannotBeWritten)
+{
+    DriveSimulator second;
+    ASSERT_TRUE(second.start()) << second.lastError();
+    struct Case {
+        std::vector<std::string> command;
+        std::optional<std::filesystem::path> standardOutput;
+        const char* said;
+    };
+    const Case cases[] = {
+        {{"identify"}, "/dev/full", "cannot write standard output: No space left on device"},
+        {{"config", "get", "--json"}, "/dev/full", "cannot write standard output: No space left on device"},
+        {{"identify", "--log", "/dev/full"}, std::nullopt, ": cannot write the log: "},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.command.front() + " " + c.said);
+        std::vector<std::string> command{"--port", second.slavePath()};
+        command.insert(command.end(), c.command.begin(), c.command.end());
+        EXPECT_EQ(runToEnd(command, c.standardOutput), std::optional<int>(6)) << process->err();
+        EXPECT_THAT(process->err(), HasSubstr(c.said));
+    }
+
+    sim.clearRequests();
+    second.clearRequests();
+    std::ofstream(scratch / "a-file") << "x";
+    std::vector<std::string> update{"--port", second.slavePath()};
+    const std::vector<std::string> rest = updateCommand(scratch / "a-file" / "dumps");
+    update.insert(update.end(), rest.begin(), rest.end());
+    EXPECT_EQ(runToEnd(update), std::optional<int>(6)) << process->err();
+    EXPECT_THAT(process->err(), HasSubstr("cannot create the folder"));
+    EXPECT_TRUE(sim.requests().empty());
+    EXPECT_TRUE(second.requests().empty());
+    second.stop();
+}
+
 } // namespace
 } // namespace zelvano::test

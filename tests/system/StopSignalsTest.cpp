@@ -1,5 +1,5 @@
 #include "CliProcess.h"
-#include "link/qt/QtSerialPort.h"
+#include "StopChecks.h"
 #include "sim/DriveSimulator.h"
 #include "support/ScratchFolder.h"
 
@@ -20,9 +20,6 @@ using namespace std::chrono_literals;
 
 const std::filesystem::path kCliProgram = ZELVANO_CLI_PROGRAM;
 const std::filesystem::path kDemoFile = std::filesystem::path(ZELVANO_DEMO_FIRMWARE_DIR) / "demo.bin";
-constexpr const char* kNotice =
-    "Das Firmware-Update kann jetzt nicht abgebrochen werden und wird zu Ende geführt.";
-constexpr std::uint8_t kEraseRequest = 0x03;
 constexpr std::uint8_t kEndConnection = 0x43;
 // Far shorter than the 11 s an identify against a silent drive runs, far longer than one exchange.
 constexpr auto kPromptEnd = 5s;
@@ -46,15 +43,6 @@ constexpr PhaseCase kPhases[] = {{Phase::IdentifyRetries, "IdentifyRetries"},
                                  {Phase::Monitor, "Monitor"},
                                  {Phase::BeforeErase, "BeforeErase"},
                                  {Phase::Erasing, "Erasing"}};
-
-std::uint64_t countRequests(const DriveSimulator& sim, DriveMode mode, std::uint8_t command)
-{
-    std::uint64_t count = 0;
-    for (const SimulatedRequest& request : sim.requests()) {
-        count += request.mode == mode && request.command == command ? 1 : 0;
-    }
-    return count;
-}
 
 // A real zelvano-cli process against the simulator, stopped by a signal in one phase of its work.
 class StopSignals : public ::testing::TestWithParam<std::tuple<SignalCase, PhaseCase>> {
@@ -88,15 +76,6 @@ protected:
             arguments.insert(arguments.end(), {"--password-file", password.string()});
         }
         return arguments;
-    }
-
-    // Whether another program can open the drive's port now: the lock is released.
-    [[nodiscard]] bool portIsFree() const
-    {
-        QtSerialPort port;
-        const bool opened = port.open(sim->slavePath(), kDriveBaudRate);
-        port.close();
-        return opened;
     }
 
     std::unique_ptr<DriveSimulator> sim;
@@ -152,8 +131,9 @@ TEST_P(StopSignals, EndTheCommandCleanlyOrLetAStartedEraseFinish)
         ASSERT_TRUE(end.has_value());
         EXPECT_EQ(end->exitCode, std::optional<int>(0)) << cli->err();
         const std::string err = cli->err();
-        EXPECT_NE(err.find(kNotice), std::string::npos) << err;
-        EXPECT_EQ(err.find(kNotice), err.rfind(kNotice)) << "the notice is said once";
+        EXPECT_NE(err.find(kUninterruptibleNotice), std::string::npos) << err;
+        EXPECT_EQ(err.find(kUninterruptibleNotice), err.rfind(kUninterruptibleNotice))
+            << "the notice is said once";
         EXPECT_NE(err.find("Firmware wurde erfolgreich übertragen"), std::string::npos) << err;
         EXPECT_TRUE(eventually([&] { return sim->mode() == DriveMode::Application; }, 2s));
         return;
@@ -163,7 +143,7 @@ TEST_P(StopSignals, EndTheCommandCleanlyOrLetAStartedEraseFinish)
     ASSERT_TRUE(end.has_value()) << "still running after the signal: " << cli->err();
     EXPECT_EQ(end->exitCode, std::optional<int>(128 + signal())) << cli->err();
     EXPECT_EQ(cli->err().find("Timeout"), std::string::npos) << cli->err();
-    EXPECT_TRUE(portIsFree());
+    EXPECT_TRUE(portIsFree(*sim));
     EXPECT_EQ(countRequests(*sim, DriveMode::Bootloader, kEraseRequest), 0u);
     EXPECT_TRUE(sim->flash().bytes == originalFlash.bytes);
     switch (phase()) {

@@ -4,10 +4,13 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cstdlib>
 #include <fstream>
 #include <optional>
 #include <string>
+#include <thread>
+#include <vector>
 
 namespace zelvano::test {
 namespace {
@@ -52,6 +55,52 @@ TEST(StartWordStore, LeavesOnlyWholeCopiesAndTakesNoDamagedOne)
         std::ofstream(files[0], std::ios::trunc) << damaged << '\n';
         EXPECT_EQ(store.find(kBootloader), std::nullopt);
     }
+}
+
+// Drives of one bootloader updated at once keep the same copy at the same time, drives of others
+// their own beside it; a reader meanwhile always finds a whole copy.
+TEST(StartWordStore, WritersAtTheSameTimeEachLeaveAWholeCopy)
+{
+    constexpr int kWriters = 4;
+    constexpr int kRounds = 300;
+    ScratchFolder scratch;
+    const StartWordStore store(scratch.path());
+    BootloaderIdentity otherBootloader = kBootloader;
+    otherBootloader.versionBytes[3] = 0x03;
+    ASSERT_TRUE(store.keep(kBootloader, kWords));
+
+    std::atomic<int> failedKeeps{0};
+    std::atomic<int> wrongFinds{0};
+    std::atomic<bool> writing{true};
+    std::thread reader([&] {
+        while (writing) {
+            wrongFinds += store.find(kBootloader) == kWords ? 0 : 1;
+        }
+    });
+    std::vector<std::thread> writers;
+    for (int w = 0; w < kWriters; ++w) {
+        writers.emplace_back([&, w] {
+            const BootloaderIdentity& identity = w % 2 == 0 ? kBootloader : otherBootloader;
+            for (int round = 0; round < kRounds; ++round) {
+                failedKeeps += store.keep(identity, kWords) ? 0 : 1;
+            }
+        });
+    }
+    for (std::thread& writer : writers) {
+        writer.join();
+    }
+    writing = false;
+    reader.join();
+
+    EXPECT_EQ(failedKeeps, 0);
+    EXPECT_EQ(wrongFinds, 0);
+    EXPECT_EQ(store.find(otherBootloader), kWords);
+    std::size_t files = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(scratch.path())) {
+        EXPECT_EQ(entry.path().extension(), ".txt") << entry.path();
+        ++files;
+    }
+    EXPECT_EQ(files, 2u);
 }
 
 TEST(StartWordStore, AFolderThatCannotBeMadeKeepsNothing)

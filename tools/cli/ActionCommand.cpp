@@ -1,5 +1,6 @@
 #include "CliSession.h"
 #include "Commands.h"
+#include "DriveActions.h"
 #include "link/DriveCommands.h"
 
 #include <array>
@@ -11,27 +12,22 @@ namespace {
 
 constexpr std::size_t kActionOperand = 1;
 
-struct ActionEntry {
-    std::string_view name;
-    std::function<void(ServiceSession&)> press;
-    // The two resets read the end positions back.
-    bool readsEndPositions;
-};
-
 const std::array<ActionEntry, 8>& actions()
 {
     static const std::array<ActionEntry, 8> table = {{
-        {"auf", [](ServiceSession& s) { s.onAction(action::Open); }, false},
-        {"zu", [](ServiceSession& s) { s.onAction(action::Close); }, false},
-        {"stop", [](ServiceSession& s) { s.onAction(action::Stop); }, false},
-        {"lueften", [](ServiceSession& s) { s.onVentilate(); }, false},
-        {"lüften", [](ServiceSession& s) { s.onVentilate(); }, false},
-        {"positions-reset", [](ServiceSession& s) { s.onPositionReset(); }, true},
-        {"master-reset", [](ServiceSession& s) { s.onMasterReset(); }, true},
-        {"reset", [](ServiceSession& s) { s.onAction(action::Reset); }, false},
+        {"auf", [](ServiceSession& s) { s.onAction(action::Open); }, false, false},
+        {"zu", [](ServiceSession& s) { s.onAction(action::Close); }, false, false},
+        {"stop", [](ServiceSession& s) { s.onAction(action::Stop); }, false, false},
+        {"lueften", [](ServiceSession& s) { s.onVentilate(); }, false, false},
+        {"lüften", [](ServiceSession& s) { s.onVentilate(); }, false, false},
+        {"positions-reset", [](ServiceSession& s) { s.onPositionReset(); }, true, false},
+        {"master-reset", [](ServiceSession& s) { s.onMasterReset(); }, true, true},
+        {"reset", [](ServiceSession& s) { s.onAction(action::Reset); }, false, false},
     }};
     return table;
 }
+
+} // namespace
 
 const ActionEntry* findAction(std::string_view name)
 {
@@ -42,8 +38,6 @@ const ActionEntry* findAction(std::string_view name)
     }
     return nullptr;
 }
-
-} // namespace
 
 ExitCode runAction(CliEnvironment& environment, const CliOptions& options)
 {

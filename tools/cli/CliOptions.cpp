@@ -30,7 +30,7 @@ constexpr std::array kFlags = {
     FlagOption{"--yes", &CliOptions::yes},         FlagOption{"--json", &CliOptions::json},
     FlagOption{"-q", &CliOptions::quiet},          FlagOption{"--quiet", &CliOptions::quiet},
     FlagOption{"-v", &CliOptions::verbose},        FlagOption{"--verbose", &CliOptions::verbose},
-    FlagOption{"--version", &CliOptions::version},
+    FlagOption{"--version", &CliOptions::version}, FlagOption{"--all-drives", &CliOptions::allDrives},
 };
 
 bool takeSeconds(CliOptions& options, const std::string& value)
@@ -45,14 +45,15 @@ bool takeSeconds(CliOptions& options, const std::string& value)
     return true;
 }
 
-const std::array<ValueOption, 4>& valueOptions()
+const std::array<ValueOption, 5>& valueOptions()
 {
-    static const std::array<ValueOption, 4> options = {{
+    static const std::array<ValueOption, 5> options = {{
         {"--csv", [](CliOptions& o, const std::string& v) { return (o.csvFile = v, true); }, ""},
         {"--seconds", takeSeconds, ": whole seconds from 1 to 86400"},
         {"--password-file", [](CliOptions& o, const std::string& v) { return (o.passwordFile = v, true); },
          ""},
         {"--dump-dir", [](CliOptions& o, const std::string& v) { return (o.dumpFolder = v, true); }, ""},
+        {"--log", [](CliOptions& o, const std::string& v) { return (o.logFile = v, true); }, ""},
     }};
     return options;
 }

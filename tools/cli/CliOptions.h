@@ -14,6 +14,8 @@ struct CliOptions {
     bool help = false;                       // --help, -h
     bool yes = false;                        // --yes: answer the questions with OK
     bool json = false;                       // --json
+    bool allDrives = false;                  // --all-drives: every drive adapter discovery finds
+    std::optional<std::string> logFile;      // --log FILE: one JSON line per drive appended
     bool quiet = false;                      // -q, --quiet: only failures on the error stream
     bool verbose = false;                    // -v, --verbose: every frame on the error stream
     bool version = false;                    // --version

@@ -1,7 +1,9 @@
 #include "CliRun.h"
 
 #include "Commands.h"
+#include "DriveTargets.h"
 #include "HelpTexts.h"
+#include "MultiDriveCommands.h"
 #include "OutputErrors.h"
 #include "link/Cancellation.h"
 #include "link/ProgramVersion.h"
@@ -108,13 +110,17 @@ int runCli(const std::vector<std::string>& arguments, CliEnvironment& environmen
     if (operands < command->minOperands || operands > command->maxOperands) {
         return usage(environment, "wrong number of operands", help);
     }
-    ExitCode code = command->run(environment, options);
+    // Several drives decide themselves what a stop request means, like the update: a drive that
+    // has started to erase runs to its end.
+    const bool severalDrives = severalDrivesAsked(options);
+    ExitCode code =
+        severalDrives ? runOnSeveralDrives(environment, options) : command->run(environment, options);
     // Output that did not reach its file is a failure of the command, whatever it printed.
     if (environment.out.flush(); !environment.out && code == ExitCode::Success) {
         environment.err << writeFailure("standard output") << '\n';
         code = ExitCode::File;
     }
-    if (!command->ownsStop && environment.stop.cancelled()) {
+    if (!severalDrives && !command->ownsStop && environment.stop.cancelled()) {
         code = ExitCode::Interrupted;
     }
     if (code == ExitCode::Interrupted) {

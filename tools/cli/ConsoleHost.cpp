@@ -16,7 +16,8 @@ constexpr const char* kBootloaderHint =
 } // namespace
 
 ConsoleHost::ConsoleHost(std::ostream& err, HostAnswers answers, ConsoleStyle style)
-    : m_err(err), m_answers(std::move(answers)), m_style(style), m_progress(err, style.errIsTerminal)
+    : m_err(err), m_answers(std::move(answers)), m_style(style), m_console(err, style.errIsTerminal),
+      m_progress(m_answers.progressView != nullptr ? *m_answers.progressView : m_console, style.errIsTerminal)
 {
 }
 
@@ -45,6 +46,10 @@ void ConsoleHost::showMessage(const std::string& text, const std::string& detail
 
 bool ConsoleHost::askOkCancel(const std::string& text)
 {
+    if (m_answers.askedBefore) {
+        m_declined = !m_answers.assumeYes;
+        return m_answers.assumeYes;
+    }
     if (m_answers.assumeYes) {
         if (!m_style.quiet) {
             m_progress.endLine();
@@ -64,9 +69,8 @@ void ConsoleHost::setStatusText(const std::string& text)
         return;
     }
     m_status = text;
-    m_progress.phase(text);
     if (!m_style.quiet) {
-        m_err << "Status: " << text << '\n';
+        m_progress.phase(text);
     }
 }
 
@@ -95,6 +99,10 @@ std::optional<std::u16string> ConsoleHost::askPassword()
 
 void ConsoleHost::showNotice(const std::string& text)
 {
+    if (m_answers.notice) {
+        m_answers.notice(text);
+        return;
+    }
     m_progress.endLine();
     m_err << text << '\n' << std::flush;
 }

@@ -19,6 +19,12 @@ struct HostAnswers {
     std::optional<std::string> firmwareFile;
     // The password dialog; nothing when no password can be had.
     std::function<std::optional<std::u16string>()> password;
+    // The question has been put once for several drives already: answer it without a word.
+    bool askedBefore = false;
+    // When set, status texts and the progress bar go here instead of the error stream.
+    ProgressView* progressView = nullptr;
+    // When set, notices go here instead of the error stream (several drives say them once).
+    std::function<void(const std::string& text)> notice;
 };
 
 // How the console shows what is no failure.
@@ -65,6 +71,8 @@ public:
     [[nodiscard]] bool passwordMissing() const { return m_passwordMissing; }
     // Whether a box with exactly this text was shown.
     [[nodiscard]] bool shown(const std::string& text) const;
+    // Every box text shown, in order.
+    [[nodiscard]] const std::vector<std::string>& messages() const { return m_shown; }
     // The status-bar ventilation indicator.
     [[nodiscard]] bool ventilating() const { return m_ventilating; }
 
@@ -72,6 +80,7 @@ private:
     std::ostream& m_err;
     HostAnswers m_answers;
     ConsoleStyle m_style;
+    ConsoleProgress m_console;
     ProgressOutput m_progress;
     std::optional<ExitCode> m_failure;
     std::vector<std::string> m_shown;

@@ -3,16 +3,13 @@
 #include "OutputErrors.h"
 #include "PasswordSource.h"
 #include "TextFormat.h"
+#include "UpdateResult.h"
 #include "app/core/FirmwareUpdate.h"
 #include "app/core/UpdateTexts.h"
 #include "update/FirmwareFile.h"
-#include "update/UserFolders.h"
 
 #include <algorithm>
 #include <array>
-#include <cerrno>
-#include <cstdio>
-#include <cstring>
 #include <filesystem>
 #include <memory>
 
@@ -25,24 +22,6 @@ void wipe(std::u16string& secret)
 {
     std::fill(secret.begin(), secret.end(), u'\0');
     secret.clear();
-}
-
-// The window only says "Firmwaredatei nicht gefunden"; the line under it says what really happened.
-std::string whyFileDoesNotOpen(const std::string& path)
-{
-    const std::filesystem::path file = std::filesystem::u8path(path);
-    std::error_code error;
-    if (std::filesystem::is_directory(file, error)) {
-        return "  " + path + " is a folder, not a firmware file";
-    }
-    // The file is opened for reading and writing, as the window does.
-    std::FILE* opened = std::fopen(file.c_str(), "r+b");
-    const int reason = errno;
-    if (opened != nullptr) {
-        std::fclose(opened);
-        return {};
-    }
-    return "  " + path + ": " + std::strerror(reason);
 }
 
 void reportFileNotFound(std::ostream& err, const std::string& path)
@@ -124,30 +103,16 @@ ExitCode runFirmwareUpdate(CliEnvironment& environment, const CliOptions& option
         }
     }
     PasswordSource password = passwordSource(environment, options);
-    HostAnswers answers{options.yes, options.words.at(kFileOperand), [&password] { return password.read(); }};
+    HostAnswers answers;
+    answers.assumeYes = options.yes;
+    answers.firmwareFile = options.words.at(kFileOperand);
+    answers.password = [&password] { return password.read(); };
     CliSession session(environment, options, std::move(answers));
-    UpdateFolders folders = UpdateFolders::forProgram(
-        environment.programFolder, isWritableFolder(environment.programFolder), userFolders());
-    folders.stateFolder = environment.stateFolder;
-    if (options.dumpFolder) {
-        folders.dumpFolder = std::filesystem::u8path(*options.dumpFolder);
-    }
-    const UpdateOutcome outcome = session.core().runFirmwareUpdate(std::move(folders));
-    if (outcome == UpdateOutcome::FileNotFound) {
-        if (const std::string why = whyFileDoesNotOpen(options.words.at(kFileOperand)); !why.empty()) {
-            environment.err << why << '\n';
-        }
-    }
+    const UpdateOutcome outcome = session.core().runFirmwareUpdate(updateFolders(environment, options));
     for (const std::filesystem::path& dump : session.core().lastUpdateDumps()) {
         environment.out << "dump: " << dump.string() << '\n';
     }
-    if (outcome == UpdateOutcome::FileRefused) {
-        environment.err << kUnlockSectionDamaged << '\n';
-    }
-    if (outcome == UpdateOutcome::Cancelled && session.host().passwordMissing()) {
-        return ExitCode::Password;
-    }
-    return exitCodeForOutcome(outcome);
+    return exitCodeForUpdate(outcome, session.host(), options.words.at(kFileOperand), environment.err);
 }
 
 } // namespace zelvano::cli

@@ -10,12 +10,13 @@ constexpr int kComplete = 100;
 
 void ProgressOutput::show(bool visible)
 {
-    if (!visible) {
-        endLine();
-    }
+    const bool hidden = m_visible && !visible;
     m_visible = visible;
     m_percent = -1;
     m_lastPlain = -1;
+    if (hidden) {
+        m_view.barHidden(m_status);
+    }
 }
 
 void ProgressOutput::set(int percent)
@@ -25,7 +26,16 @@ void ProgressOutput::set(int percent)
         return;
     }
     m_percent = clamped;
-    draw();
+    if (!m_inPlace) {
+        const int step = clamped / kPlainStep * kPlainStep;
+        if (step == m_lastPlain) {
+            return;
+        }
+        m_lastPlain = step;
+        m_view.bar(m_status, step);
+        return;
+    }
+    m_view.bar(m_status, clamped);
 }
 
 void ProgressOutput::phase(const std::string& status)
@@ -33,36 +43,37 @@ void ProgressOutput::phase(const std::string& status)
     if (m_visible && m_percent >= 0 && m_percent < kComplete) {
         set(kComplete);
     }
-    endLine();
+    m_view.endLine();
     m_status = status;
     m_percent = -1;
     m_lastPlain = -1;
+    m_view.phase(status);
 }
 
-void ProgressOutput::endLine()
+void ConsoleProgress::phase(const std::string& status)
+{
+    m_err << "Status: " << status << '\n';
+}
+
+void ConsoleProgress::bar(const std::string& status, int percent)
+{
+    if (!m_onTerminal) {
+        m_err << "  " << percent << " % " << status << '\n' << std::flush;
+        return;
+    }
+    const int filled = percent * kBarWidth / kComplete;
+    m_err << "\r[" << std::string(static_cast<std::size_t>(filled), '#')
+          << std::string(static_cast<std::size_t>(kBarWidth - filled), '.') << "] " << percent << " % "
+          << status << std::flush;
+    m_lineOpen = true;
+}
+
+void ConsoleProgress::endLine()
 {
     if (m_lineOpen) {
         m_err << '\n';
         m_lineOpen = false;
     }
-}
-
-void ProgressOutput::draw()
-{
-    if (!m_onTerminal) {
-        const int step = m_percent / kPlainStep * kPlainStep;
-        if (step == m_lastPlain) {
-            return;
-        }
-        m_lastPlain = step;
-        m_err << "  " << step << " % " << m_status << '\n' << std::flush;
-        return;
-    }
-    const int filled = m_percent * kBarWidth / kComplete;
-    m_err << "\r[" << std::string(static_cast<std::size_t>(filled), '#')
-          << std::string(static_cast<std::size_t>(kBarWidth - filled), '.') << "] " << m_percent << " % "
-          << m_status << std::flush;
-    m_lineOpen = true;
 }
 
 } // namespace zelvano::cli

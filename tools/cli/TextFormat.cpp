@@ -30,6 +30,11 @@ std::string jsonString(std::string_view text)
     return quoted;
 }
 
+std::string jsonStringOrNull(std::string_view text)
+{
+    return text.empty() ? "null" : jsonString(text);
+}
+
 std::string hexByte(std::uint8_t value)
 {
     std::array<char, 8> text{};

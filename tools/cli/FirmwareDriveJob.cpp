@@ -1,0 +1,158 @@
+#include "FirmwareDriveJob.h"
+
+#include "CliSession.h"
+#include "OutputErrors.h"
+#include "PasswordSource.h"
+#include "UpdateResult.h"
+#include "app/core/UpdateTexts.h"
+#include "link/Clock.h"
+#include "link/DriveCommands.h"
+
+#include <QCryptographicHash>
+#include <QFile>
+
+#include <filesystem>
+#include <system_error>
+
+namespace zelvano::cli {
+namespace {
+
+constexpr std::size_t kFileOperand = 2;
+constexpr int kApplicationStartMs = 200;
+
+// The SHA-256 of the file's bytes in hex; empty when it cannot be read.
+std::string fileSha256(const std::string& path)
+{
+    QFile file(QString::fromStdString(path));
+    if (!file.open(QIODevice::ReadOnly)) {
+        return {};
+    }
+    QCryptographicHash hash(QCryptographicHash::Sha256);
+    if (!hash.addData(&file)) {
+        return {};
+    }
+    return hash.result().toHex().toStdString();
+}
+
+// "/dev/pts/3" -> "pts_3", "/dev/ttyUSB0" -> "ttyUSB0": a file name of the device, one per drive.
+std::string deviceFolderName(const std::string& device)
+{
+    std::string name = device.starts_with("/dev/") ? device.substr(5) : device;
+    for (char& c : name) {
+        const bool plain = std::isalnum(static_cast<unsigned char>(c)) != 0 || c == '-' || c == '.';
+        c = plain ? c : '_';
+    }
+    return name;
+}
+
+// The new application is identified as the connect sequence does; its version stays unknown when it
+// does not answer. The update ran to its end, so a stop request meanwhile does not cut the record
+// short.
+std::string versionAfterRestart(CliSession& session)
+{
+    if (session.core().ports().openSelectedPort() != PortOpenOk) {
+        return {};
+    }
+    // The application needs a moment to start, and the byte that checked for the bootloader's echo
+    // must age out of the drive's frame reader, or it takes the identify for the rest of a frame;
+    // the retries cover a drive that takes longer.
+    session.clock().sleepMs(kApplicationStartMs);
+    session.cancel().setWindingDown(true);
+    const std::int64_t start = session.clock().wholeSeconds();
+    ReplyFrame reply;
+    FrameResult received = FrameTimeout;
+    do {
+        (void)session.exchange().sendFrame(command::Identify, 0, nullptr);
+        received = session.exchange().receiveFrame(reply);
+    } while (received != FrameOk &&
+             session.clock().wholeSeconds() - start < ServiceSession::kIdentifyRetrySeconds);
+    session.cancel().setWindingDown(false);
+    const bool fromApplication = received == FrameOk && reply.status == 0 &&
+                                 reply.replyCommand == static_cast<std::uint8_t>(~command::Identify);
+    return fromApplication ? DriveExchange::identificationText(reply) : std::string();
+}
+
+} // namespace
+
+ExitCode prepareFirmware(CliEnvironment& environment, const CliOptions& options, PreparedFirmware& firmware)
+{
+    const std::string& path = options.words.at(kFileOperand);
+    PasswordSource password(options.passwordFile, environment.in, environment.inIsTerminal, environment.err,
+                            environment.stop);
+    HostAnswers answers;
+    answers.assumeYes = options.yes;
+    answers.firmwareFile = path;
+    answers.password = [&password] { return password.read(); };
+    CliOptions noPorts = options;
+    noPorts.ports.clear();
+    CliSession session(environment, noPorts, std::move(answers));
+    FirmwareUpdate update(session.core().line(), session.core().bootloader(),
+                          updateFolders(environment, options));
+    update.setCancel(&session.cancel());
+    // The hash before and after the reading must agree, or the record would name other bytes than
+    // those programmed.
+    firmware.sha256 = fileSha256(path);
+    if (const FirmwareUpdate::PhaseResult ended = update.prepare(firmware.images)) {
+        return exitCodeForUpdate(*ended, session.host(), path, environment.err);
+    }
+    if (firmware.sha256.empty() || fileSha256(path) != firmware.sha256) {
+        environment.err << "the firmware file changed while it was read\n";
+        return ExitCode::File;
+    }
+    firmware.fileName = std::filesystem::u8path(path).filename().string();
+    return ExitCode::Success;
+}
+
+ExitCode prepareDumpFolders(CliEnvironment& environment, const CliOptions& options,
+                            const std::vector<DriveTarget>& drives)
+{
+    if (!options.dumpFolder) {
+        return ExitCode::Success;
+    }
+    std::vector<std::string> folders{*options.dumpFolder};
+    if (drives.size() > 1) {
+        for (const DriveTarget& drive : drives) {
+            folders.push_back(
+                (std::filesystem::u8path(*options.dumpFolder) / deviceFolderName(drive.device)).string());
+        }
+    }
+    for (const std::string& folder : folders) {
+        if (const std::string error = prepareFolder(folder); !error.empty()) {
+            environment.err << error << '\n';
+            return ExitCode::File;
+        }
+    }
+    return ExitCode::Success;
+}
+
+DriveJob firmwareUpdateJob(CliEnvironment& environment, const CliOptions& options,
+                           const PreparedFirmware& firmware, bool folderPerDrive)
+{
+    const UpdateFolders folders = updateFolders(environment, options);
+    return [folders, &firmware, folderPerDrive](DriveRun& run) {
+        UpdateFolders own = folders;
+        if (folderPerDrive) {
+            own.dumpFolder /= deviceFolderName(run.target.device);
+            // Beside the program, as in the window, a folder that cannot be made only loses the dump.
+            std::error_code ignored;
+            std::filesystem::create_directories(own.dumpFolder, ignored);
+        }
+        CliSession session(run.environment, run.options, run.answers);
+        DriveOutcome outcome;
+        UpdateOutcome ended = UpdateOutcome::Cancelled;
+        session.session().runBusy([&] {
+            FirmwareUpdate update(session.core().line(), session.core().bootloader(), std::move(own));
+            update.setCancel(&session.cancel());
+            ended = update.runPrepared(firmware.images);
+            outcome.versionBefore = update.probedVersion();
+        });
+        outcome.exitCode = exitCodeForOutcome(ended);
+        if (ended == UpdateOutcome::Transferred) {
+            outcome.versionAfter = versionAfterRestart(session);
+        }
+        outcome.result = driveResultText(session.host(), outcome.exitCode, text::kTransferred);
+        return outcome;
+    };
+}
+
+} // namespace zelvano::cli

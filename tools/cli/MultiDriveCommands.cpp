@@ -1,0 +1,233 @@
+#include "MultiDriveCommands.h"
+
+#include "CliSession.h"
+#include "ConfigChanges.h"
+#include "ConfigReport.h"
+#include "DriveActions.h"
+#include "FirmwareDriveJob.h"
+#include "MultiDrive.h"
+#include "RunLog.h"
+#include "Summary.h"
+#include "app/core/ServiceTexts.h"
+
+#include <algorithm>
+#include <memory>
+#include <optional>
+
+namespace zelvano::cli {
+namespace {
+
+constexpr std::size_t kSubCommand = 1;
+constexpr std::size_t kFirstAssignment = 2;
+constexpr std::size_t kActionOperand = 1;
+constexpr const char* kDone = "OK";
+
+// A job on a connected drive: it returns the exit code of its own part.
+using ConnectedWork = std::function<ExitCode(CliSession&, std::ostream& out)>;
+
+DriveOutcome onConnectedDrive(DriveRun& run, const ConnectedWork& work, std::string_view successText)
+{
+    CliSession session(run.environment, run.options, run.answers);
+    DriveOutcome outcome;
+    const bool connected = session.connect();
+    outcome.versionBefore = session.settings().members().softwareVersion;
+    outcome.versionAfter = outcome.versionBefore;
+    outcome.exitCode = connected ? work(session, run.environment.out) : session.result(ExitCode::Port);
+    outcome.result = driveResultText(session.host(), outcome.exitCode, successText);
+    return outcome;
+}
+
+DriveJob identifyJob()
+{
+    return [](DriveRun& run) {
+        return onConnectedDrive(
+            run, [](CliSession& session, std::ostream&) { return session.result(); }, kDone);
+    };
+}
+
+DriveJob configGetJob(bool json)
+{
+    return [json](DriveRun& run) {
+        DriveOutcome outcome = onConnectedDrive(
+            run,
+            [json](CliSession& session, std::ostream& out) {
+                if (json) {
+                    printConfigurationJson(out, session.settings(), session.data());
+                } else {
+                    printConfiguration(out, session.settings(), session.data());
+                }
+                return ExitCode::Success;
+            },
+            kDone);
+        outcome.outputIsJson = json;
+        return outcome;
+    };
+}
+
+DriveJob configSetJob(ConfigChanges changes)
+{
+    return [changes = std::move(changes)](DriveRun& run) {
+        return onConnectedDrive(
+            run,
+            [&changes](CliSession& session, std::ostream&) {
+                applyConfigChanges(changes, session.settings());
+                session.session().writeConfiguration();
+                return session.host().shown(text::kConfigurationWritten)
+                           ? session.result()
+                           : session.result(ExitCode::DriveRefused);
+            },
+            text::kConfigurationWritten);
+    };
+}
+
+DriveJob actionJob(const ActionEntry& entry)
+{
+    return [&entry](DriveRun& run) {
+        return onConnectedDrive(
+            run,
+            [&entry](CliSession& session, std::ostream& out) {
+                entry.press(session.session());
+                if (session.host().questionDeclined()) {
+                    return ExitCode::NotConfirmed;
+                }
+                if (entry.readsEndPositions && !session.host().failure()) {
+                    const OperatingValues& values = session.data().values();
+                    out << "Endlage Zu: " << int{values.endPositionClosed} << '\n'
+                        << "Endlage Auf: " << int{values.endPositionOpen} << '\n';
+                }
+                return session.result();
+            },
+            kDone);
+    };
+}
+
+// The command's own words in the record: "config set speed=langsam", "action auf".
+std::string operationName(const CliOptions& options, bool withOperands)
+{
+    std::string name = options.words.at(0);
+    const std::size_t words =
+        withOperands ? options.words.size() : std::min<std::size_t>(options.words.size(), 2);
+    for (std::size_t i = 1; i < words; ++i) {
+        name += ' ' + options.words[i];
+    }
+    return name;
+}
+
+struct PlannedRun {
+    // Empty for the firmware update, whose job needs the firmware first.
+    DriveJob job;
+    HostAnswers answers;
+    RunOperation operation;
+    // Put once for all drives before any port opens.
+    const char* question = nullptr;
+    bool needsFirmware = false;
+};
+
+// Checks everything that needs neither a drive nor a question and makes the job; nothing, with
+// the message on err, when the command line is wrong.
+std::optional<PlannedRun> planRun(CliEnvironment& environment, const CliOptions& options)
+{
+    const std::string& command = options.words.at(0);
+    const std::string sub = options.words.size() > kSubCommand ? options.words[kSubCommand] : std::string();
+    PlannedRun plan;
+    plan.operation.name = operationName(options, command != "firmware");
+    plan.answers.assumeYes = options.yes;
+    plan.answers.askedBefore = true;
+    if (command == "identify") {
+        plan.job = identifyJob();
+    } else if (command == "config" && sub == "get") {
+        plan.job = configGetJob(options.json);
+    } else if (command == "config" && sub == "set") {
+        const std::vector<std::string> assignments(options.words.begin() + kFirstAssignment,
+                                                   options.words.end());
+        ConfigChangesResult parsed = parseConfigChanges(assignments);
+        if (!parsed.error.empty()) {
+            environment.err << parsed.error << '\n';
+            return std::nullopt;
+        }
+        plan.job = configSetJob(std::move(parsed.changes));
+    } else if (command == "action") {
+        const ActionEntry* entry = findAction(options.words.at(kActionOperand));
+        if (entry == nullptr) {
+            environment.err << "unknown action: " << options.words.at(kActionOperand) << " (" << kActionNames
+                            << ")\n";
+            return std::nullopt;
+        }
+        plan.question = entry->asksFirst ? text::kMasterResetQuestion : nullptr;
+        plan.job = actionJob(*entry);
+    } else if (command == "firmware" && sub == "update") {
+        plan.needsFirmware = true;
+    } else {
+        environment.err << command << (sub.empty() ? "" : " " + sub)
+                        << " serves one drive: give one --port, without --all-drives and --log\n";
+        return std::nullopt;
+    }
+    return plan;
+}
+
+// The question once, in the window's words, answered by --yes or with Cancel.
+bool confirmed(CliEnvironment& environment, const PlannedRun& plan)
+{
+    if (plan.question == nullptr) {
+        return true;
+    }
+    HostAnswers answers;
+    answers.assumeYes = plan.answers.assumeYes;
+    ConsoleHost asker(environment.err, std::move(answers));
+    return asker.askOkCancel(plan.question);
+}
+
+} // namespace
+
+ExitCode runOnSeveralDrives(CliEnvironment& environment, const CliOptions& options)
+{
+    const DriveTargets targets = resolveDriveTargets(options, environment.devices.listDevices());
+    if (!targets.error.empty()) {
+        environment.err << targets.error << '\n';
+        return ExitCode::Usage;
+    }
+    std::optional<PlannedRun> plan = planRun(environment, options);
+    if (!plan) {
+        return ExitCode::Usage;
+    }
+    if (targets.drives.empty()) {
+        environment.err << "no drive port found\n";
+        return ExitCode::Port;
+    }
+    std::string reason;
+    std::optional<RunLog> log = options.logFile ? RunLog::open(*options.logFile, reason) : std::nullopt;
+    if (options.logFile && !log) {
+        environment.err << "cannot open the log " << *options.logFile << ": " << reason << '\n';
+        return ExitCode::File;
+    }
+    if (!confirmed(environment, *plan)) {
+        return ExitCode::NotConfirmed;
+    }
+    PreparedFirmware firmware;
+    if (plan->needsFirmware) {
+        // The file's dump goes there first, then each drive's in a folder of its own below it.
+        if (const ExitCode folders = prepareDumpFolders(environment, options, targets.drives);
+            folders != ExitCode::Success) {
+            return folders;
+        }
+        if (const ExitCode prepared = prepareFirmware(environment, options, firmware);
+            prepared != ExitCode::Success) {
+            return prepared;
+        }
+        plan->operation.firmwareFile = firmware.fileName;
+        plan->operation.firmwareSha256 = firmware.sha256;
+        plan->job = firmwareUpdateJob(environment, options, firmware, targets.drives.size() > 1);
+    }
+    const std::vector<DriveReport> reports =
+        runOnEveryDrive(environment, options, targets.drives, plan->answers, plan->operation,
+                        log ? &*log : nullptr, plan->job);
+    if (options.json) {
+        printSummaryJson(environment.out, plan->operation, reports);
+    } else {
+        printSummary(environment.out, reports);
+    }
+    environment.out << std::flush;
+    return summaryExitCode(reports);
+}
+
+} // namespace zelvano::cli

@@ -1,0 +1,59 @@
+#include "UpdateResult.h"
+
+#include "TextFormat.h"
+#include "update/UserFolders.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <system_error>
+
+namespace zelvano::cli {
+
+UpdateFolders updateFolders(const CliEnvironment& environment, const CliOptions& options)
+{
+    UpdateFolders folders = UpdateFolders::forProgram(
+        environment.programFolder, isWritableFolder(environment.programFolder), userFolders());
+    folders.stateFolder = environment.stateFolder;
+    if (options.dumpFolder) {
+        folders.dumpFolder = std::filesystem::u8path(*options.dumpFolder);
+    }
+    return folders;
+}
+
+std::string whyFileDoesNotOpen(const std::string& path)
+{
+    const std::filesystem::path file = std::filesystem::u8path(path);
+    std::error_code error;
+    if (std::filesystem::is_directory(file, error)) {
+        return "  " + path + " is a folder, not a firmware file";
+    }
+    // The file is opened for reading and writing, as the window does.
+    std::FILE* opened = std::fopen(file.c_str(), "r+b");
+    const int reason = errno;
+    if (opened != nullptr) {
+        std::fclose(opened);
+        return {};
+    }
+    return "  " + path + ": " + std::strerror(reason);
+}
+
+ExitCode exitCodeForUpdate(UpdateOutcome outcome, const ConsoleHost& host, const std::string& path,
+                           std::ostream& err)
+{
+    if (outcome == UpdateOutcome::FileNotFound) {
+        if (const std::string why = whyFileDoesNotOpen(path); !why.empty()) {
+            err << why << '\n';
+        }
+    }
+    if (outcome == UpdateOutcome::FileRefused) {
+        err << kUnlockSectionDamaged << '\n';
+    }
+    if (outcome == UpdateOutcome::Cancelled && host.passwordMissing()) {
+        return ExitCode::Password;
+    }
+    return exitCodeForOutcome(outcome);
+}
+
+} // namespace zelvano::cli
