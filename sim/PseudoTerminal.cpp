@@ -1,5 +1,7 @@
 #include "sim/PseudoTerminal.h"
 
+#include "sim/TerminalLock.h"
+
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -25,20 +27,6 @@ bool makeRaw(int fd)
     settings.c_cc[VMIN] = 0;
     settings.c_cc[VTIME] = 0;
     return tcsetattr(fd, TCSANOW, &settings) == 0;
-}
-
-// A serial program that still holds a terminal whose peer vanished keeps its lock file for that
-// terminal's name; the system hands the freed number to the next terminal it makes, which that
-// program's lock would then keep the tool from opening.
-bool lockedByAnotherProgram(const std::string& slavePath)
-{
-    const std::string name = slavePath.substr(slavePath.rfind('/') + 1);
-    for (const char* lockFolder : {"/run/lock/", "/var/lock/"}) {
-        if (access((std::string(lockFolder) + "LCK..pts_" + name).c_str(), F_OK) == 0) {
-            return true;
-        }
-    }
-    return false;
 }
 
 bool makeNonBlocking(int fd)
@@ -78,7 +66,10 @@ bool PseudoTerminal::open()
             failure = std::strerror(errno);
             break;
         }
-        opened = !lockedByAnotherProgram(name);
+        // A serial program that still holds a terminal whose peer vanished keeps its lock file for
+        // that terminal's name; the system hands the freed number to the next terminal it makes,
+        // which that program's lock would then keep the tool from opening.
+        opened = !terminalLockedByAnotherProgram(name);
         if (!opened) {
             locked.insert(locked.end(), {m_master, m_slave});
         }

@@ -2,11 +2,13 @@
 
 #include <atomic>
 #include <cctype>
+#include <chrono>
 #include <cstdio>
 #include <fstream>
 #include <string>
 #include <string_view>
 #include <system_error>
+#include <thread>
 
 #include <unistd.h>
 
@@ -48,6 +50,28 @@ std::optional<StartWords> parseWords(const std::string& text)
     return words;
 }
 
+// Windows refuses for a moment to replace or to open a file that another thread or program has
+// open; such a collision clears within milliseconds, so it is tried again for a while. Elsewhere a
+// failure is final at once.
+#if defined(_WIN32)
+constexpr int kAttempts = 200;
+#else
+constexpr int kAttempts = 1;
+#endif
+
+template <typename Attempt> bool tryRepeatedly(Attempt attempt)
+{
+    for (int left = kAttempts; left > 0; --left) {
+        if (attempt()) {
+            return true;
+        }
+        if (left > 1) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+    }
+    return false;
+}
+
 // A name of its own for every write, in this process and beside others: two drives with the same
 // bootloader keep their copies at the same time, and neither may rename the other's half-written file.
 std::filesystem::path partialFor(const std::filesystem::path& file)
@@ -87,19 +111,29 @@ bool StartWordStore::keep(const BootloaderIdentity& identity, const StartWords& 
             return false;
         }
     }
-    std::filesystem::rename(partial, file, error);
-    if (error) {
+    const bool renamed = tryRepeatedly([&] {
+        std::filesystem::rename(partial, file, error);
+        return !error;
+    });
+    if (!renamed) {
         std::filesystem::remove(partial, error);
-        return false;
     }
-    return true;
+    return renamed;
 }
 
 std::optional<StartWords> StartWordStore::find(const BootloaderIdentity& identity) const
 {
-    std::ifstream in(fileFor(identity), std::ios::binary);
+    const std::filesystem::path file = fileFor(identity);
     std::string line;
-    if (!in || !std::getline(in, line)) {
+    const bool read = tryRepeatedly([&] {
+        std::error_code error;
+        if (!std::filesystem::exists(file, error)) {
+            return true;
+        }
+        std::ifstream in(file, std::ios::binary);
+        return static_cast<bool>(in) && static_cast<bool>(std::getline(in, line));
+    });
+    if (!read || line.empty()) {
         return std::nullopt;
     }
     return parseWords(line);

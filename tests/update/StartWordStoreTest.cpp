@@ -61,11 +61,6 @@ TEST(StartWordStore, LeavesOnlyWholeCopiesAndTakesNoDamagedOne)
 // their own beside it; a reader meanwhile always finds a whole copy.
 TEST(StartWordStore, WritersAtTheSameTimeEachLeaveAWholeCopy)
 {
-#if defined(_WIN32)
-    // A file another writer or the reader has open cannot be replaced there, so keeps fail and
-    // reads miss; the store does not handle that yet.
-    GTEST_SKIP() << "concurrent keeps are not handled on Windows yet";
-#endif
     constexpr int kWriters = 4;
     constexpr int kRounds = 300;
     ScratchFolder scratch;
