@@ -76,7 +76,7 @@ private:
 
 TEST_F(RunLogProcessTest, TheLineOfADriveThatIsDoneIsInTheFileWhenTheProcessIsKilledRightAfter)
 {
-    addDrives(2);
+    ASSERT_NO_FATAL_FAILURE(addDrives(2));
     drive(1).setSilent(true); // identifies for 10 s before it gives up
     const std::filesystem::path log = scratch.path() / "run.log";
     std::vector<std::string> arguments = portsOf({0, 1});
@@ -103,7 +103,7 @@ TEST_F(RunLogProcessTest, TwoProcessesAppendingToOneRecordAtOnceLeaveOnlyWholeLi
 {
     constexpr std::size_t kDrivesPerProcess = 4;
     constexpr int kRounds = 5;
-    addDrives(2 * kDrivesPerProcess);
+    ASSERT_NO_FATAL_FAILURE(addDrives(2 * kDrivesPerProcess));
     const std::filesystem::path log = scratch.path() / "run.log";
     std::vector<std::size_t> first;
     std::vector<std::size_t> second;
