@@ -7,6 +7,7 @@
 
 #include "support/FuzzCheck.h"
 #include "support/MemoryFile.h"
+#include "support/SectionPlaces.h"
 #include "update/FirmwareFile.h"
 #include "update/FirmwareLayout.h"
 #include "update/FirmwareSection.h"
@@ -23,21 +24,6 @@
 namespace zelvano::fuzz {
 namespace {
 
-struct SectionPlace {
-    std::size_t tagAt;
-    std::size_t size;
-};
-
-constexpr std::size_t kFlashTagAt = kUnlockSectionEnd;
-constexpr std::size_t kSpareTagAt = kFlashTagAt + kSectionTagSize + FlashImage::kSize;
-constexpr std::size_t kEepromTagAt = kSpareTagAt + kSectionTagSize + kSpareBlockSize;
-constexpr std::array<SectionPlace, 4> kSections{{
-    {0, kUnlockBlockSize},
-    {kFlashTagAt, FlashImage::kSize},
-    {kSpareTagAt, kSpareBlockSize},
-    {kEepromTagAt, EepromImage::kSize},
-}};
-static_assert(kEepromTagAt + kSectionTagSize + EepromImage::kSize == kFirmwareFileSize);
 constexpr std::uint8_t kUnset = 0xA5;
 constexpr std::size_t kSettingsBytes = 2;
 constexpr std::size_t kCutReach = 8;

@@ -10,6 +10,7 @@
 
 #include "support/FuzzCheck.h"
 #include "support/MemoryFile.h"
+#include "support/SectionPlaces.h"
 #include "update/FirmwareFile.h"
 #include "update/FirmwareLayout.h"
 #include "update/FirmwareWriter.h"
@@ -29,21 +30,6 @@ namespace {
 constexpr std::size_t kSettingsBytes = 4;
 constexpr std::uint8_t kUnset = 0xA5;
 constexpr std::uint8_t kCutFlag = 0x10;
-
-// Where each section's tag and bytes lie in the file, in file order.
-struct SectionPlace {
-    std::size_t tagAt;
-    std::size_t size;
-};
-constexpr std::size_t kFlashTagAt = kUnlockSectionEnd;
-constexpr std::size_t kSpareTagAt = kFlashTagAt + kSectionTagSize + FlashImage::kSize;
-constexpr std::size_t kEepromTagAt = kSpareTagAt + kSectionTagSize + kSpareBlockSize;
-constexpr std::array<SectionPlace, 4> kSections{{
-    {0, kUnlockBlockSize},
-    {kFlashTagAt, FlashImage::kSize},
-    {kSpareTagAt, kSpareBlockSize},
-    {kEepromTagAt, EepromImage::kSize},
-}};
 
 FirmwareContents contentsFrom(std::span<const std::uint8_t> plaintext)
 {

@@ -3,6 +3,7 @@
 #include "NoisySessions.h"
 
 #include <cstdio>
+#include <cstdlib>
 
 namespace zelvano::test {
 namespace {
@@ -82,6 +83,13 @@ std::string sessionTallyHeader()
            "write | "
            "boxes | sessions with a fault | wall time |\n"
            "|---|---|---|---|---|---|---|---|---|";
+}
+
+std::size_t runsPerRate(const char* variable, std::size_t ciRuns)
+{
+    const char* count = std::getenv(variable);
+    const long value = count != nullptr ? std::strtol(count, nullptr, 10) : 0;
+    return value > 0 ? static_cast<std::size_t>(value) : ciRuns;
 }
 
 } // namespace zelvano::test

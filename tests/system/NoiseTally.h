@@ -9,6 +9,18 @@ namespace zelvano::test {
 
 struct NoisySessionRun;
 
+// One bit-error rate of a noisy run: its name in the test's name, the rate, and the first seed of
+// its runs (each run takes the next).
+struct NoisyRate {
+    const char* name;
+    double bitErrorRate;
+    std::uint64_t firstSeed;
+};
+
+// How many runs per rate: the positive whole number in the environment variable (./run noisy sets
+// it), else the few that CI runs.
+[[nodiscard]] std::size_t runsPerRate(const char* variable, std::size_t ciRuns);
+
 // Counts over the runs at one bit-error rate: how each ended, how the second tries went, and the time.
 struct NoiseTally {
     std::size_t runs = 0;

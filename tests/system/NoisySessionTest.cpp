@@ -3,7 +3,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <iostream>
 
 namespace zelvano::test {
@@ -12,26 +11,14 @@ namespace {
 // CI runs one session per rate; ZELVANO_NOISY_SESSIONS=N runs N (./run noisy).
 constexpr std::size_t kCiSessionsPerRate = 1;
 
-std::size_t sessionsPerRate()
-{
-    const char* count = std::getenv("ZELVANO_NOISY_SESSIONS");
-    const long value = count != nullptr ? std::strtol(count, nullptr, 10) : 0;
-    return value > 0 ? static_cast<std::size_t>(value) : kCiSessionsPerRate;
-}
-
-struct Rate {
-    const char* name;
-    double bitErrorRate;
-    std::uint64_t firstSeed;
-};
-
-class NoisySession : public ::testing::TestWithParam<Rate> {};
+class NoisySession : public ::testing::TestWithParam<NoisyRate> {};
 
 TEST_P(NoisySession, ShowsOnlyTheBoxOfEachFaultAndTheDriveHoldsTheWrittenOrThePreviousConfiguration)
 {
     SessionTally tally;
     const auto start = std::chrono::steady_clock::now();
-    for (std::size_t i = 0; i < sessionsPerRate(); ++i) {
+    const std::size_t runs = runsPerRate("ZELVANO_NOISY_SESSIONS", kCiSessionsPerRate);
+    for (std::size_t i = 0; i < runs; ++i) {
         const std::uint64_t seed = GetParam().firstSeed + i;
         const NoisySessionRun run = runNoisySession(GetParam().bitErrorRate, seed);
         tally.add(run);
@@ -45,8 +32,9 @@ TEST_P(NoisySession, ShowsOnlyTheBoxOfEachFaultAndTheDriveHoldsTheWrittenOrThePr
 }
 
 INSTANTIATE_TEST_SUITE_P(Rates, NoisySession,
-                         ::testing::Values(Rate{"OneIn100000", 1e-5, 400000},
-                                           Rate{"OneIn10000", 1e-4, 500000}, Rate{"OneIn1000", 1e-3, 600000}),
+                         ::testing::Values(NoisyRate{"OneIn100000", 1e-5, 400000},
+                                           NoisyRate{"OneIn10000", 1e-4, 500000},
+                                           NoisyRate{"OneIn1000", 1e-3, 600000}),
                          [](const auto& tested) { return std::string(tested.param.name); });
 
 } // namespace

@@ -4,7 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <iostream>
 
 namespace zelvano::test {
@@ -13,20 +12,7 @@ namespace {
 // CI runs a few seeds per rate; ZELVANO_NOISY_UPDATES=N runs N (./run noisy).
 constexpr std::size_t kCiUpdatesPerRate = 3;
 
-std::size_t updatesPerRate()
-{
-    const char* count = std::getenv("ZELVANO_NOISY_UPDATES");
-    const long value = count != nullptr ? std::strtol(count, nullptr, 10) : 0;
-    return value > 0 ? static_cast<std::size_t>(value) : kCiUpdatesPerRate;
-}
-
-struct Rate {
-    const char* name;
-    double bitErrorRate;
-    std::uint64_t firstSeed;
-};
-
-class NoisyUpdate : public ::testing::TestWithParam<Rate> {};
+class NoisyUpdate : public ::testing::TestWithParam<NoisyRate> {};
 
 TEST_P(NoisyUpdate, EndsInSuccessWithTheFilesMemoryOrInItsPhasesBoxAndASecondUpdateRestoresTheDrive)
 {
@@ -35,7 +21,8 @@ TEST_P(NoisyUpdate, EndsInSuccessWithTheFilesMemoryOrInItsPhasesBoxAndASecondUpd
     ASSERT_TRUE(updates.ready()) << "the uninterrupted update failed";
     NoiseTally tally;
     const auto start = std::chrono::steady_clock::now();
-    for (std::size_t i = 0; i < updatesPerRate(); ++i) {
+    const std::size_t runs = runsPerRate("ZELVANO_NOISY_UPDATES", kCiUpdatesPerRate);
+    for (std::size_t i = 0; i < runs; ++i) {
         const std::uint64_t seed = GetParam().firstSeed + i;
         const NoisyUpdateRun run = updates.run(GetParam().bitErrorRate, seed);
         tally.add(run.message, run.elapsedMs, run.flippedBits, run.retried, run.retrySucceeded,
@@ -52,8 +39,9 @@ TEST_P(NoisyUpdate, EndsInSuccessWithTheFilesMemoryOrInItsPhasesBoxAndASecondUpd
 }
 
 INSTANTIATE_TEST_SUITE_P(Rates, NoisyUpdate,
-                         ::testing::Values(Rate{"OneIn100000", 1e-5, 100000},
-                                           Rate{"OneIn10000", 1e-4, 200000}, Rate{"OneIn1000", 1e-3, 300000}),
+                         ::testing::Values(NoisyRate{"OneIn100000", 1e-5, 100000},
+                                           NoisyRate{"OneIn10000", 1e-4, 200000},
+                                           NoisyRate{"OneIn1000", 1e-3, 300000}),
                          [](const auto& tested) { return std::string(tested.param.name); });
 
 } // namespace
