@@ -2,7 +2,7 @@
 
 #include "Icons.h"
 #include "StatusPanes.h"
-#include "app/core/ServiceTexts.h"
+#include "service/ServiceTexts.h"
 #include "link/DriveCommands.h"
 #include "pages/PageSheet.h"
 #include "resources/MainDialogLayout.h"

@@ -2,11 +2,11 @@
 
 #include "EventPumping.h"
 #include "Prompts.h"
-#include "app/core/ServiceCore.h"
+#include "service/ServiceCore.h"
 #include "link/Clock.h"
 #include "link/ServiceHost.h"
 #include "link/qt/QtPortDeviceSource.h"
-#include "link/qt/QtSerialPort.h"
+#include "link/DevicePort.h"
 #include "pages/OperatingDataPage.h"
 #include "pages/SettingsPage.h"
 #include "pages/SystemBeeper.h"
@@ -96,7 +96,7 @@ private:
     Prompts& m_prompts;
     SystemClock m_systemClock;
     PumpingClock m_clock;
-    QtSerialPort m_serialPort;
+    DevicePort m_serialPort;
     PumpingPort m_port;
     QtPortDeviceSource m_systemDevices;
     MainDialogSeams m_seams;

@@ -2,7 +2,7 @@
 
 #include "AboutDialog.h"
 #include "PasswordDialog.h"
-#include "app/core/FirmwareUpdate.h"
+#include "service/FirmwareUpdate.h"
 #include "update/ProgramFolder.h"
 
 #include <QCoreApplication>

@@ -1,7 +1,7 @@
 #include "UpdateRun.h"
 
-#include "app/core/DriveLine.h"
-#include "app/core/UpdateTexts.h"
+#include "service/DriveLine.h"
+#include "service/UpdateTexts.h"
 #include "link/Clock.h"
 #include "link/DriveExchange.h"
 #include "link/PortList.h"

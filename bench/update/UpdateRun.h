@@ -1,7 +1,7 @@
 #pragma once
 
 #include "UpdateFloor.h"
-#include "app/core/FirmwareUpdate.h"
+#include "service/FirmwareUpdate.h"
 #include "sim/DriveSimulator.h"
 
 #include <chrono>

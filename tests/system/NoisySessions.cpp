@@ -1,7 +1,7 @@
 #include "NoisySessions.h"
 
 #include "UpdateRig.h"
-#include "app/core/ServiceCore.h"
+#include "service/ServiceCore.h"
 #include "pages/model/OperatingDataTicker.h"
 #include "pages/model/SettingsModel.h"
 #include "sim/DriveSimulator.h"

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "TappedPort.h"
-#include "app/core/DriveLine.h"
-#include "app/core/FirmwareUpdate.h"
+#include "service/DriveLine.h"
+#include "service/FirmwareUpdate.h"
 #include "link/DriveExchange.h"
 #include "link/PortDeviceSource.h"
 #include "link/PortList.h"

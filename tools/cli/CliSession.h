@@ -5,9 +5,9 @@
 #include "CliOptions.h"
 #include "ConsoleHost.h"
 #include "FrameTrace.h"
-#include "app/core/ServiceCore.h"
+#include "service/ServiceCore.h"
 #include "link/Cancellation.h"
-#include "link/qt/QtSerialPort.h"
+#include "link/DevicePort.h"
 #include "pages/model/SettingsModel.h"
 
 namespace zelvano::cli {
@@ -41,7 +41,7 @@ private:
     Clock& m_clock;
     ConsoleHost m_host;
     ChainCancel m_cancel;
-    QtSerialPort m_device;
+    DevicePort m_device;
     FrameTrace m_port;
     SettingsModel m_settings;
     CliOperatingData m_data;

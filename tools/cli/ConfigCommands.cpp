@@ -2,7 +2,7 @@
 #include "Commands.h"
 #include "ConfigChanges.h"
 #include "ConfigReport.h"
-#include "app/core/ServiceTexts.h"
+#include "service/ServiceTexts.h"
 
 #include <vector>
 

@@ -1,6 +1,6 @@
 #include "ConsoleHost.h"
 
-#include "app/core/ServiceTexts.h"
+#include "service/ServiceTexts.h"
 #include "link/DriveTexts.h"
 
 #include <algorithm>

@@ -1,7 +1,7 @@
 #include "ExitCodes.h"
 
-#include "app/core/ServiceTexts.h"
-#include "app/core/UpdateTexts.h"
+#include "service/ServiceTexts.h"
+#include "service/UpdateTexts.h"
 #include "link/DriveTexts.h"
 #include "link/PortList.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/core/FirmwareUpdate.h"
+#include "service/FirmwareUpdate.h"
 #include "tools/common/ExitCode.h"
 
 #include <optional>

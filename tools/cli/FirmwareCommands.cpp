@@ -4,8 +4,8 @@
 #include "PasswordSource.h"
 #include "TextFormat.h"
 #include "UpdateResult.h"
-#include "app/core/FirmwareUpdate.h"
-#include "app/core/UpdateTexts.h"
+#include "service/FirmwareUpdate.h"
+#include "service/UpdateTexts.h"
 #include "update/FirmwareFile.h"
 
 #include <algorithm>

@@ -4,7 +4,7 @@
 #include "OutputErrors.h"
 #include "PasswordSource.h"
 #include "UpdateResult.h"
-#include "app/core/UpdateTexts.h"
+#include "service/UpdateTexts.h"
 #include "link/Clock.h"
 #include "link/DriveCommands.h"
 

@@ -5,7 +5,7 @@
 #include "DriveTargets.h"
 #include "ExitCodes.h"
 #include "MultiDrive.h"
-#include "app/core/FirmwareUpdate.h"
+#include "service/FirmwareUpdate.h"
 
 #include <string>
 #include <vector>

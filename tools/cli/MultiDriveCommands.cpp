@@ -8,7 +8,7 @@
 #include "MultiDrive.h"
 #include "RunLog.h"
 #include "Summary.h"
-#include "app/core/ServiceTexts.h"
+#include "service/ServiceTexts.h"
 
 #include <algorithm>
 #include <memory>

@@ -3,7 +3,7 @@
 #include "PortHints.h"
 #include "TextFormat.h"
 #include "link/PortList.h"
-#include "link/qt/QtSerialPort.h"
+#include "link/DevicePort.h"
 
 #include <algorithm>
 
@@ -59,7 +59,7 @@ void printJson(std::ostream& out, const PortList& list, const KeepingDeviceSourc
 ExitCode runPorts(CliEnvironment& environment, const CliOptions& options)
 {
     KeepingDeviceSource devices(environment.devices);
-    QtSerialPort port;
+    DevicePort port;
     ConsoleHost host(environment.err, {});
     PortList list(devices, port, host, options.ports);
     const bool found = list.enumeratePorts();

@@ -4,7 +4,7 @@
 #include "CliOptions.h"
 #include "ConsoleHost.h"
 #include "ExitCodes.h"
-#include "app/core/FirmwareUpdate.h"
+#include "service/FirmwareUpdate.h"
 
 #include <ostream>
 #include <string>

@@ -1,4 +1,4 @@
-#include "app/core/FirmwareUpdate.h"
+#include "service/FirmwareUpdate.h"
 #include "update/UserFolders.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "app/core/ServiceCore.h"
+#include "service/ServiceCore.h"
 #include "link/DriveCommands.h"
 #include "link/PortDeviceSource.h"
 #include "pages/model/SettingsModel.h"

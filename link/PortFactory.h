@@ -1,0 +1,23 @@
+#pragma once
+
+#include "link/SerialPort.h"
+
+#include <memory>
+#include <string>
+#include <string_view>
+
+namespace zelvano {
+
+// The kinds of port a device name can ask for. Each is built by the system's factory below.
+enum class PortKind {
+    Local,   // a serial device of this computer: /dev/ttyUSB0, a pseudo-terminal, COM3
+    Network, // a serial device server speaking the telnet com-port option: rfc2217://HOST:PORT
+};
+
+[[nodiscard]] PortKind portKindOf(std::string_view device);
+
+// A closed port of the kind the device's name asks for, for this system. The one place where the
+// program's ports are made; its definition sits with the system's port implementations.
+[[nodiscard]] std::unique_ptr<SerialPort> makeSystemPort(PortKind kind);
+
+} // namespace zelvano
