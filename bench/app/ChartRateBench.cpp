@@ -6,6 +6,7 @@
 #include "pages/PageSheet.h"
 #include "resources/MainDialogLayout.h"
 #include "sim/DriveSimulator.h"
+#include "support/NoDevices.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -29,11 +30,6 @@ constexpr std::uint8_t kRestingClosed = 0x23;
 // Bytes on the wire for one tick: block request and reply, then both slow reads and their replies.
 constexpr int kWireBytesPerTick = (5 + 13) + (4 + 8) + (4 + 6);
 constexpr double kByteMicroseconds = 10.0 * 1e6 / 19200.0;
-
-class NoDevices final : public PortDeviceSource {
-public:
-    PortDeviceList listDevices() override { return {}; }
-};
 
 struct Counts {
     long samples = 0;
@@ -100,7 +96,7 @@ int main(int argc, char* argv[])
         return 1;
     }
     ScriptedPrompts prompts;
-    NoDevices noDevices;
+    test::NoDevices noDevices;
     MainDialogSeams seams;
     seams.prompts = &prompts;
     seams.devices = &noDevices;

@@ -6,6 +6,7 @@
 #include "link/DriveExchange.h"
 #include "link/PortList.h"
 #include "link/qt/QtSerialPort.h"
+#include "support/NoDevices.h"
 #include "support/RecordingHost.h"
 #include "update/BootloaderLink.h"
 
@@ -20,12 +21,6 @@ namespace {
 using Seconds = std::chrono::duration<double>;
 
 const char* const kDemoPassword = "vexlo";
-
-// Only the simulator's terminal is listed, so nothing else is ever opened.
-class NoAdapters final : public PortDeviceSource {
-public:
-    PortDeviceList listDevices() override { return {}; }
-};
 
 double cpuSeconds(int who)
 {
@@ -55,7 +50,7 @@ struct UpdateBench {
     QtSerialPort port;
     SystemClock clock;
     test::RecordingHost host;
-    NoAdapters adapters;
+    test::NoDevices adapters;
     DriveExchange exchange{port, clock, host};
     PortList ports{adapters, port, host, {sim.slavePath()}};
     BootloaderLink bootloader{port, clock, [this](int percent) { host.setProgress(percent); }};

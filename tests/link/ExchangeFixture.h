@@ -2,6 +2,7 @@
 
 #include "link/DriveExchange.h"
 #include "link/SerialPort.h"
+#include "support/DriveFrames.h"
 #include "support/FakeClock.h"
 #include "support/FakePort.h"
 #include "support/RecordingHost.h"
@@ -13,27 +14,6 @@
 #include <vector>
 
 namespace zelvano::test {
-
-using Bytes = std::vector<std::uint8_t>;
-
-// The bytes followed by the checksum that makes the frame sum to 0.
-inline Bytes withChecksum(Bytes bytes)
-{
-    std::uint8_t sum = 0;
-    for (std::uint8_t b : bytes) {
-        sum = static_cast<std::uint8_t>(sum + b);
-    }
-    bytes.push_back(static_cast<std::uint8_t>(0 - sum));
-    return bytes;
-}
-
-// A complete reply frame: reply command, status, length, payload, checksum.
-inline Bytes replyFrame(std::uint8_t replyCommand, std::uint8_t status, const Bytes& payload)
-{
-    Bytes frame = {replyCommand, status, static_cast<std::uint8_t>(payload.size())};
-    frame.insert(frame.end(), payload.begin(), payload.end());
-    return withChecksum(frame);
-}
 
 // An exchange over the in-memory port with a fake clock and a recording host, port open.
 class ExchangeFixture : public ::testing::Test {

@@ -1,9 +1,10 @@
 #include "service/ServiceCore.h"
 #include "link/DriveCommands.h"
-#include "link/PortDeviceSource.h"
 #include "pages/model/SettingsModel.h"
+#include "support/DriveFrames.h"
 #include "support/FakeClock.h"
 #include "support/FakePort.h"
+#include "support/NoDevices.h"
 #include "support/RecordingHost.h"
 
 #include <gtest/gtest.h>
@@ -15,13 +16,6 @@
 
 namespace zelvano::test {
 namespace {
-
-using Bytes = std::vector<std::uint8_t>;
-
-class NoAdapters final : public PortDeviceSource {
-public:
-    PortDeviceList listDevices() override { return {}; }
-};
 
 class IgnoredData final : public OperatingDataView {
 public:
@@ -37,16 +31,6 @@ public:
     void addMotorCurrentSample(std::uint16_t) override {}
     void setCurrentLimit(std::uint16_t) override {}
 };
-
-Bytes withChecksum(Bytes frame)
-{
-    std::uint8_t sum = 0;
-    for (const std::uint8_t byte : frame) {
-        sum = static_cast<std::uint8_t>(sum + byte);
-    }
-    frame.push_back(static_cast<std::uint8_t>(0 - sum));
-    return frame;
-}
 
 // One drive on its own fake line, served by its own core. It answers every request well: Identify
 // with its version, every parameter with the same value.
@@ -79,7 +63,7 @@ struct OneDrive {
     FakeClock clock;
     FakePort port{&clock};
     RecordingHost host;
-    NoAdapters adapters;
+    NoDevices adapters;
     SettingsModel settings;
     IgnoredData data;
     Bytes request;

@@ -68,7 +68,7 @@ TEST_F(ApplicationFaults, CutLineDeliversTheBytesThenTheDeviceVanishes)
 {
     const std::string path = sim->slavePath();
     sim->cutLineAfterBytes(5);
-    client->send(PtyClient::frame(kIdentify, {}));
+    client->send(requestFrame(kIdentify, {}));
     EXPECT_EQ(client->receiveAll(PtyClient::kSilenceWait), (Bytes{0xC0, 0x00, 0x03, 'V', '2'}));
     EXPECT_FALSE(sim->isRunning());
     EXPECT_FALSE(deviceExists(path));

@@ -33,10 +33,9 @@ TEST_P(ParameterWidths, GetParameterReportsTheNumberThenTheValueAtItsWidth)
     EXPECT_EQ(sim->parameter(c.number), c.initial);
     sim->setParameter(c.number, c.value);
     const Bytes reply = client->request(kGetParameter, {c.number});
-    Bytes expected{0xB8, 0x00, static_cast<std::uint8_t>(1 + c.valueBytes.size()), c.number};
-    expected.insert(expected.end(), c.valueBytes.begin(), c.valueBytes.end());
-    expected.push_back(static_cast<std::uint8_t>(0u - byteSum(expected)));
-    EXPECT_EQ(reply, expected);
+    Bytes payload{c.number};
+    payload.insert(payload.end(), c.valueBytes.begin(), c.valueBytes.end());
+    EXPECT_EQ(reply, replyFrame(0xB8, 0x00, payload));
 }
 
 INSTANTIATE_TEST_SUITE_P(

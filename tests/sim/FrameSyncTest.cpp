@@ -77,7 +77,7 @@ protected:
 TEST_F(CommandStartsFrame, TheDriveAnswersARequestThatFollowsAStrayStxAtOnce)
 {
     Bytes bytes{kStx};
-    const Bytes identify = PtyClient::frame(kIdentify, {});
+    const Bytes identify = requestFrame(kIdentify, {});
     bytes.insert(bytes.end(), identify.begin(), identify.end());
     client->send(bytes);
     EXPECT_EQ(client->receive(7), (Bytes{0xC0, 0x00, 0x03, 'V', '2', '1', 0x84}));

@@ -4,6 +4,7 @@
 #include "app/ScriptedPrompts.h"
 #include "app/StatusPanes.h"
 #include "sim/DriveSimulator.h"
+#include "support/NoDevices.h"
 #include "support/ScaledClock.h"
 
 #include <QString>
@@ -17,18 +18,10 @@
 
 namespace zelvano::test {
 
-// No adapter is attached: the simulator's terminal, given as an extra port, is the only entry.
-class NoDevices final : public PortDeviceSource {
-public:
-    PortDeviceList listDevices() override { return {}; }
-};
-
 // The real main dialog, offscreen, connected through --port to a simulated drive on a
 // pseudo-terminal. Time runs ten times faster for the dialog, so time-outs take a tenth.
 class DialogTest : public ::testing::Test {
 protected:
-    static constexpr int kTimeScale = 10;
-
     DialogTest() = default;
     explicit DialogTest(const DriveSimulatorOptions& options) : sim(options) {}
 

@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <array>
 #include <fcntl.h>
-#include <numeric>
 #include <poll.h>
 #include <termios.h>
 #include <unistd.h>
@@ -38,11 +37,6 @@ void putEscaped(Bytes& out, std::uint8_t byte)
 }
 
 } // namespace
-
-std::uint8_t byteSum(const Bytes& bytes)
-{
-    return static_cast<std::uint8_t>(std::accumulate(bytes.begin(), bytes.end(), 0u));
-}
 
 std::uint16_t crcOf(const Bytes& bytes)
 {
@@ -108,17 +102,9 @@ Bytes PtyClient::receiveAll(std::chrono::milliseconds wait)
     return receive(SIZE_MAX, wait);
 }
 
-Bytes PtyClient::frame(std::uint8_t command, const Bytes& payload)
-{
-    Bytes out{command, static_cast<std::uint8_t>(payload.size())};
-    out.insert(out.end(), payload.begin(), payload.end());
-    out.push_back(static_cast<std::uint8_t>(0u - byteSum(out)));
-    return out;
-}
-
 Bytes PtyClient::request(std::uint8_t command, const Bytes& payload, std::chrono::milliseconds wait)
 {
-    send(frame(command, payload));
+    send(requestFrame(command, payload));
     Bytes reply = receive(3, wait);
     if (reply.size() < 3) {
         return reply.empty() ? Bytes{} : reply;

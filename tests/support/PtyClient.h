@@ -1,5 +1,7 @@
 #pragma once
 
+#include "support/DriveFrames.h"
+
 #include <chrono>
 #include <cstdint>
 #include <optional>
@@ -7,8 +9,6 @@
 #include <vector>
 
 namespace zelvano::test {
-
-using Bytes = std::vector<std::uint8_t>;
 
 // The tool's end of a pseudo-terminal (its slave, by path), opened raw with plain POSIX calls; the
 // drive's end is sim::PseudoTerminal.
@@ -30,8 +30,6 @@ public:
     // What arrives within the wait.
     [[nodiscard]] Bytes receiveAll(std::chrono::milliseconds wait = kSilenceWait);
 
-    // A request frame of the drive's application with its checksum.
-    [[nodiscard]] static Bytes frame(std::uint8_t command, const Bytes& payload);
     // Sends a request frame and reads the whole reply frame; empty if none comes.
     [[nodiscard]] Bytes request(std::uint8_t command, const Bytes& payload = {},
                                 std::chrono::milliseconds wait = kReplyWait);
@@ -49,8 +47,6 @@ private:
     int m_fd = -1;
 };
 
-// Sum of the bytes, mod 256.
-[[nodiscard]] std::uint8_t byteSum(const Bytes& bytes);
 // CRC-16/XMODEM of the bytes.
 [[nodiscard]] std::uint16_t crcOf(const Bytes& bytes);
 

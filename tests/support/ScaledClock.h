@@ -7,6 +7,10 @@
 
 namespace zelvano::test {
 
+// How much faster than real time the tests against a simulated drive run their clock: the drive's
+// 3 s time-out takes 0.3 s, the bootloader's 5 s half a second.
+inline constexpr int kTimeScale = 10;
+
 // Real time run faster by a whole factor, so a 3 s time-out against a real peer passes in a tenth
 // of it while replies, which come within microseconds, still arrive long before it.
 class ScaledClock final : public Clock {

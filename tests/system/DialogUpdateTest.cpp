@@ -1,10 +1,10 @@
-#include "UpdateRig.h"
 #include "app/MainDialog.h"
 #include "app/ScriptedPrompts.h"
 #include "app/StatusPanes.h"
 #include "pages/PageSheet.h"
 #include "resources/MainDialogLayout.h"
 #include "sim/DriveSimulator.h"
+#include "system/support/UpdateRig.h"
 
 #include <QLineEdit>
 #include <QProgressBar>
@@ -72,7 +72,7 @@ protected:
     DriveSimulator sim;
     ScriptedPrompts prompts;
     NoDevices noDevices;
-    ScaledClock clock{UpdateRig::kTimeScale};
+    ScaledClock clock{kTimeScale};
     std::unique_ptr<MainDialog> dialog;
 };
 

@@ -1,4 +1,4 @@
-#include "FaultMatrix.h"
+#include "system/support/FaultMatrix.h"
 
 #include "support/ScratchFolder.h"
 

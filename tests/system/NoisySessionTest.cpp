@@ -1,5 +1,5 @@
-#include "NoiseTally.h"
-#include "NoisySessions.h"
+#include "system/support/NoiseTally.h"
+#include "system/support/NoisySessions.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
-#include "NoiseTally.h"
-#include "NoisyUpdates.h"
 #include "support/ScratchFolder.h"
+#include "system/support/NoiseTally.h"
+#include "system/support/NoisyUpdates.h"
 
 #include <gtest/gtest.h>
 

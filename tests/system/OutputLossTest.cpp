@@ -1,6 +1,6 @@
-#include "CliProcess.h"
 #include "sim/DriveSimulator.h"
 #include "support/ScratchFolder.h"
+#include "system/support/CliProcess.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

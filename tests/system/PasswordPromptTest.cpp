@@ -1,5 +1,5 @@
-#include "CliProcess.h"
 #include "support/ScratchFolder.h"
+#include "system/support/CliProcess.h"
 #include "update/FirmwareFile.h"
 
 #include <gmock/gmock.h>

@@ -1,4 +1,4 @@
-#include "FaultFixture.h"
+#include "system/support/FaultFixture.h"
 
 #include <functional>
 #include <tuple>
@@ -46,12 +46,15 @@ const ReplyFault kReplyFaults[] = {
      },
      "falsche Prüfsumme", false},
     {"OverlongReply",
-     [](const Strike& s) { s.drive.injectBeforeReplyTo(s.request, frame(s.reply, 0, kTooMuchPayload)); },
+     [](const Strike& s) { s.drive.injectBeforeReplyTo(s.request, replyFrame(s.reply, 0, kTooMuchPayload)); },
      "Overflow", false},
-    {"StatusError", [](const Strike& s) { s.drive.injectBeforeReplyTo(s.request, frame(s.reply, 1, {})); },
+    {"StatusError",
+     [](const Strike& s) { s.drive.injectBeforeReplyTo(s.request, replyFrame(s.reply, 1, {})); },
      "Fehler bei Übertragung", false},
     {"EchoedCommand",
-     [](const Strike& s) { s.drive.injectBeforeReplyTo(s.request, frame(s.phase.requestCommand, 0, {})); },
+     [](const Strike& s) {
+         s.drive.injectBeforeReplyTo(s.request, replyFrame(s.phase.requestCommand, 0, {}));
+     },
      "Drive Antwortet nicht", true},
 };
 

@@ -1,7 +1,7 @@
-#include "CliProcess.h"
-#include "StopChecks.h"
 #include "sim/DriveSimulator.h"
 #include "support/ScratchFolder.h"
+#include "system/support/CliProcess.h"
+#include "system/support/StopChecks.h"
 
 #include <gtest/gtest.h>
 

@@ -17,8 +17,6 @@ namespace {
 // The product port on the simulator's pseudo-terminal, the exchange on a clock ten times as fast.
 class SimulatorEndToEndTest : public ::testing::Test {
 protected:
-    static constexpr int kClockFactor = 10;
-
     void SetUp() override
     {
         ASSERT_TRUE(sim.start()) << sim.lastError();
@@ -30,7 +28,7 @@ protected:
 
     DriveSimulator sim;
     QtSerialPort port;
-    ScaledClock clock{kClockFactor};
+    ScaledClock clock{kTimeScale};
     RecordingHost host;
     DriveExchange exchange{port, clock, host};
 };

@@ -1,4 +1,4 @@
-#include "UpdateFixture.h"
+#include "system/support/UpdateFixture.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "FaultFixture.h"
+#include "system/support/FaultFixture.h"
 
 #include <cstdio>
 
@@ -30,7 +30,7 @@ TEST_P(WrongReplyCommandTest, EveryWrongFirstByteIsNotTheDriveAndDisconnects)
         char label[32];
         std::snprintf(label, sizeof label, "%s first byte %02X", info.name, first);
         prepare(phase);
-        sim.injectBeforeReplyTo(faultyRequest(phase), frame(first, 0, {}));
+        sim.injectBeforeReplyTo(faultyRequest(phase), replyFrame(first, 0, {}));
         runPhase(phase);
 
         EXPECT_EQ(messages(), QStringList{"message Drive Antwortet nicht"}) << label;

@@ -33,8 +33,6 @@ struct CliRunResult {
 // ten times as fast, so time-outs take a tenth. Files go to a scratch folder of the test.
 class CliTest : public ::testing::Test {
 protected:
-    static constexpr int kTimeScale = 10;
-
     void SetUp() override;
     void TearDown() override;
 

@@ -1,12 +1,12 @@
 #pragma once
 
 #include "TappedPort.h"
-#include "service/DriveLine.h"
-#include "service/FirmwareUpdate.h"
 #include "link/DriveExchange.h"
-#include "link/PortDeviceSource.h"
 #include "link/PortList.h"
 #include "link/qt/QtSerialPort.h"
+#include "service/DriveLine.h"
+#include "service/FirmwareUpdate.h"
+#include "support/NoDevices.h"
 #include "support/RecordingHost.h"
 #include "support/ScaledClock.h"
 #include "support/ScratchFolder.h"
@@ -20,12 +20,6 @@
 
 namespace zelvano::test {
 
-// No adapter is attached: only the simulator's terminal, given like --port, is listed.
-class NoDevices final : public PortDeviceSource {
-public:
-    PortDeviceList listDevices() override { return {}; }
-};
-
 inline constexpr char16_t kTestPassword[] = u"vexlo";
 
 // Firmware for this product whose every EEPROM cell differs from the simulated drive's, so the
@@ -37,8 +31,6 @@ inline constexpr char16_t kTestPassword[] = u"vexlo";
 // clock ten times as fast: the 5 s time-outs of the bootloader take half a second.
 class UpdateRig {
 public:
-    static constexpr int kTimeScale = 10;
-
     UpdateRig(const std::string& devicePath, std::filesystem::path dumpFolder);
 
     // One press of "Firmware-Update": the file, the password and the answer to the last question

@@ -7,7 +7,6 @@
 
 #include <algorithm>
 #include <array>
-#include <numeric>
 
 namespace zelvano::test {
 
@@ -37,16 +36,6 @@ const PhaseInfo& phaseInfo(Phase phase)
 {
     return *std::find_if(kPhases.begin(), kPhases.end(),
                          [phase](const PhaseInfo& p) { return p.phase == phase; });
-}
-
-std::vector<std::uint8_t> frame(std::uint8_t command, std::uint8_t status,
-                                const std::vector<std::uint8_t>& payload)
-{
-    std::vector<std::uint8_t> bytes{command, status, static_cast<std::uint8_t>(payload.size())};
-    bytes.insert(bytes.end(), payload.begin(), payload.end());
-    const auto sum = std::accumulate(bytes.begin(), bytes.end(), 0u);
-    bytes.push_back(static_cast<std::uint8_t>(0x100u - (sum & 0xFFu)));
-    return bytes;
 }
 
 void FaultTest::prepare(Phase phase)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "support/DialogFixture.h"
+#include "support/DriveFrames.h"
 
 #include <cstdint>
 #include <string>
@@ -23,10 +24,6 @@ struct PhaseInfo {
 };
 
 [[nodiscard]] const PhaseInfo& phaseInfo(Phase phase);
-
-// A whole reply frame with its checksum.
-[[nodiscard]] std::vector<std::uint8_t> frame(std::uint8_t command, std::uint8_t status,
-                                              const std::vector<std::uint8_t>& payload);
 
 // The dialog at the start of a phase, the phase run with a fault armed, and the checks that every
 // case shares: the boxes shown, the connection table's state afterwards, and that no request

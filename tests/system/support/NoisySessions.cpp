@@ -1,9 +1,9 @@
 #include "NoisySessions.h"
 
 #include "UpdateRig.h"
-#include "service/ServiceCore.h"
 #include "pages/model/OperatingDataTicker.h"
 #include "pages/model/SettingsModel.h"
+#include "service/ServiceCore.h"
 #include "sim/DriveSimulator.h"
 #include "support/RecordingHost.h"
 #include "tools/cli/CliOperatingData.h"
@@ -59,7 +59,7 @@ public:
         data.setPoller(&session);
     }
 
-    ScaledClock clock{UpdateRig::kTimeScale};
+    ScaledClock clock{kTimeScale};
     QtSerialPort port;
     RecordingHost host;
     NoDevices devices;
