@@ -1,7 +1,7 @@
 #pragma once
 
-#include "link/DriveExchange.h"
 #include "link/SerialPort.h"
+#include "support/CheckedExchange.h"
 #include "support/DriveFrames.h"
 #include "support/FakeClock.h"
 #include "support/FakePort.h"
@@ -42,7 +42,7 @@ protected:
     FakeClock clock;
     FakePort port{&clock};
     RecordingHost host;
-    DriveExchange exchange{port, clock, host};
+    CheckedExchange exchange{port, clock, host};
     std::vector<Bytes> requests;
 
 private:

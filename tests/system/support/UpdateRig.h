@@ -1,11 +1,11 @@
 #pragma once
 
 #include "TappedPort.h"
-#include "link/DriveExchange.h"
-#include "link/PortList.h"
 #include "link/qt/QtSerialPort.h"
 #include "service/DriveLine.h"
 #include "service/FirmwareUpdate.h"
+#include "service/PortList.h"
+#include "support/CheckedExchange.h"
 #include "support/NoDevices.h"
 #include "support/RecordingHost.h"
 #include "support/ScaledClock.h"
@@ -45,9 +45,9 @@ public:
     TappedPort port{productPort};
     RecordingHost host;
     NoDevices devices;
-    DriveExchange exchange{port, clock, host};
+    CheckedExchange exchange{port, clock, host};
     PortList ports;
-    DriveLine line{port, clock, host, exchange, ports};
+    DriveLine line{port, clock, host, exchange.link(), exchange.connection(), ports};
     BootloaderLink bootloader;
     UpdateFolders folders;
 
