@@ -29,7 +29,9 @@ std::string whyFileDoesNotOpen(const std::string& path)
     if (std::filesystem::is_directory(file, error)) {
         return "  " + path + " is a folder, not a firmware file";
     }
-    // The file is opened for reading and writing, as the window does.
+    // Asked only after the update's own read-only open failed, for the system's reason. Opened for
+    // reading and writing because that, unlike a plain read, never waits for a writer on a FIFO
+    // chosen by mistake (Linux opens a FIFO for both at once).
     std::FILE* opened = std::fopen(file.c_str(), "r+b");
     const int reason = errno;
     if (opened != nullptr) {
