@@ -6,7 +6,7 @@
 #include "MultiDriveCommands.h"
 #include "OutputErrors.h"
 #include "link/Cancellation.h"
-#include "link/ProgramVersion.h"
+#include "frontend/ProgramVersion.h"
 #include "tools/common/StopSignals.h"
 
 #include <algorithm>

@@ -6,7 +6,7 @@
 #include "app/ScriptedPrompts.h"
 #include "app/Translations.h"
 #include "link/DriveCommands.h"
-#include "link/ProgramVersion.h"
+#include "frontend/ProgramVersion.h"
 #include "pages/PageSheet.h"
 #include "sim/DriveSimulator.h"
 #include "tools/offscreen/OffscreenPlatform.h"

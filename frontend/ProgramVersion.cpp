@@ -1,4 +1,4 @@
-#include "link/ProgramVersion.h"
+#include "frontend/ProgramVersion.h"
 
 #include "ProgramVersionSettings.h"
 

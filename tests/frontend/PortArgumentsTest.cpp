@@ -1,4 +1,4 @@
-#include "link/PortArguments.h"
+#include "frontend/PortArguments.h"
 
 #include <gtest/gtest.h>
 
