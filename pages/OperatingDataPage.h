@@ -36,7 +36,7 @@ public:
     // The main dialog, which runs the exchanges the page's timer asks for.
     void setPoller(OperatingDataPoller* poller) { m_poller = poller; }
 
-    [[nodiscard]] const resources::DialogTable& dialogTable() const override;
+    [[nodiscard]] const layouts::DialogTable& dialogTable() const override;
     QWidget* createWindow(QWidget* parent) override;
     [[nodiscard]] bool hasWindow() const override { return !m_window.isNull(); }
     void transferToControls() override;

@@ -1,6 +1,6 @@
 #include "PageSheet.h"
 
-#include "resources/qt/DialogUnits.h"
+#include "layouts/qt/DialogUnits.h"
 
 #include <QString>
 #include <QStyle>
@@ -29,9 +29,9 @@ PageSheet::~PageSheet()
 
 void PageSheet::adopt(std::unique_ptr<SheetPage> page)
 {
-    const resources::DialogTable& table = page->dialogTable();
+    const layouts::DialogTable& table = page->dialogTable();
     auto* tab = new QWidget;
-    tab->setMinimumSize(resources::dialogSizeInPixels(table));
+    tab->setMinimumSize(layouts::dialogSizeInPixels(table));
     m_pages.push_back(std::move(page));
     // The first tab added becomes the current one, which creates its window at once.
     addTab(tab, QString::fromUtf8(table.caption));

@@ -29,7 +29,7 @@ class SettingsPage final : public QObject, public SettingsView, public SheetPage
 public:
     explicit SettingsPage(Beeper& beeper, QObject* parent = nullptr);
 
-    [[nodiscard]] const resources::DialogTable& dialogTable() const override;
+    [[nodiscard]] const layouts::DialogTable& dialogTable() const override;
     QWidget* createWindow(QWidget* parent) override;
     [[nodiscard]] bool hasWindow() const override { return !m_window.isNull(); }
     void transferToControls() override;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "resources/DialogTable.h"
+#include "layouts/DialogTable.h"
 
 class QWidget;
 
@@ -13,7 +13,7 @@ class SheetPage {
 public:
     virtual ~SheetPage() = default;
     // The page's dialog table: its caption names the tab, its size and font give the page's size.
-    [[nodiscard]] virtual const resources::DialogTable& dialogTable() const = 0;
+    [[nodiscard]] virtual const layouts::DialogTable& dialogTable() const = 0;
     // Builds the page's window as a child of parent (the sheet places it at 0,0) and returns it.
     virtual QWidget* createWindow(QWidget* parent) = 0;
     [[nodiscard]] virtual bool hasWindow() const = 0;

@@ -1,7 +1,7 @@
 #include "pages/PageSheet.h"
 #include "RecordingBeeper.h"
+#include "layouts/qt/DialogUnits.h"
 #include "pages/SettingsPage.h"
-#include "resources/qt/DialogUnits.h"
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -13,7 +13,7 @@
 namespace zelvano {
 namespace {
 
-const resources::DialogTable kDataSpec{131, "Bertriebsdaten", 409, 263, "MS Sans Serif", 8, {}};
+const layouts::DialogTable kDataSpec{131, "Bertriebsdaten", 409, 263, "MS Sans Serif", 8, {}};
 
 struct PageLog {
     int windowsCreated = 0;
@@ -23,10 +23,10 @@ struct PageLog {
 
 class FakePage final : public SheetPage {
 public:
-    FakePage(const resources::DialogTable& table, PageLog& log) : m_table(table), m_log(log) {}
+    FakePage(const layouts::DialogTable& table, PageLog& log) : m_table(table), m_log(log) {}
     ~FakePage() override { m_log.windowAliveAtDestruction = !m_window.isNull(); }
 
-    const resources::DialogTable& dialogTable() const override { return m_table; }
+    const layouts::DialogTable& dialogTable() const override { return m_table; }
     QWidget* createWindow(QWidget* parent) override
     {
         ++m_log.windowsCreated;
@@ -37,7 +37,7 @@ public:
     void transferToControls() override { ++m_log.transfers; }
 
 private:
-    const resources::DialogTable& m_table;
+    const layouts::DialogTable& m_table;
     PageLog& m_log;
     QPointer<QWidget> m_window;
 };
@@ -101,8 +101,8 @@ TEST_F(PageSheetTest, ReactivatedSettingsPageShowsItsMembersAgain)
 
 TEST_F(PageSheetTest, IsLargeEnoughForTheLargerPageAndTheTabBar)
 {
-    const QSize settings = resources::dialogSizeInPixels(m_settings->dialogTable());
-    const QSize data = resources::dialogSizeInPixels(kDataSpec);
+    const QSize settings = layouts::dialogSizeInPixels(m_settings->dialogTable());
+    const QSize data = layouts::dialogSizeInPixels(kDataSpec);
     EXPECT_GE(m_sheet->width(), std::max(settings.width(), data.width()));
     EXPECT_GE(m_sheet->height(),
               std::max(settings.height(), data.height()) + m_sheet->tabBar()->sizeHint().height());

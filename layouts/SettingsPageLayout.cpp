@@ -2,7 +2,7 @@
 
 #include <array>
 
-namespace zelvano::resources {
+namespace zelvano::layouts {
 namespace {
 
 using K = ControlKind;
@@ -46,4 +46,4 @@ constexpr std::array kControls = {
 
 const DialogTable kSettingsPageLayout{129, "Einstellungen", 400, 249, "MS Sans Serif", 8, kControls};
 
-} // namespace zelvano::resources
+} // namespace zelvano::layouts

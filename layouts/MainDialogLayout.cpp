@@ -2,7 +2,7 @@
 
 #include <array>
 
-namespace zelvano::resources {
+namespace zelvano::layouts {
 namespace {
 
 using K = ControlKind;
@@ -38,4 +38,4 @@ constexpr std::array kControls = {
 
 const DialogTable kMainDialogLayout{102, "Zelvano", 540, 383, "MS Sans Serif", 8, kControls};
 
-} // namespace zelvano::resources
+} // namespace zelvano::layouts

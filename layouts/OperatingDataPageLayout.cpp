@@ -2,7 +2,7 @@
 
 #include <array>
 
-namespace zelvano::resources {
+namespace zelvano::layouts {
 namespace {
 
 using K = ControlKind;
@@ -56,4 +56,4 @@ constexpr std::array kControls = {
 
 const DialogTable kOperatingDataPageLayout{131, "Bertriebsdaten", 409, 263, "MS Sans Serif", 8, kControls};
 
-} // namespace zelvano::resources
+} // namespace zelvano::layouts

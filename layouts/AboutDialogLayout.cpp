@@ -2,7 +2,7 @@
 
 #include <array>
 
-namespace zelvano::resources {
+namespace zelvano::layouts {
 namespace {
 
 using K = ControlKind;
@@ -21,4 +21,4 @@ constexpr std::array kControls = {
 
 const DialogTable kAboutDialogLayout{100, "Info über Zelvano", 235, 55, "MS Sans Serif", 8, kControls};
 
-} // namespace zelvano::resources
+} // namespace zelvano::layouts

@@ -1,4 +1,4 @@
-#include "resources/qt/DialogUnits.h"
+#include "layouts/qt/DialogUnits.h"
 
 #include <QFontMetrics>
 
@@ -6,7 +6,7 @@
 
 #include <cmath>
 
-namespace zelvano::resources {
+namespace zelvano::layouts {
 namespace {
 
 struct MulDivCase {
@@ -63,4 +63,4 @@ TEST(DialogUnits, BaseUnitsComeFromTheAverageLetterWidthAndTheFontHeight)
 }
 
 } // namespace
-} // namespace zelvano::resources
+} // namespace zelvano::layouts

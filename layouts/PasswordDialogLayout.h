@@ -2,7 +2,7 @@
 
 #include "DialogTable.h"
 
-namespace zelvano::resources {
+namespace zelvano::layouts {
 
 // The password dialog of the firmware update.
 namespace password_dialog {
@@ -13,4 +13,4 @@ inline constexpr int kCancel = 2;
 
 extern const DialogTable kPasswordDialogLayout;
 
-} // namespace zelvano::resources
+} // namespace zelvano::layouts

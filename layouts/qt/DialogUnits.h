@@ -1,12 +1,12 @@
 #pragma once
 
-#include "resources/DialogTable.h"
+#include "layouts/DialogTable.h"
 
 #include <QFont>
 #include <QRect>
 #include <QSize>
 
-namespace zelvano::resources {
+namespace zelvano::layouts {
 
 // Dialog units as the dialog framework converts them: one horizontal unit is a quarter of the
 // font's average character width, one vertical unit an eighth of its height.
@@ -29,4 +29,4 @@ struct DialogBaseUnits {
 // The dialog's client size in pixels.
 [[nodiscard]] QSize dialogSizeInPixels(const DialogTable& table);
 
-} // namespace zelvano::resources
+} // namespace zelvano::layouts

@@ -2,7 +2,7 @@
 
 #include "DialogTable.h"
 
-namespace zelvano::resources {
+namespace zelvano::layouts {
 
 // The main dialog "Zelvano" and the ids its code refers to.
 namespace main_dialog {
@@ -34,4 +34,4 @@ inline constexpr const char* kMenuAboutText = "?";
 // The About item of the window's system menu.
 inline constexpr const char* kAboutMenuString = "Inf&o über Zelvano...";
 
-} // namespace zelvano::resources
+} // namespace zelvano::layouts

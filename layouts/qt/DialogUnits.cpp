@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-namespace zelvano::resources {
+namespace zelvano::layouts {
 namespace {
 
 constexpr int kHorizontalUnitsPerBase = 4;
@@ -67,4 +67,4 @@ QSize dialogSizeInPixels(const DialogTable& table)
     return QSize(dialogXToPixels(units, table.width), dialogYToPixels(units, table.height));
 }
 
-} // namespace zelvano::resources
+} // namespace zelvano::layouts

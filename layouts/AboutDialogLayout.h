@@ -2,7 +2,7 @@
 
 #include "DialogTable.h"
 
-namespace zelvano::resources {
+namespace zelvano::layouts {
 
 // The About box "Info über Zelvano"; the version field receives the version line at run time.
 namespace about_dialog {
@@ -13,4 +13,4 @@ inline constexpr int kOk = 1;
 
 extern const DialogTable kAboutDialogLayout;
 
-} // namespace zelvano::resources
+} // namespace zelvano::layouts

@@ -4,7 +4,7 @@
 
 #include <array>
 
-namespace zelvano::resources {
+namespace zelvano::layouts {
 
 // The operating-data page: the drive's live values and the motor-current chart.
 namespace operating_data_page {
@@ -36,4 +36,4 @@ inline constexpr std::array kTimeAxisLabels = {TimeAxisLabel{kTimeLabel0, 0}, Ti
 
 extern const DialogTable kOperatingDataPageLayout;
 
-} // namespace zelvano::resources
+} // namespace zelvano::layouts

@@ -2,7 +2,7 @@
 
 #include "DialogTable.h"
 
-namespace zelvano::resources {
+namespace zelvano::layouts {
 
 // The settings page "Einstellungen" and the ids its code refers to.
 namespace settings_page {
@@ -17,4 +17,4 @@ inline constexpr int kFirstHiddenSignal = 1023;
 
 extern const DialogTable kSettingsPageLayout;
 
-} // namespace zelvano::resources
+} // namespace zelvano::layouts

@@ -14,7 +14,7 @@
 #include <array>
 #include <utility>
 
-namespace zelvano::resources {
+namespace zelvano::layouts {
 namespace {
 
 using MakeWidget = QWidget* (*)(const QString& text, std::uint32_t flags, QWidget* parent);
@@ -133,4 +133,4 @@ BuiltDialog buildDialog(const DialogTable& table, QWidget* parent, const Control
     return built;
 }
 
-} // namespace zelvano::resources
+} // namespace zelvano::layouts

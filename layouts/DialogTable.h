@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <span>
 
-namespace zelvano::resources {
+namespace zelvano::layouts {
 
 // Dialog layouts as data: every control with its id, kind, text, geometry in dialog units and its
 // initial state, so widgets are built from the table and every control can be found by its id.
@@ -50,4 +50,4 @@ struct DialogTable {
     std::span<const ControlEntry> controls;
 };
 
-} // namespace zelvano::resources
+} // namespace zelvano::layouts

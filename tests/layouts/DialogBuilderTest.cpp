@@ -1,4 +1,4 @@
-#include "resources/qt/DialogBuilder.h"
+#include "layouts/qt/DialogBuilder.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -13,7 +13,7 @@
 
 #include <array>
 
-namespace zelvano::resources {
+namespace zelvano::layouts {
 namespace {
 
 using K = ControlKind;
@@ -136,4 +136,4 @@ TEST(DialogBuilderFactory, CallersSupplyTheirOwnWidgetsWhichGetTheTableGeometryA
 }
 
 } // namespace
-} // namespace zelvano::resources
+} // namespace zelvano::layouts

@@ -1,14 +1,14 @@
 #pragma once
 
-#include "resources/DialogTable.h"
-#include "resources/qt/DialogUnits.h"
+#include "layouts/DialogTable.h"
+#include "layouts/qt/DialogUnits.h"
 
 #include <functional>
 #include <map>
 
 class QWidget;
 
-namespace zelvano::resources {
+namespace zelvano::layouts {
 
 // Makes the widget for one control, or returns nullptr to leave it to the builder. Lets a caller
 // supply its own widget classes (such as a numeric edit) without this library knowing them.
@@ -32,4 +32,4 @@ struct BuiltDialog {
 [[nodiscard]] BuiltDialog buildDialog(const DialogTable& table, QWidget* parent,
                                       const ControlFactory& factory = {});
 
-} // namespace zelvano::resources
+} // namespace zelvano::layouts
