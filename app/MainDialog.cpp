@@ -5,7 +5,7 @@
 #include "layouts/MainDialogLayout.h"
 #include "layouts/qt/DialogBuilder.h"
 #include "link/DriveCommands.h"
-#include "pages/PageSheet.h"
+#include "pages/MainSheet.h"
 #include "service/ServiceTexts.h"
 
 #include <QCloseEvent>
@@ -91,7 +91,7 @@ void MainDialog::buildWindow()
     m_portList = qobject_cast<QComboBox*>(control(kPortList));
     addAboutToSystemMenu();
 
-    m_sheet = new PageSheet(client);
+    m_sheet = new MainSheet(client);
     m_settingsPage = &m_sheet->addPage(std::make_unique<SettingsPage>(m_beeper));
     m_dataPage = &m_sheet->addPage(std::make_unique<OperatingDataPage>());
     m_sheet->move(control(kSheetPlaceholder)->pos() - QPoint(kSheetOffset, kSheetOffset));

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "pages/SheetPage.h"
+#include "pages/PropertyPage.h"
 #include "pages/model/CurrentTrace.h"
 #include "pages/model/OperatingDataTicker.h"
 #include "pages/model/OperatingDataView.h"
@@ -24,7 +24,7 @@ class CurrentPlot;
 // The operating-data page: the drive's live values and the motor-current chart. Its window is
 // created when its tab is first shown; from then on its timer polls the main dialog through the
 // poller while a port is attached. Values live in members that every setter copies to the controls.
-class OperatingDataPage final : public SheetPage, public OperatingDataView {
+class OperatingDataPage final : public PropertyPage, public OperatingDataView {
 public:
     static constexpr int kPollPeriodMs = 50;
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "pages/SheetPage.h"
+#include "pages/PropertyPage.h"
 #include "pages/model/SettingsModel.h"
 #include "pages/model/SettingsView.h"
 
@@ -24,7 +24,7 @@ class NumericEdit;
 // Tab 1 of the main sheet: the drive's settings. Its values live in the model's members, which go
 // to the controls at the end of every setter and come back from them at the start of every getter;
 // setters do nothing while the page has no window.
-class SettingsPage final : public QObject, public SettingsView, public SheetPage {
+class SettingsPage final : public QObject, public SettingsView, public PropertyPage {
     Q_OBJECT
 public:
     explicit SettingsPage(Beeper& beeper, QObject* parent = nullptr);

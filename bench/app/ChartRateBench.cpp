@@ -4,7 +4,7 @@
 #include "app/MainDialog.h"
 #include "app/ScriptedPrompts.h"
 #include "layouts/MainDialogLayout.h"
-#include "pages/PageSheet.h"
+#include "pages/MainSheet.h"
 #include "sim/DriveSimulator.h"
 
 #include <QApplication>

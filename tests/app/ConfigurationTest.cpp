@@ -1,8 +1,8 @@
 #include "support/DialogFixture.h"
 
 #include "layouts/MainDialogLayout.h"
+#include "pages/MainSheet.h"
 #include "pages/NumericEdit.h"
-#include "pages/PageSheet.h"
 
 #include <QLineEdit>
 

@@ -1,6 +1,6 @@
 #include "support/DialogFixture.h"
 
-#include "pages/PageSheet.h"
+#include "pages/MainSheet.h"
 
 #include "layouts/MainDialogLayout.h"
 #include <QLineEdit>

@@ -1,7 +1,7 @@
 #include "support/DialogFixture.h"
 
 #include "layouts/MainDialogLayout.h"
-#include "pages/PageSheet.h"
+#include "pages/MainSheet.h"
 
 #include <QAccessible>
 #include <QAccessibleActionInterface>

@@ -3,7 +3,7 @@
 #include "app/ScriptedPrompts.h"
 #include "app/StatusPanes.h"
 #include "layouts/MainDialogLayout.h"
-#include "pages/PageSheet.h"
+#include "pages/MainSheet.h"
 #include "sim/DriveSimulator.h"
 
 #include <QLineEdit>

@@ -1,7 +1,7 @@
 #include "FaultFixture.h"
 
 #include "layouts/MainDialogLayout.h"
-#include "pages/PageSheet.h"
+#include "pages/MainSheet.h"
 
 #include <QElapsedTimer>
 

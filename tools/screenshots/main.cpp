@@ -7,7 +7,7 @@
 #include "app/Translations.h"
 #include "frontend/ProgramVersion.h"
 #include "link/DriveCommands.h"
-#include "pages/PageSheet.h"
+#include "pages/MainSheet.h"
 #include "sim/DriveSimulator.h"
 #include "tools/offscreen/OffscreenPlatform.h"
 

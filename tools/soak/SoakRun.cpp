@@ -2,7 +2,7 @@
 
 #include "ResidentMemory.h"
 #include "layouts/MainDialogLayout.h"
-#include "pages/PageSheet.h"
+#include "pages/MainSheet.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

@@ -1,4 +1,4 @@
-#include "pages/PageSheet.h"
+#include "pages/MainSheet.h"
 #include "RecordingBeeper.h"
 #include "layouts/qt/DialogUnits.h"
 #include "pages/SettingsPage.h"
@@ -21,7 +21,7 @@ struct PageLog {
     bool windowAliveAtDestruction = false;
 };
 
-class FakePage final : public SheetPage {
+class FakePage final : public PropertyPage {
 public:
     FakePage(const layouts::DialogTable& table, PageLog& log) : m_table(table), m_log(log) {}
     ~FakePage() override { m_log.windowAliveAtDestruction = !m_window.isNull(); }
@@ -42,9 +42,9 @@ private:
     QPointer<QWidget> m_window;
 };
 
-class PageSheetTest : public ::testing::Test {
+class MainSheetTest : public ::testing::Test {
 protected:
-    PageSheetTest()
+    MainSheetTest()
     {
         m_settings = &m_sheet->addPage(std::make_unique<SettingsPage>(m_beeper));
         m_data = &m_sheet->addPage(std::make_unique<FakePage>(kDataSpec, m_dataLog));
@@ -52,12 +52,12 @@ protected:
 
     test::RecordingBeeper m_beeper;
     PageLog m_dataLog;
-    std::unique_ptr<PageSheet> m_sheet = std::make_unique<PageSheet>();
+    std::unique_ptr<MainSheet> m_sheet = std::make_unique<MainSheet>();
     SettingsPage* m_settings = nullptr;
     FakePage* m_data = nullptr;
 };
 
-TEST_F(PageSheetTest, HasTheTwoTabsInOrderWithTheFirstSelectedAndCreated)
+TEST_F(MainSheetTest, HasTheTwoTabsInOrderWithTheFirstSelectedAndCreated)
 {
     ASSERT_EQ(m_sheet->count(), 2);
     EXPECT_EQ(m_sheet->tabText(0), "Einstellungen");
@@ -70,7 +70,7 @@ TEST_F(PageSheetTest, HasTheTwoTabsInOrderWithTheFirstSelectedAndCreated)
     EXPECT_TRUE(m_sheet->findChild<QComboBox*>("c1013")->isEnabled());
 }
 
-TEST_F(PageSheetTest, CreatesTheSecondWindowOnFirstSelectionAndTransfersOnLaterOnes)
+TEST_F(MainSheetTest, CreatesTheSecondWindowOnFirstSelectionAndTransfersOnLaterOnes)
 {
     m_sheet->show();
     m_sheet->setCurrentIndex(1);
@@ -86,7 +86,7 @@ TEST_F(PageSheetTest, CreatesTheSecondWindowOnFirstSelectionAndTransfersOnLaterO
     EXPECT_EQ(m_dataLog.transfers, 2);
 }
 
-TEST_F(PageSheetTest, ReactivatedSettingsPageShowsItsMembersAgain)
+TEST_F(MainSheetTest, ReactivatedSettingsPageShowsItsMembersAgain)
 {
     m_settings->setTiltWidth(36);
     auto* tilt = m_sheet->findChild<QLineEdit*>("c1017");
@@ -99,7 +99,7 @@ TEST_F(PageSheetTest, ReactivatedSettingsPageShowsItsMembersAgain)
     EXPECT_EQ(tilt->text(), "52");
 }
 
-TEST_F(PageSheetTest, IsLargeEnoughForTheLargerPageAndTheTabBar)
+TEST_F(MainSheetTest, IsLargeEnoughForTheLargerPageAndTheTabBar)
 {
     const QSize settings = layouts::dialogSizeInPixels(m_settings->dialogTable());
     const QSize data = layouts::dialogSizeInPixels(kDataSpec);
@@ -109,7 +109,7 @@ TEST_F(PageSheetTest, IsLargeEnoughForTheLargerPageAndTheTabBar)
     EXPECT_GE(m_sheet->widget(0)->minimumSize().width(), settings.width());
 }
 
-TEST_F(PageSheetTest, PageWindowsGoBeforeTheirPages)
+TEST_F(MainSheetTest, PageWindowsGoBeforeTheirPages)
 {
     m_sheet->setCurrentIndex(1);
     m_sheet.reset();

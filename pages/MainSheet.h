@@ -1,6 +1,6 @@
 #pragma once
 
-#include "pages/SheetPage.h"
+#include "pages/PropertyPage.h"
 
 #include <QTabWidget>
 
@@ -13,13 +13,13 @@ namespace zelvano {
 // are added. A page's window is created when its tab is shown for the first time (the first page's
 // at once, as it is selected); on every later activation the page transfers its members to its
 // controls. The sheet owns its pages; their windows go before they do.
-class PageSheet final : public QTabWidget {
+class MainSheet final : public QTabWidget {
     Q_OBJECT
 public:
-    explicit PageSheet(QWidget* parent = nullptr);
-    ~PageSheet() override;
-    PageSheet(const PageSheet&) = delete;
-    PageSheet& operator=(const PageSheet&) = delete;
+    explicit MainSheet(QWidget* parent = nullptr);
+    ~MainSheet() override;
+    MainSheet(const MainSheet&) = delete;
+    MainSheet& operator=(const MainSheet&) = delete;
 
     template <class Page> Page& addPage(std::unique_ptr<Page> page)
     {
@@ -29,11 +29,11 @@ public:
     }
 
 private:
-    void adopt(std::unique_ptr<SheetPage> page);
+    void adopt(std::unique_ptr<PropertyPage> page);
     void activatePage(int index);
     void fitPages();
 
-    std::vector<std::unique_ptr<SheetPage>> m_pages; // by tab index
+    std::vector<std::unique_ptr<PropertyPage>> m_pages; // by tab index
 };
 
 } // namespace zelvano

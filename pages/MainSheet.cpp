@@ -1,4 +1,4 @@
-#include "PageSheet.h"
+#include "MainSheet.h"
 
 #include "layouts/qt/DialogUnits.h"
 
@@ -11,13 +11,13 @@
 
 namespace zelvano {
 
-PageSheet::PageSheet(QWidget* parent) : QTabWidget(parent)
+MainSheet::MainSheet(QWidget* parent) : QTabWidget(parent)
 {
-    setObjectName(QStringLiteral("PageSheet"));
-    connect(this, &QTabWidget::currentChanged, this, &PageSheet::activatePage);
+    setObjectName(QStringLiteral("MainSheet"));
+    connect(this, &QTabWidget::currentChanged, this, &MainSheet::activatePage);
 }
 
-PageSheet::~PageSheet()
+MainSheet::~MainSheet()
 {
     // The page windows talk to their pages until they are gone.
     while (count() > 0) {
@@ -27,7 +27,7 @@ PageSheet::~PageSheet()
     }
 }
 
-void PageSheet::adopt(std::unique_ptr<SheetPage> page)
+void MainSheet::adopt(std::unique_ptr<PropertyPage> page)
 {
     const layouts::DialogTable& table = page->dialogTable();
     auto* tab = new QWidget;
@@ -38,7 +38,7 @@ void PageSheet::adopt(std::unique_ptr<SheetPage> page)
     fitPages();
 }
 
-void PageSheet::fitPages()
+void MainSheet::fitPages()
 {
     // Pages not shown yet count as well, so the size is worked out from the pages' own sizes.
     QSize pages;
@@ -52,12 +52,12 @@ void PageSheet::fitPages()
     resize(style()->sizeFromContents(QStyle::CT_TabWidget, &option, contents, this));
 }
 
-void PageSheet::activatePage(int index)
+void MainSheet::activatePage(int index)
 {
     if (index < 0 || static_cast<std::size_t>(index) >= m_pages.size()) {
         return;
     }
-    SheetPage& page = *m_pages[static_cast<std::size_t>(index)];
+    PropertyPage& page = *m_pages[static_cast<std::size_t>(index)];
     if (page.hasWindow()) {
         page.transferToControls();
         return;
