@@ -5,10 +5,11 @@
 #include "link/Clock.h"
 #include "link/DriveCommands.h"
 #include "link/DriveExchange.h"
+#include "link/OperatingDataBlock.h"
 #include "link/PortList.h"
 #include "link/SerialPort.h"
 #include "link/ServiceHost.h"
-#include "pages/model/OperatingDataBlock.h"
+#include "pages/model/OperatingDataHandOver.h"
 #include "pages/model/SettingsView.h"
 
 namespace zelvano {

@@ -1,4 +1,4 @@
-#include "OperatingDataBlock.h"
+#include "link/OperatingDataBlock.h"
 
 namespace zelvano {
 namespace {
@@ -32,18 +32,6 @@ OperatingDataBlock decodeOperatingData(const ReplyFrame& reply)
     block.currentLimitMilliamps =
         static_cast<std::uint16_t>(payload(LimitLowByte) | (payload(LimitHighByte) << 8));
     return block;
-}
-
-bool handOperatingDataToPage(const OperatingDataBlock& block, OperatingDataView& page)
-{
-    page.setPosition(block.position);
-    page.setEndPositionClosed(block.endPositionClosed);
-    page.setEndPositionOpen(block.endPositionOpen);
-    page.addMotorCurrentSample(block.motorCurrentMilliamps);
-    page.setState(block.state);
-    page.setVentilating(block.ventilation);
-    page.setCurrentLimit(block.currentLimitMilliamps);
-    return block.ventilation != 0;
 }
 
 } // namespace zelvano

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "OperatingDataView.h"
 #include "link/ReplyFrame.h"
 
 #include <cstddef>
@@ -23,10 +22,5 @@ inline constexpr std::size_t kOperatingDataPayloadBytes = 9;
 
 // Decodes the block from its reply; bytes a short reply leaves out count as 0.
 [[nodiscard]] OperatingDataBlock decodeOperatingData(const ReplyFrame& reply);
-
-// Hands a block to the page in the order the page relies on (the samples before the state, so a
-// state-35 slow poll runs after the current has been taken). Returns whether a ventilation runs,
-// for the status-bar indicator.
-[[nodiscard]] bool handOperatingDataToPage(const OperatingDataBlock& block, OperatingDataView& page);
 
 } // namespace zelvano
