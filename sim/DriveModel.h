@@ -20,12 +20,12 @@ namespace zelvano::sim {
 // The simulated drive without threads or devices: bytes from the tool go in, bytes for the tool come
 // out, both stamped with the time they pass. Numbers and logs the requests and applies the faults
 // aimed at request numbers and at the line.
-class DriveCore {
+class DriveModel {
 public:
     // Older entries of the request log are dropped beyond this, so a long run stays bounded.
     static constexpr std::size_t kMaxLoggedRequests = 100000;
 
-    DriveCore(const DriveSimulatorOptions& options, SimTime now);
+    DriveModel(const DriveSimulatorOptions& options, SimTime now);
 
     void receive(std::span<const std::uint8_t> bytes, SimTime now);
     // Handles what has arrived by now and appends to toTool what reaches the tool by now.

@@ -1,4 +1,4 @@
-#include "sim/DriveCore.h"
+#include "sim/DriveModel.h"
 
 #include <cstdio>
 
@@ -13,7 +13,7 @@ const char* modeName(DriveMode mode)
 
 } // namespace
 
-DriveCore::DriveCore(const DriveSimulatorOptions& options, SimTime now)
+DriveModel::DriveModel(const DriveSimulatorOptions& options, SimTime now)
     : drive(options, now), memory(options.applicationWords, options.blankEeprom), m_verbose(options.verbose),
       m_timings(options.bootTimings), m_wire(options.wire), m_applicationParser(options.frameSync),
       m_application(drive, faults), m_bootloader(memory, faults, m_timings),
@@ -21,13 +21,13 @@ DriveCore::DriveCore(const DriveSimulatorOptions& options, SimTime now)
 {
 }
 
-void DriveCore::receive(std::span<const std::uint8_t> bytes, SimTime now)
+void DriveModel::receive(std::span<const std::uint8_t> bytes, SimTime now)
 {
     m_counts.fromTool += bytes.size();
     m_wire.receive(bytes, now);
 }
 
-void DriveCore::advance(SimTime now, std::vector<std::uint8_t>& toTool)
+void DriveModel::advance(SimTime now, std::vector<std::uint8_t>& toTool)
 {
     while (!m_lineCut && now >= m_busyUntil) {
         const auto byte = m_wire.takeArrived(now);
@@ -48,7 +48,7 @@ void DriveCore::advance(SimTime now, std::vector<std::uint8_t>& toTool)
     m_counts.toTool += toTool.size() - before;
 }
 
-std::optional<SimTime> DriveCore::nextChange() const
+std::optional<SimTime> DriveModel::nextChange() const
 {
     std::optional<SimTime> next = m_wire.nextChange();
     if (next && *next < m_busyUntil) {
@@ -57,7 +57,7 @@ std::optional<SimTime> DriveCore::nextChange() const
     return next;
 }
 
-WireCounts DriveCore::wireCounts() const
+WireCounts DriveModel::wireCounts() const
 {
     WireCounts counts = m_counts;
     counts.flippedBits = m_wire.flippedBits();
@@ -65,7 +65,7 @@ WireCounts DriveCore::wireCounts() const
     return counts;
 }
 
-void DriveCore::reconnect()
+void DriveModel::reconnect()
 {
     m_wire.clear();
     m_applicationParser.reset();
@@ -74,7 +74,7 @@ void DriveCore::reconnect()
     faults.cutAtByteCount.reset();
 }
 
-void DriveCore::switchMode(DriveMode mode, SimTime now)
+void DriveModel::switchMode(DriveMode mode, SimTime now)
 {
     m_mode = mode;
     m_applicationParser.reset();
@@ -84,12 +84,12 @@ void DriveCore::switchMode(DriveMode mode, SimTime now)
     }
 }
 
-std::uint64_t DriveCore::requestCount(DriveMode mode) const
+std::uint64_t DriveModel::requestCount(DriveMode mode) const
 {
     return mode == DriveMode::Application ? m_applicationRequests : m_bootloaderRequests;
 }
 
-void DriveCore::cutLineAfter(std::optional<std::uint64_t> bytes)
+void DriveModel::cutLineAfter(std::optional<std::uint64_t> bytes)
 {
     faults.cutAtByteCount = bytes ? std::optional<std::uint64_t>(m_counts.toTool + *bytes) : std::nullopt;
     if (bytes && *bytes == 0) {
@@ -97,18 +97,18 @@ void DriveCore::cutLineAfter(std::optional<std::uint64_t> bytes)
     }
 }
 
-RequestFaults& DriveCore::requestFaults(DriveMode mode)
+RequestFaults& DriveModel::requestFaults(DriveMode mode)
 {
     return mode == DriveMode::Application ? faults.application : faults.bootloader;
 }
 
-bool DriveCore::silenced(DriveMode mode) const
+bool DriveModel::silenced(DriveMode mode) const
 {
     const RequestFaults& aimed = mode == DriveMode::Application ? faults.application : faults.bootloader;
     return aimed.silenceFrom && requestCount(mode) >= *aimed.silenceFrom;
 }
 
-void DriveCore::handleByte(std::uint8_t byte, SimTime now)
+void DriveModel::handleByte(std::uint8_t byte, SimTime now)
 {
     if (m_mode == DriveMode::Application) {
         if (const auto request = m_applicationParser.feed(byte, now)) {
@@ -124,7 +124,7 @@ void DriveCore::handleByte(std::uint8_t byte, SimTime now)
     }
 }
 
-void DriveCore::handleRequest(const SimulatedRequest& request, SimTime now)
+void DriveModel::handleRequest(const SimulatedRequest& request, SimTime now)
 {
     const DriveMode mode = m_mode;
     const std::uint64_t number =
@@ -155,12 +155,12 @@ void DriveCore::handleRequest(const SimulatedRequest& request, SimTime now)
     }
 }
 
-void DriveCore::send(std::span<const std::uint8_t> bytes, SimTime notBefore)
+void DriveModel::send(std::span<const std::uint8_t> bytes, SimTime notBefore)
 {
     m_wire.send(bytes, notBefore);
 }
 
-void DriveCore::log(const SimulatedRequest& request, std::uint64_t number)
+void DriveModel::log(const SimulatedRequest& request, std::uint64_t number)
 {
     if (m_verbose) {
         std::fprintf(stderr, "%s request %llu: command %02X, %zu payload bytes%s:", modeName(request.mode),
