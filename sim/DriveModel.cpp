@@ -89,12 +89,21 @@ std::uint64_t DriveModel::requestCount(DriveMode mode) const
     return mode == DriveMode::Application ? m_applicationRequests : m_bootloaderRequests;
 }
 
-void DriveModel::cutLineAfter(std::optional<std::uint64_t> bytes)
+bool DriveModel::holdIdentifyFromNow(SimTime now)
 {
+    const std::chrono::milliseconds delay = faults.identifyDelay;
+    faults.identifyAnsweredFrom = delay.count() > 0 ? std::optional(now + delay) : std::nullopt;
+    return false;
+}
+
+bool DriveModel::cutLineAfterSet(SimTime /*now*/)
+{
+    const std::optional<std::uint64_t> bytes = faults.cutAfterBytes;
     faults.cutAtByteCount = bytes ? std::optional<std::uint64_t>(m_counts.toTool + *bytes) : std::nullopt;
     if (bytes && *bytes == 0) {
         m_lineCut = true;
     }
+    return true;
 }
 
 RequestFaults& DriveModel::requestFaults(DriveMode mode)

@@ -44,7 +44,11 @@ public:
     void clearRequests() { m_log.clear(); }
     [[nodiscard]] WireCounts wireCounts() const;
     void setBitErrors(double rate, std::uint64_t seed) { m_wire.setBitErrors(rate, seed); }
-    void cutLineAfter(std::optional<std::uint64_t> bytes);
+    // What setting a switch of ZELVANO_SIM_FAULT_SWITCHES does beyond keeping its value in faults;
+    // each says whether the line must be looked at at once.
+    bool asSet(SimTime /*now*/) { return false; }
+    bool holdIdentifyFromNow(SimTime now);
+    bool cutLineAfterSet(SimTime now);
 
     DriveState drive;
     DriveMemory memory;

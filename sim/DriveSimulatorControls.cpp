@@ -13,6 +13,18 @@ template <typename Change> auto locked(std::mutex& mutex, sim::DriveModel& model
     return change(model);
 }
 
+// Keeps a switch's value and does what else setting it does; true when the serving thread must look
+// at the line at once.
+template <typename T>
+bool setFault(std::mutex& mutex, sim::DriveModel& model, T sim::FaultSettings::*field, T value,
+              bool (sim::DriveModel::*then)(sim::SimTime))
+{
+    return locked(mutex, model, [&](sim::DriveModel& changed) {
+        changed.faults.*field = std::move(value);
+        return (changed.*then)(sim::SimClock::now());
+    });
+}
+
 sim::RequestFaults& aimedAt(sim::DriveModel& model, DriveMode mode)
 {
     return mode == DriveMode::Application ? model.faults.application : model.faults.bootloader;
@@ -109,48 +121,6 @@ WireCounts DriveSimulator::wireCounts() const
     return locked(m_impl->mutex, m_impl->model, [](sim::DriveModel& model) { return model.wireCounts(); });
 }
 
-void DriveSimulator::setSilent(bool on)
-{
-    locked(m_impl->mutex, m_impl->model, [on](sim::DriveModel& model) { model.faults.silent = on; });
-}
-
-void DriveSimulator::setEcho(bool on)
-{
-    locked(m_impl->mutex, m_impl->model, [on](sim::DriveModel& model) { model.faults.echo = on; });
-}
-
-void DriveSimulator::setStatusErrorOnParameter(std::optional<std::uint8_t> number)
-{
-    locked(m_impl->mutex, m_impl->model,
-           [number](sim::DriveModel& model) { model.faults.statusErrorParameter = number; });
-}
-
-void DriveSimulator::setStatusErrorOnEveryRequest(bool on)
-{
-    locked(m_impl->mutex, m_impl->model,
-           [on](sim::DriveModel& model) { model.faults.statusErrorEveryRequest = on; });
-}
-
-void DriveSimulator::setBadChecksumOnParameter(std::optional<std::uint8_t> number)
-{
-    locked(m_impl->mutex, m_impl->model,
-           [number](sim::DriveModel& model) { model.faults.badChecksumParameter = number; });
-}
-
-void DriveSimulator::setOverlongReplyOnParameter(std::optional<std::uint8_t> number)
-{
-    locked(m_impl->mutex, m_impl->model,
-           [number](sim::DriveModel& model) { model.faults.overlongParameter = number; });
-}
-
-void DriveSimulator::setIdentifyDelay(std::chrono::milliseconds delay)
-{
-    locked(m_impl->mutex, m_impl->model, [delay](sim::DriveModel& model) {
-        model.faults.identifyAnsweredFrom =
-            delay.count() > 0 ? std::optional(sim::SimClock::now() + delay) : std::nullopt;
-    });
-}
-
 void DriveSimulator::injectBeforeReplyTo(std::uint64_t k, std::vector<std::uint8_t> bytes)
 {
     locked(m_impl->mutex, m_impl->model, [k, &bytes](sim::DriveModel& model) {
@@ -159,28 +129,17 @@ void DriveSimulator::injectBeforeReplyTo(std::uint64_t k, std::vector<std::uint8
     });
 }
 
-void DriveSimulator::setBootloaderSilent(bool on)
-{
-    locked(m_impl->mutex, m_impl->model,
-           [on](sim::DriveModel& model) { model.faults.bootloaderSilent = on; });
-}
-
-void DriveSimulator::setBootloaderCrcErrors(bool on)
-{
-    locked(m_impl->mutex, m_impl->model,
-           [on](sim::DriveModel& model) { model.faults.bootloaderCrcErrors = on; });
-}
-
-void DriveSimulator::setVerifyMismatch(bool on)
-{
-    locked(m_impl->mutex, m_impl->model, [on](sim::DriveModel& model) { model.faults.verifyMismatch = on; });
-}
-
-void DriveSimulator::cutLineAfterBytes(std::optional<std::uint64_t> bytes)
-{
-    locked(m_impl->mutex, m_impl->model, [bytes](sim::DriveModel& model) { model.cutLineAfter(bytes); });
-    m_impl->wake();
-}
+// The setters of ZELVANO_SIM_FAULT_SWITCHES.
+#define ZELVANO_SIM_FAULT_SETTER(setter, type, field, then, option, argument, help)                          \
+    void DriveSimulator::setter(type value)                                                                  \
+    {                                                                                                        \
+        if (setFault(m_impl->mutex, m_impl->model, &sim::FaultSettings::field, std::move(value),             \
+                     &sim::DriveModel::then)) {                                                              \
+            m_impl->wake();                                                                                  \
+        }                                                                                                    \
+    }
+ZELVANO_SIM_FAULT_SWITCHES(ZELVANO_SIM_FAULT_SETTER)
+#undef ZELVANO_SIM_FAULT_SETTER
 
 void DriveSimulator::silenceFromRequest(DriveMode mode, std::optional<std::uint64_t> k)
 {
