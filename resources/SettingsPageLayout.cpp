@@ -38,7 +38,7 @@ constexpr std::array kControls = {
     ControlEntry{kNoId, K::Label,
                 "Hinweis:  geänderte Einstellungen werden erst nach dem Beschreiben (Konfiguration Schreiben) ",
                 46, 220, 313, 8, NoFlags},
-    ControlEntry{kNoId, K::Label, "des Quarn Vexlo Drive wirksam", 77, 231, 97, 8, NoFlags},
+    ControlEntry{kNoId, K::Label, "des Quarn Vexlo Drive wirksam", 77, 231, 104, 8, NoFlags},
 };
 // clang-format on
 
