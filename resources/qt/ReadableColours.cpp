@@ -36,7 +36,8 @@ double contrastRatio(const QColor& a, const QColor& b)
 QColor readableColour(const QColor& start, const QColor& limit, const QColor& background, double minimum)
 {
     for (int step = 0; step < kBlendSteps; ++step) {
-        const QColor candidate(blend(start.red(), limit.red(), step), blend(start.green(), limit.green(), step),
+        const QColor candidate(blend(start.red(), limit.red(), step),
+                               blend(start.green(), limit.green(), step),
                                blend(start.blue(), limit.blue(), step));
         if (contrastRatio(candidate, background) >= minimum) {
             return candidate;

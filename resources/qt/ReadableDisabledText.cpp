@@ -18,10 +18,10 @@ void applyReadableColour(QWidget& edit)
     // The inherited palette, not the widget's own, so a colour set here never feeds the next one.
     const QPalette inherited =
         edit.parentWidget() != nullptr ? edit.parentWidget()->palette() : QApplication::palette(&edit);
-    const QColor readable = readableColour(inherited.color(QPalette::Disabled, QPalette::Text),
-                                           inherited.color(QPalette::Active, QPalette::Text),
-                                           inherited.color(QPalette::Disabled, QPalette::Base),
-                                           kDisabledTextContrast);
+    const QColor readable =
+        readableColour(inherited.color(QPalette::Disabled, QPalette::Text),
+                       inherited.color(QPalette::Active, QPalette::Text),
+                       inherited.color(QPalette::Disabled, QPalette::Base), kDisabledTextContrast);
     QPalette palette = edit.palette();
     if (palette.color(QPalette::Disabled, QPalette::Text) != readable) {
         palette.setColor(QPalette::Disabled, QPalette::Text, readable);

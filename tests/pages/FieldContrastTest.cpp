@@ -41,10 +41,14 @@ struct NamedField {
 };
 
 const NamedField kLiveFields[] = {
-    {data::kPosition, "Position"},        {data::kState, "Status"},
-    {data::kEndPositionClosed, "Endlage Zu"}, {data::kEndPositionOpen, "Endlage Auf"},
-    {data::kCycleCounter, "Zyklenzähler"}, {data::kLastError, "Letzter Fehler"},
-    {data::kMotorCurrent, "Motorstrom"},  {data::kCurrentLimit, "Strombegrenzung"},
+    {data::kPosition, "Position"},
+    {data::kState, "Status"},
+    {data::kEndPositionClosed, "Endlage Zu"},
+    {data::kEndPositionOpen, "Endlage Auf"},
+    {data::kCycleCounter, "Zyklenzähler"},
+    {data::kLastError, "Letzter Fehler"},
+    {data::kMotorCurrent, "Motorstrom"},
+    {data::kCurrentLimit, "Strombegrenzung"},
 };
 
 // The contrast of a field's text as drawn: its strongest pixel against the field's background.
@@ -92,7 +96,8 @@ TEST_P(LiveFieldContrast, EveryLiveValueReadsWellAndStaysUneditable)
         ASSERT_NE(field, nullptr) << named.name;
         ASSERT_FALSE(field->text().isEmpty()) << named.name;
         EXPECT_TRUE(!field->isEnabled() || field->isReadOnly()) << named.name;
-        EXPECT_GE(renderedContrast(pixels, *field, GetParam().name, named.name), kLeastContrast) << named.name;
+        EXPECT_GE(renderedContrast(pixels, *field, GetParam().name, named.name), kLeastContrast)
+            << named.name;
     }
 }
 
@@ -109,11 +114,13 @@ TEST_P(SoftwareVersionContrast, TheDrivesVersionReadsWellAndStaysUneditable)
     host.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&host));
 
-    auto* field = host.findChild<QLineEdit*>(QStringLiteral("c%1").arg(resources::settings_page::kSoftwareVersion));
+    auto* field =
+        host.findChild<QLineEdit*>(QStringLiteral("c%1").arg(resources::settings_page::kSoftwareVersion));
     ASSERT_NE(field, nullptr);
     ASSERT_EQ(field->text(), "V2.14");
     EXPECT_TRUE(!field->isEnabled() || field->isReadOnly());
-    EXPECT_GE(renderedContrast(RenderedPixels(host), *field, GetParam().name, "Software-Version"), kLeastContrast);
+    EXPECT_GE(renderedContrast(RenderedPixels(host), *field, GetParam().name, "Software-Version"),
+              kLeastContrast);
 }
 
 std::string paletteName(const ::testing::TestParamInfo<NamedPalette>& info)

@@ -18,8 +18,8 @@ TEST(ContrastRatio, KnownPairsFromTheGuidelines)
         {QColor(0x80, 0x80, 0x80), QColor(0x80, 0x80, 0x80), 1.0},
     };
     for (const auto& c : cases) {
-        EXPECT_NEAR(contrastRatio(c.a, c.b), c.ratio, 0.01) << c.a.name().toStdString() << " on "
-                                                            << c.b.name().toStdString();
+        EXPECT_NEAR(contrastRatio(c.a, c.b), c.ratio, 0.01)
+            << c.a.name().toStdString() << " on " << c.b.name().toStdString();
     }
 }
 
