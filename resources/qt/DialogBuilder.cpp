@@ -62,10 +62,12 @@ QWidget* makeFrame(const QString&, std::uint32_t flags, QWidget* parent)
     return frame;
 }
 
+// Every button takes Return and keypad Enter while it has the focus, as a dialog's buttons do on
+// every platform; elsewhere in the dialog those keys press its default button.
 QWidget* makePushButton(const QString& text, bool isDefault, QWidget* parent)
 {
     auto* button = new QPushButton(text, parent);
-    button->setAutoDefault(false);
+    button->setAutoDefault(true);
     button->setDefault(isDefault);
     return button;
 }
