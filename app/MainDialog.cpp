@@ -83,6 +83,9 @@ void MainDialog::buildWindow()
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
+    // The controls stand where the table puts them; a larger window would only float them in its
+    // middle and lift the status bar off the bottom edge.
+    layout->setSizeConstraint(QLayout::SetFixedSize);
     layout->setMenuBar(menuBar);
     layout->addWidget(client);
 
