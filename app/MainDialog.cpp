@@ -103,9 +103,22 @@ void MainDialog::buildWindow()
     m_status = new StatusPanes(client->width(), ventilationOnIcon(), ventilationOffIcon(), client);
     m_status->move(0, client->height() - StatusPanes::kHeight);
     m_status->setStateText(QString::fromUtf8(text::kDisconnected));
+    showLogo();
+}
+
+void MainDialog::showLogo()
+{
     if (auto* logo = qobject_cast<QLabel*>(control(kLogo))) {
-        logo->setPixmap(logoPixmap());
+        logo->setPixmap(logoPixmap(palette(), devicePixelRatioF()));
     }
+}
+
+void MainDialog::changeEvent(QEvent* event)
+{
+    if (event->type() == QEvent::PaletteChange) {
+        showLogo();
+    }
+    QDialog::changeEvent(event);
 }
 
 void MainDialog::connectButtons()

@@ -65,6 +65,7 @@ public:
     void onFirmwareUpdate();
 
 protected:
+    void changeEvent(QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void reject() override;
 #ifdef Q_OS_WIN
@@ -73,6 +74,8 @@ protected:
 
 private:
     void buildWindow();
+    // The logo in the colours of the window's palette.
+    void showLogo();
     void connectButtons();
     void onVentilationPollTick();
     void addAboutToSystemMenu();

@@ -5,6 +5,7 @@
 #include "resources/SettingsPageLayout.h"
 #include "resources/qt/ReadableColours.h"
 #include "support/RenderedPixels.h"
+#include "support/ScopedPalette.h"
 #include "tools/offscreen/DarkPalette.h"
 
 #include <QApplication>
@@ -64,14 +65,9 @@ double renderedContrast(const RenderedPixels& pixels, const QLineEdit& field, co
     return ratio;
 }
 
-// The whole application in one palette for the length of a test, as a desktop theme sets it.
 class InPalette : public ::testing::TestWithParam<NamedPalette> {
-protected:
-    void SetUp() override { QApplication::setPalette(GetParam().make()); }
-    void TearDown() override { QApplication::setPalette(m_saved); }
-
 private:
-    QPalette m_saved = QApplication::palette();
+    ScopedPalette m_palette{GetParam().make()};
 };
 
 class LiveFieldContrast : public InPalette, public PageFixture {};
