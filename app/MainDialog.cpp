@@ -1,6 +1,7 @@
 #include "MainDialog.h"
 
 #include "Icons.h"
+#include "PortListBox.h"
 #include "StatusPanes.h"
 #include "service/ServiceTexts.h"
 #include "link/DriveCommands.h"
@@ -89,9 +90,13 @@ void MainDialog::buildWindow()
     layout->setMenuBar(menuBar);
     layout->addWidget(client);
 
-    m_controls = resources::buildDialog(resources::kMainDialogLayout, client).controls;
+    const resources::ControlFactory makePortList = [](const resources::ControlEntry& entry,
+                                                      QWidget* parent) -> QWidget* {
+        return entry.id == kPortList ? new PortListBox(parent) : nullptr;
+    };
+    m_controls = resources::buildDialog(resources::kMainDialogLayout, client, makePortList).controls;
     client->setFixedSize(client->size());
-    m_portList = qobject_cast<QComboBox*>(control(kPortList));
+    m_portList = static_cast<PortListBox*>(control(kPortList));
     addAboutToSystemMenu();
 
     m_sheet = new PageSheet(client);
@@ -239,11 +244,11 @@ void MainDialog::showVentilation(bool on)
 
 void MainDialog::setPortList(const std::vector<std::string>& names, int selected, bool enabled)
 {
-    m_portList->clear();
+    QStringList entries;
     for (const std::string& name : names) {
-        m_portList->addItem(fromUtf8(name));
+        entries.append(fromUtf8(name));
     }
-    m_portList->setCurrentIndex(selected);
+    m_portList->setEntries(entries, selected);
     m_portList->setEnabled(enabled);
 }
 

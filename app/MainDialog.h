@@ -20,12 +20,12 @@
 #include <string>
 #include <vector>
 
-class QComboBox;
 class QPushButton;
 
 namespace zelvano {
 
 class PageSheet;
+class PortListBox;
 class StatusPanes;
 
 // What tests put in place of the real dialogs, adapters and wall clock.
@@ -109,7 +109,7 @@ private:
     OperatingDataPage* m_dataPage = nullptr;
     std::unique_ptr<ServiceCore> m_core;
     StatusPanes* m_status = nullptr;
-    QComboBox* m_portList = nullptr;
+    PortListBox* m_portList = nullptr;
     std::map<int, QWidget*> m_controls;
     QTimer m_ventilationPollTimer;
 };

@@ -12,12 +12,16 @@
 #include <QTimer>
 #include <QWidget>
 
+#include <algorithm>
 #include <string_view>
 
 namespace zelvano {
 namespace {
 
 namespace ids = resources::operating_data_page;
+
+// Dialog units between the end of the time axis's unit and the frame around the chart.
+constexpr int kUnitFrameClearance = 4;
 
 const char* const kStopCaption = "Stop";
 const char* const kStartCaption = "Start";
@@ -61,7 +65,7 @@ void OperatingDataPage::bindControls(QWidget& window)
         resources::buildDialog(resources::kOperatingDataPageLayout, &window, makePlot);
     m_plot = static_cast<CurrentPlot*>(built.controls.at(ids::kCurrentPlot));
     m_plot->placeOver(m_plot->geometry());
-    placeTimeAxisLabels(built.controls);
+    placeTimeAxisLabels(built);
     for (const auto& [id, widget] : built.controls) {
         if (auto* field = qobject_cast<QLineEdit*>(widget)) {
             m_fields.emplace(id, field);
@@ -76,19 +80,23 @@ void OperatingDataPage::bindControls(QWidget& window)
 
 // The tick marks' step is whole pixels, so labels placed in dialog units drift off them towards
 // the right. Each label is centred under its mark; the unit moves with the last label, so the two
-// cannot run into each other.
-void OperatingDataPage::placeTimeAxisLabels(const std::map<int, QWidget*>& controls)
+// cannot run into each other, but no nearer to the group's frame than kUnitFrameClearance.
+void OperatingDataPage::placeTimeAxisLabels(const resources::BuiltDialog& built)
 {
     int lastShift = 0;
     for (const ids::TimeAxisLabel& entry : ids::kTimeAxisLabels) {
-        auto* label = static_cast<QLabel*>(controls.at(entry.id));
+        auto* label = static_cast<QLabel*>(built.controls.at(entry.id));
         const int textWidth = label->fontMetrics().horizontalAdvance(label->text());
         const int x = m_plot->x() + timeTickX(m_plot->plotSize().width(), entry.tick) - textWidth / 2;
         lastShift = x - label->x();
         label->move(x, label->y());
     }
-    QWidget* unit = controls.at(ids::kTimeUnitLabel);
-    unit->move(unit->x() + lastShift, unit->y());
+    auto* unit = static_cast<QLabel*>(built.controls.at(ids::kTimeUnitLabel));
+    const int unitWidth = unit->fontMetrics().boundingRect(unit->text()).right() + 1;
+    const int frameRight = built.controls.at(ids::kChartGroup)->geometry().right();
+    const int furthest =
+        frameRight - resources::dialogXToPixels(built.units, kUnitFrameClearance) - unitWidth;
+    unit->move(std::min(unit->x() + lastShift, furthest), unit->y());
 }
 
 void OperatingDataPage::setField(int id, const QString& text)

@@ -4,6 +4,7 @@
 #include "pages/model/CurrentTrace.h"
 #include "pages/model/OperatingDataTicker.h"
 #include "pages/model/OperatingDataView.h"
+#include "resources/qt/DialogBuilder.h"
 
 #include <QPointer>
 #include <QString>
@@ -64,7 +65,7 @@ public:
 
 private:
     void bindControls(QWidget& window);
-    void placeTimeAxisLabels(const std::map<int, QWidget*>& controls);
+    void placeTimeAxisLabels(const resources::BuiltDialog& built);
     void setField(int id, const QString& text);
 
     QString m_positionText;

@@ -12,9 +12,6 @@
 namespace zelvano::test {
 namespace {
 
-// Anti-aliasing fringes fainter than this are not taken as ink.
-constexpr int kInkThreshold = 48;
-
 int channelDistance(const QColor& a, const QColor& b)
 {
     return std::max(
@@ -66,13 +63,13 @@ QColor RenderedPixels::strongestAgainst(const QRect& area, const QColor& backgro
     return strongest;
 }
 
-QRectF RenderedPixels::inkBounds(const QRect& area, const QColor& background) const
+template <class IsInk> QRectF RenderedPixels::boundsOf(const QRect& area, IsInk isInk) const
 {
     const QRect device = devicePixels(area);
     QRect ink;
     for (int y = device.top(); y <= device.bottom(); ++y) {
         for (int x = device.left(); x <= device.right(); ++x) {
-            if (channelDistance(m_image.pixelColor(x, y), background) > kInkThreshold) {
+            if (isInk(x, y)) {
                 ink |= QRect(x, y, 1, 1);
             }
         }
@@ -82,6 +79,20 @@ QRectF RenderedPixels::inkBounds(const QRect& area, const QColor& background) co
     }
     const qreal s = scale();
     return QRectF(ink.x() / s, ink.y() / s, ink.width() / s, ink.height() / s);
+}
+
+QRectF RenderedPixels::inkBounds(const QRect& area, const QColor& background, int threshold) const
+{
+    return boundsOf(area, [&](int x, int y) {
+        return channelDistance(m_image.pixelColor(x, y), background) > threshold;
+    });
+}
+
+QRectF RenderedPixels::differenceBounds(const QRect& area, const RenderedPixels& other) const
+{
+    return boundsOf(area, [&](int x, int y) {
+        return channelDistance(m_image.pixelColor(x, y), other.m_image.pixelColor(x, y)) > kTextInk;
+    });
 }
 
 } // namespace zelvano::test

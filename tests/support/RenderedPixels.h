@@ -23,11 +23,18 @@ public:
     // where its strokes are solid.
     [[nodiscard]] QColor strongestAgainst(const QRect& area, const QColor& background) const;
     // The smallest rectangle holding every pixel of the area that differs clearly from background
-    // (in logical pixels, so a fraction at scales other than 1); empty when there is none.
-    [[nodiscard]] QRectF inkBounds(const QRect& area, const QColor& background) const;
+    // (in logical pixels, so a fraction at scales other than 1); empty when there is none. A faint
+    // threshold finds lines drawn in a shade close to the background, such as a group box's frame.
+    static constexpr int kTextInk = 48;
+    [[nodiscard]] QRectF inkBounds(const QRect& area, const QColor& background,
+                                   int threshold = kTextInk) const;
+    // The same for the pixels that differ clearly from another rendering of the same widget: what
+    // one control drew where others drew too.
+    [[nodiscard]] QRectF differenceBounds(const QRect& area, const RenderedPixels& other) const;
 
 private:
     [[nodiscard]] QRect devicePixels(const QRect& area) const;
+    template <class IsInk> [[nodiscard]] QRectF boundsOf(const QRect& area, IsInk isInk) const;
 
     QImage m_image;
 };
