@@ -101,7 +101,7 @@ void MainDialog::buildWindow()
 
     m_sheet = new PageSheet(client);
     m_settingsPage = &m_sheet->addPage(std::make_unique<SettingsPage>(m_beeper));
-    m_dataPage = &m_sheet->addPage(std::make_unique<OperatingDataPage>());
+    m_dataPage = &m_sheet->addPage(std::make_unique<OperatingDataPage>(m_clock));
     m_sheet->move(control(kSheetPlaceholder)->pos() - QPoint(kSheetOffset, kSheetOffset));
     m_sheet->show();
 

@@ -181,10 +181,18 @@ void OperatingDataPage::setLastError(std::uint8_t code)
     transferToControls();
 }
 
+// The field shows every poll's current; the chart stores it by the time of the poll.
 void OperatingDataPage::addMotorCurrentSample(std::uint16_t milliamps)
 {
-    if (m_trace.addSample(milliamps)) {
+    if (!m_trace.accepts(milliamps)) {
+        return;
+    }
+    const int samples = m_timeStep.samplesFor(m_pollClock.milliseconds());
+    static_cast<void>(m_trace.addSample(milliamps, samples));
+    if (samples > 0) {
         drawCurrentPlot();
+    } else {
+        transferToControls();
     }
 }
 
@@ -199,6 +207,10 @@ void OperatingDataPage::setCurrentLimit(std::uint16_t milliamps)
 void OperatingDataPage::onStopStart()
 {
     const bool running = m_trace.toggleRunning();
+    if (running) {
+        // The pause leaves no mark in the curve.
+        m_timeStep.restart();
+    }
     if (m_stopStart != nullptr && hasWindow()) {
         m_stopStart->setText(QString::fromLatin1(running ? kStopCaption : kStartCaption));
     }
