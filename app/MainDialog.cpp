@@ -52,9 +52,9 @@ MainDialog::MainDialog(std::vector<std::string> extraPorts, MainDialogSeams seam
 {
     buildWindow();
     PortDeviceSource& devices = m_seams.devices != nullptr ? *m_seams.devices : m_systemDevices;
-    m_core = std::make_unique<ServiceCore>(
+    m_service = std::make_unique<DriveService>(
         ServiceSeams{m_port, m_clock, *this, devices, *m_settingsPage, *m_dataPage}, std::move(extraPorts));
-    m_dataPage->setPoller(&m_core->session());
+    m_dataPage->setPoller(&m_service->session());
     connectButtons();
 
     showVentilation(false);
@@ -69,7 +69,7 @@ MainDialog::~MainDialog()
     m_ventilationPollTimer.stop();
     // The core ends the connection first; then the pages, which refer to its session and to the
     // beeper, go before the beeper does.
-    m_core.reset();
+    m_service.reset();
     delete m_sheet;
 }
 
@@ -128,7 +128,7 @@ void MainDialog::changeEvent(QEvent* event)
 
 void MainDialog::connectButtons()
 {
-    ServiceSession& session = m_core->session();
+    ServiceSession& session = m_service->session();
     const auto onClick = [this](int id, auto handler) {
         connect(button(id), &QPushButton::clicked, this, handler);
     };
@@ -144,11 +144,11 @@ void MainDialog::connectButtons()
     onClick(kMasterReset, [&session] { session.onMasterReset(); });
     onClick(kFirmwareUpdate, [this] { onFirmwareUpdate(); });
     onClick(kQuit, [this] {
-        if (!m_core->session().busy()) {
+        if (!m_service->session().busy()) {
             accept();
         }
     });
-    connect(m_portList, &QComboBox::activated, this, [this](int index) { m_core->ports().select(index); });
+    connect(m_portList, &QComboBox::activated, this, [this](int index) { m_service->ports().select(index); });
 }
 
 QWidget* MainDialog::control(int id) const
@@ -164,12 +164,12 @@ QPushButton* MainDialog::button(int id) const
 
 void MainDialog::onVentilationPollTick()
 {
-    m_core->session().onVentilationPollTick(m_dataPage->hasWindow());
+    m_service->session().onVentilationPollTick(m_dataPage->hasWindow());
 }
 
 void MainDialog::onAboutCommand()
 {
-    m_core->session().onAbout([this] { m_prompts.about(this); });
+    m_service->session().onAbout([this] { m_prompts.about(this); });
 }
 
 void MainDialog::onFirmwareUpdate()
@@ -184,7 +184,7 @@ void MainDialog::onFirmwareUpdate()
     if (m_seams.stateFolder) {
         folders.stateFolder = m_seams.stateFolder;
     }
-    (void)m_core->runFirmwareUpdate(std::move(folders));
+    (void)m_service->runFirmwareUpdate(std::move(folders));
 }
 
 void MainDialog::closeEvent(QCloseEvent* event)

@@ -119,7 +119,7 @@ void ServiceSession::onVentilate()
     const auto exchanging = m_connection.exchangeGuard();
     (void)openPort();
     if (checked(m_exchange.action(action::Ventilate)) == FrameOk) {
-        m_host.showVentilation(true);
+        m_connection.showVentilation(true);
     }
 }
 
@@ -283,7 +283,7 @@ void ServiceSession::onVentilationPollTick(bool operatingDataPageExists)
     const auto exchanging = m_connection.exchangeGuard();
     ReplyFrame block;
     if (checked(m_exchange.getOperatingData(block)) == FrameOk) {
-        m_host.showVentilation(decodeOperatingData(block).ventilation != 0);
+        m_connection.showVentilation(decodeOperatingData(block).ventilation != 0);
     }
 }
 
@@ -307,7 +307,7 @@ FrameResult ServiceSession::onGetOperatingData()
         m_slowPollRequested = false;
         (void)onGetSlowOperatingData();
     }
-    m_host.showVentilation(ventilating);
+    m_connection.showVentilation(ventilating);
     return FrameOk;
 }
 

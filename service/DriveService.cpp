@@ -1,4 +1,4 @@
-#include "ServiceCore.h"
+#include "DriveService.h"
 
 #include "service/ServiceHost.h"
 
@@ -6,7 +6,7 @@
 
 namespace zelvano {
 
-ServiceCore::ServiceCore(const ServiceSeams& seams, std::vector<std::string> extraPorts)
+DriveService::DriveService(const ServiceSeams& seams, std::vector<std::string> extraPorts)
     : m_exchange(seams.port, seams.clock), m_connection(seams.port, m_exchange, seams.host, seams.host),
       m_ports(seams.devices, seams.port, seams.host, seams.host, std::move(extraPorts)),
       m_line{seams.port, seams.clock, seams.host, m_exchange, m_connection, m_ports},
@@ -16,12 +16,12 @@ ServiceCore::ServiceCore(const ServiceSeams& seams, std::vector<std::string> ext
     (void)m_ports.enumeratePorts();
 }
 
-ServiceCore::~ServiceCore()
+DriveService::~DriveService()
 {
     m_session.shutdown();
 }
 
-UpdateOutcome ServiceCore::runFirmwareUpdate(UpdateFolders folders)
+UpdateOutcome DriveService::runFirmwareUpdate(UpdateFolders folders)
 {
     UpdateOutcome outcome = UpdateOutcome::Cancelled;
     m_session.runBusy([&] {
@@ -33,7 +33,7 @@ UpdateOutcome ServiceCore::runFirmwareUpdate(UpdateFolders folders)
     return outcome;
 }
 
-void ServiceCore::setCancel(ChainCancel* cancel)
+void DriveService::setCancel(ChainCancel* cancel)
 {
     m_cancel = cancel;
     m_exchange.setCancel(cancel);

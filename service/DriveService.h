@@ -38,13 +38,13 @@ struct ServiceSeams {
 //
 // It starts with a fresh port list and ends like the window: EndConnection without waiting for a
 // reply, then the port is closed.
-class ServiceCore {
+class DriveService {
 public:
     // extraPorts: device paths from the command line, listed before the adapters found.
-    ServiceCore(const ServiceSeams& seams, std::vector<std::string> extraPorts);
-    ~ServiceCore();
-    ServiceCore(const ServiceCore&) = delete;
-    ServiceCore& operator=(const ServiceCore&) = delete;
+    DriveService(const ServiceSeams& seams, std::vector<std::string> extraPorts);
+    ~DriveService();
+    DriveService(const DriveService&) = delete;
+    DriveService& operator=(const DriveService&) = delete;
 
     [[nodiscard]] ServiceSession& session() { return m_session; }
     [[nodiscard]] DriveExchange& exchange() { return m_exchange; }

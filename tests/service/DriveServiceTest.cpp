@@ -1,4 +1,4 @@
-#include "service/ServiceCore.h"
+#include "service/DriveService.h"
 #include "link/DriveCommands.h"
 #include "link/PortDeviceSource.h"
 #include "pages/model/SettingsModel.h"
@@ -48,14 +48,14 @@ Bytes withChecksum(Bytes frame)
     return frame;
 }
 
-// One drive on its own fake line, served by its own core. It answers every request well: Identify
+// One drive on its own fake line, served by its own service. It answers every request well: Identify
 // with its version, every parameter with the same value.
 struct OneDrive {
     OneDrive(std::string device, std::string driveVersion) : version(std::move(driveVersion))
     {
         port.onByteWritten = [this](std::uint8_t byte) { answer(byte); };
-        core = std::make_unique<ServiceCore>(ServiceSeams{port, clock, host, adapters, settings, data},
-                                             std::vector<std::string>{std::move(device)});
+        service = std::make_unique<DriveService>(ServiceSeams{port, clock, host, adapters, settings, data},
+                                                 std::vector<std::string>{std::move(device)});
     }
 
     void answer(std::uint8_t byte)
@@ -83,39 +83,39 @@ struct OneDrive {
     SettingsModel settings;
     IgnoredData data;
     Bytes request;
-    std::unique_ptr<ServiceCore> core;
+    std::unique_ptr<DriveService> service;
 };
 
-TEST(ServiceCore, TwoCoresServeTwoDrivesSideBySideWithoutSharingState)
+TEST(DriveService, TwoCoresServeTwoDrivesSideBySideWithoutSharingState)
 {
     OneDrive first("/dev/fake-first", "A01");
     OneDrive second("/dev/fake-second", "B02");
 
-    first.core->session().readConfiguration();
-    EXPECT_TRUE(first.core->session().connected());
+    first.service->session().readConfiguration();
+    EXPECT_TRUE(first.service->session().connected());
     EXPECT_EQ(first.settings.members().softwareVersion, "A01");
-    EXPECT_FALSE(second.core->session().connected());
+    EXPECT_FALSE(second.service->session().connected());
     EXPECT_TRUE(second.port.written.empty());
     EXPECT_EQ(second.settings.members().softwareVersion, "");
 
-    second.core->session().readConfiguration();
-    EXPECT_TRUE(second.core->session().connected());
+    second.service->session().readConfiguration();
+    EXPECT_TRUE(second.service->session().connected());
     EXPECT_EQ(second.settings.members().softwareVersion, "B02");
-    EXPECT_TRUE(first.core->session().connected());
+    EXPECT_TRUE(first.service->session().connected());
     EXPECT_EQ(first.settings.members().softwareVersion, "A01");
     EXPECT_EQ(first.port.events.front(), "open /dev/fake-first 19200");
     EXPECT_EQ(second.port.events.front(), "open /dev/fake-second 19200");
 }
 
-TEST(ServiceCore, EndingACoreEndsOnlyItsOwnConnection)
+TEST(DriveService, EndingACoreEndsOnlyItsOwnConnection)
 {
     OneDrive first("/dev/fake-first", "A01");
     OneDrive second("/dev/fake-second", "B02");
-    first.core->session().readConfiguration();
-    second.core->session().readConfiguration();
+    first.service->session().readConfiguration();
+    second.service->session().readConfiguration();
     const std::size_t secondWritten = second.port.written.size();
 
-    first.core.reset();
+    first.service.reset();
 
     const Bytes endConnection = withChecksum({command::EndConnection, 0});
     ASSERT_GE(first.port.written.size(), endConnection.size());
@@ -125,7 +125,7 @@ TEST(ServiceCore, EndingACoreEndsOnlyItsOwnConnection)
     EXPECT_FALSE(first.port.isOpen());
     EXPECT_TRUE(second.port.isOpen());
     EXPECT_EQ(second.port.written.size(), secondWritten);
-    EXPECT_TRUE(second.core->session().connected());
+    EXPECT_TRUE(second.service->session().connected());
 }
 
 } // namespace
