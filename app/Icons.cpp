@@ -1,6 +1,6 @@
 #include "Icons.h"
 
-#include "resources/qt/ReadableColours.h"
+#include "layouts/qt/ReadableColours.h"
 
 #include <QPainter>
 #include <QPainterPath>
@@ -84,8 +84,8 @@ QPixmap logoPixmap(const QPalette& palette, qreal devicePixelRatio)
 {
     const QColor background = palette.color(QPalette::Window);
     const QColor towardsText = palette.color(QPalette::WindowText);
-    const QColor blue = resources::readableColour(kFrameBlue, towardsText, background, kLogoContrast);
-    const QColor grey = resources::readableColour(Qt::darkGray, towardsText, background, kLogoContrast);
+    const QColor blue = layouts::readableColour(kFrameBlue, towardsText, background, kLogoContrast);
+    const QColor grey = layouts::readableColour(Qt::darkGray, towardsText, background, kLogoContrast);
     QPixmap pixmap(kLogoSize * devicePixelRatio);
     pixmap.setDevicePixelRatio(devicePixelRatio);
     pixmap.fill(Qt::transparent);

@@ -3,10 +3,10 @@
 #include "Icons.h"
 #include "PortListBox.h"
 #include "StatusPanes.h"
+#include "layouts/MainDialogLayout.h"
+#include "layouts/qt/DialogBuilder.h"
 #include "link/DriveCommands.h"
-#include "pages/PageSheet.h"
-#include "resources/MainDialogLayout.h"
-#include "resources/qt/DialogBuilder.h"
+#include "pages/MainSheet.h"
 #include "service/ServiceTexts.h"
 
 #include <QCloseEvent>
@@ -25,7 +25,7 @@
 
 namespace zelvano {
 
-using namespace resources::main_dialog;
+using namespace layouts::main_dialog;
 
 namespace {
 
@@ -75,10 +75,10 @@ MainDialog::~MainDialog()
 
 void MainDialog::buildWindow()
 {
-    setWindowTitle(QString::fromUtf8(resources::kMainDialogLayout.caption));
+    setWindowTitle(QString::fromUtf8(layouts::kMainDialogLayout.caption));
     setWindowIcon(mainIcon());
     auto* menuBar = new QMenuBar(this);
-    connect(menuBar->addAction(QString::fromUtf8(resources::kMenuAboutText)), &QAction::triggered, this,
+    connect(menuBar->addAction(QString::fromUtf8(layouts::kMenuAboutText)), &QAction::triggered, this,
             &MainDialog::onAboutCommand);
     auto* client = new QWidget(this);
     auto* layout = new QVBoxLayout(this);
@@ -90,16 +90,16 @@ void MainDialog::buildWindow()
     layout->setMenuBar(menuBar);
     layout->addWidget(client);
 
-    const resources::ControlFactory makePortList = [](const resources::ControlEntry& entry,
+    const layouts::ControlFactory makePortList = [](const layouts::ControlEntry& entry,
                                                       QWidget* parent) -> QWidget* {
         return entry.id == kPortList ? new PortListBox(parent) : nullptr;
     };
-    m_controls = resources::buildDialog(resources::kMainDialogLayout, client, makePortList).controls;
+    m_controls = layouts::buildDialog(layouts::kMainDialogLayout, client, makePortList).controls;
     client->setFixedSize(client->size());
     m_portList = static_cast<PortListBox*>(control(kPortList));
     addAboutToSystemMenu();
 
-    m_sheet = new PageSheet(client);
+    m_sheet = new MainSheet(client);
     m_settingsPage = &m_sheet->addPage(std::make_unique<SettingsPage>(m_beeper));
     m_dataPage = &m_sheet->addPage(std::make_unique<OperatingDataPage>(m_clock));
     m_sheet->move(control(kSheetPlaceholder)->pos() - QPoint(kSheetOffset, kSheetOffset));
@@ -296,7 +296,7 @@ std::optional<std::u16string> MainDialog::askPassword()
 #ifdef Q_OS_WIN
 void MainDialog::addAboutToSystemMenu()
 {
-    const QString item = QString::fromUtf8(resources::kAboutMenuString);
+    const QString item = QString::fromUtf8(layouts::kAboutMenuString);
     HMENU menu = GetSystemMenu(reinterpret_cast<HWND>(winId()), FALSE);
     if (item.isEmpty() || menu == nullptr) {
         return;

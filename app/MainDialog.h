@@ -24,7 +24,7 @@ class QPushButton;
 
 namespace zelvano {
 
-class PageSheet;
+class MainSheet;
 class PortListBox;
 class StatusPanes;
 
@@ -55,7 +55,7 @@ public:
     [[nodiscard]] QPushButton* button(int id) const;
     [[nodiscard]] ServiceSession& session() { return m_service->session(); }
     [[nodiscard]] StatusPanes& statusPanes() const { return *m_status; }
-    [[nodiscard]] PageSheet& sheet() const { return *m_sheet; }
+    [[nodiscard]] MainSheet& sheet() const { return *m_sheet; }
     [[nodiscard]] SettingsPage& settingsPage() { return *m_settingsPage; }
     [[nodiscard]] OperatingDataPage& dataPage() { return *m_dataPage; }
 
@@ -105,7 +105,7 @@ private:
     QtPortDeviceSource m_systemDevices;
     MainDialogSeams m_seams;
     SystemBeeper m_beeper;
-    PageSheet* m_sheet = nullptr;
+    MainSheet* m_sheet = nullptr;
     SettingsPage* m_settingsPage = nullptr;
     OperatingDataPage* m_dataPage = nullptr;
     std::unique_ptr<DriveService> m_service;

@@ -1,9 +1,9 @@
 #include "OperatingDataPage.h"
 
+#include "layouts/OperatingDataPageLayout.h"
+#include "layouts/qt/DialogBuilder.h"
 #include "pages/CurrentPlot.h"
 #include "pages/model/OperatingDataTexts.h"
-#include "resources/OperatingDataPageLayout.h"
-#include "resources/qt/DialogBuilder.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -18,7 +18,7 @@
 namespace zelvano {
 namespace {
 
-namespace ids = resources::operating_data_page;
+namespace ids = layouts::operating_data_page;
 
 // Dialog units between the end of the time axis's unit and the frame around the chart.
 constexpr int kUnitFrameClearance = 4;
@@ -39,9 +39,9 @@ OperatingDataPage::~OperatingDataPage()
     delete m_window.data();
 }
 
-const resources::DialogTable& OperatingDataPage::dialogTable() const
+const layouts::DialogTable& OperatingDataPage::dialogTable() const
 {
-    return resources::kOperatingDataPageLayout;
+    return layouts::kOperatingDataPageLayout;
 }
 
 QWidget* OperatingDataPage::createWindow(QWidget* parent)
@@ -57,12 +57,12 @@ QWidget* OperatingDataPage::createWindow(QWidget* parent)
 
 void OperatingDataPage::bindControls(QWidget& window)
 {
-    const resources::ControlFactory makePlot = [this](const resources::ControlEntry& control,
-                                                      QWidget* parent) -> QWidget* {
+    const layouts::ControlFactory makePlot = [this](const layouts::ControlEntry& control,
+                                                    QWidget* parent) -> QWidget* {
         return control.id == ids::kCurrentPlot ? new CurrentPlot(m_trace, parent) : nullptr;
     };
-    const resources::BuiltDialog built =
-        resources::buildDialog(resources::kOperatingDataPageLayout, &window, makePlot);
+    const layouts::BuiltDialog built =
+        layouts::buildDialog(layouts::kOperatingDataPageLayout, &window, makePlot);
     m_plot = static_cast<CurrentPlot*>(built.controls.at(ids::kCurrentPlot));
     m_plot->placeOver(m_plot->geometry());
     placeTimeAxisLabels(built);
@@ -81,7 +81,7 @@ void OperatingDataPage::bindControls(QWidget& window)
 // The tick marks' step is whole pixels, so labels placed in dialog units drift off them towards
 // the right. Each label is centred under its mark; the unit moves with the last label, so the two
 // cannot run into each other, but no nearer to the group's frame than kUnitFrameClearance.
-void OperatingDataPage::placeTimeAxisLabels(const resources::BuiltDialog& built)
+void OperatingDataPage::placeTimeAxisLabels(const layouts::BuiltDialog& built)
 {
     int lastShift = 0;
     for (const ids::TimeAxisLabel& entry : ids::kTimeAxisLabels) {
@@ -95,7 +95,7 @@ void OperatingDataPage::placeTimeAxisLabels(const resources::BuiltDialog& built)
     const int unitWidth = unit->fontMetrics().boundingRect(unit->text()).right() + 1;
     const int frameRight = built.controls.at(ids::kChartGroup)->geometry().right();
     const int furthest =
-        frameRight - resources::dialogXToPixels(built.units, kUnitFrameClearance) - unitWidth;
+        frameRight - layouts::dialogXToPixels(built.units, kUnitFrameClearance) - unitWidth;
     unit->move(std::min(unit->x() + lastShift, furthest), unit->y());
 }
 

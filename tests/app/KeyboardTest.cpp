@@ -5,8 +5,8 @@
 #include "app/AboutDialog.h"
 #include "app/PasswordDialog.h"
 #include "app/Prompts.h"
-#include "resources/MainDialogLayout.h"
-#include "resources/PasswordDialogLayout.h"
+#include "layouts/MainDialogLayout.h"
+#include "layouts/PasswordDialogLayout.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -59,7 +59,7 @@ void press(const EnterKey& key)
     QTest::keyClick(focus, key.key, key.modifiers);
 }
 
-namespace main_ids = resources::main_dialog;
+namespace main_ids = layouts::main_dialog;
 
 class MainWindowKeyboard : public DialogTest {
 protected:
@@ -111,7 +111,7 @@ TEST_F(MainWindowKeyboard, EnterOnBeendenClosesTheWindow)
     EXPECT_EQ(dialog->result(), QDialog::Accepted);
 }
 
-namespace password_ids = resources::password_dialog;
+namespace password_ids = layouts::password_dialog;
 
 struct PasswordCase {
     const char* name;

@@ -1,7 +1,7 @@
 #include "support/DialogFixture.h"
 
-#include "resources/MainDialogLayout.h"
-#include "resources/qt/ReadableColours.h"
+#include "layouts/MainDialogLayout.h"
+#include "layouts/qt/ReadableColours.h"
 #include "support/RenderedPixels.h"
 #include "support/ScopedPalette.h"
 #include "tools/offscreen/DarkPalette.h"
@@ -30,11 +30,11 @@ protected:
     {
         runEventsFor(20);
         const RenderedPixels pixels(*dialog);
-        const QWidget& logo = *dialog->control(resources::main_dialog::kLogo);
+        const QWidget& logo = *dialog->control(layouts::main_dialog::kLogo);
         const QRect area = part.translated(logo.mapTo(dialog.get(), QPoint(0, 0)));
         const QColor window = dialog->palette().color(QPalette::Window);
         const QColor stroke = pixels.strongestAgainst(area, window);
-        const double ratio = resources::contrastRatio(stroke, window);
+        const double ratio = layouts::contrastRatio(stroke, window);
         std::printf("logo %-8s %5.2f:1 (%s on %s)\n", name, ratio, qPrintable(stroke.name()),
                     qPrintable(window.name()));
         return ratio;

@@ -1,6 +1,6 @@
 #include "support/DialogFixture.h"
 
-#include "resources/MainDialogLayout.h"
+#include "layouts/MainDialogLayout.h"
 #include "support/RenderedPixels.h"
 
 #include <QAbstractItemView>
@@ -27,7 +27,7 @@ protected:
         m_dialog = std::make_unique<MainDialog>(std::vector<std::string>{kLongPort, kShortPort}, seams);
         m_dialog->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(m_dialog.get()));
-        m_ports = qobject_cast<QComboBox*>(m_dialog->control(resources::main_dialog::kPortList));
+        m_ports = qobject_cast<QComboBox*>(m_dialog->control(layouts::main_dialog::kPortList));
         ASSERT_NE(m_ports, nullptr);
         ASSERT_EQ(m_ports->count(), 2);
         ASSERT_GT(m_ports->fontMetrics().horizontalAdvance(QString::fromLatin1(kLongPort)), m_ports->width())

@@ -2,7 +2,7 @@
 
 #include "pages/CurrentPlot.h"
 #include "pages/model/CurrentPlotGeometry.h"
-#include "resources/qt/ReadableColours.h"
+#include "layouts/qt/ReadableColours.h"
 #include "support/ScopedPalette.h"
 #include "tools/offscreen/DarkPalette.h"
 
@@ -84,7 +84,7 @@ TEST_F(RenderedChart, TickMarksStandOutFromThePageInADarkPaletteToo)
     const int h = m_plot->plotSize().height();
     for (const PlotLine& tick : geometry().ticks) {
         const QColor page = at(tick.from.x + 1, h + 2);
-        EXPECT_GE(resources::contrastRatio(at(tick.from.x, h + 2), page), 3.0)
+        EXPECT_GE(layouts::contrastRatio(at(tick.from.x, h + 2), page), 3.0)
             << "at x " << tick.from.x << " on " << page.name().toStdString();
     }
 }

@@ -1,9 +1,9 @@
 #include "PageFixture.h"
 #include "RecordingBeeper.h"
 #include "pages/SettingsPage.h"
-#include "resources/OperatingDataPageLayout.h"
-#include "resources/SettingsPageLayout.h"
-#include "resources/qt/ReadableColours.h"
+#include "layouts/OperatingDataPageLayout.h"
+#include "layouts/SettingsPageLayout.h"
+#include "layouts/qt/ReadableColours.h"
 #include "support/RenderedPixels.h"
 #include "support/ScopedPalette.h"
 #include "tools/offscreen/DarkPalette.h"
@@ -20,7 +20,7 @@
 namespace zelvano::test {
 namespace {
 
-namespace data = resources::operating_data_page;
+namespace data = layouts::operating_data_page;
 
 constexpr double kLeastContrast = 4.5;
 // The edit's frame and the room inside it, which hold no text.
@@ -59,7 +59,7 @@ double renderedContrast(const RenderedPixels& pixels, const QLineEdit& field, co
     const QRect inside = field.geometry().adjusted(kFrameInset, kFrameInset, -kFrameInset, -kFrameInset);
     const QColor background = pixels.commonColour(inside);
     const QColor text = pixels.strongestAgainst(inside, background);
-    const double ratio = resources::contrastRatio(text, background);
+    const double ratio = layouts::contrastRatio(text, background);
     std::printf("contrast %-5s %-16s %5.2f:1 (%s on %s)\n", paletteName, fieldName, ratio,
                 qPrintable(text.name()), qPrintable(background.name()));
     return ratio;
@@ -111,7 +111,7 @@ TEST_P(SoftwareVersionContrast, TheDrivesVersionReadsWellAndStaysUneditable)
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&host));
 
     auto* field =
-        host.findChild<QLineEdit*>(QStringLiteral("c%1").arg(resources::settings_page::kSoftwareVersion));
+        host.findChild<QLineEdit*>(QStringLiteral("c%1").arg(layouts::settings_page::kSoftwareVersion));
     ASSERT_NE(field, nullptr);
     ASSERT_EQ(field->text(), "V2.14");
     EXPECT_TRUE(!field->isEnabled() || field->isReadOnly());

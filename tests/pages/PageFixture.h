@@ -2,7 +2,7 @@
 
 #include "pages/OperatingDataPage.h"
 #include "pages/model/ChartTimeStep.h"
-#include "pages/model/OperatingDataBlock.h"
+#include "pages/model/OperatingDataHandOver.h"
 #include "support/FakeClock.h"
 
 #include <QCheckBox>

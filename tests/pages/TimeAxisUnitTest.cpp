@@ -1,7 +1,7 @@
 // Run once per screen scale (QT_SCALE_FACTOR 1, 1.25, 1.5 and 2).
 #include "PageFixture.h"
 
-#include "resources/OperatingDataPageLayout.h"
+#include "layouts/OperatingDataPageLayout.h"
 #include "support/RenderedPixels.h"
 
 #include <QGroupBox>
@@ -26,7 +26,7 @@ TEST_F(TimeAxisUnit, KeepsItsDistanceFromTheFrameOfKraftverlauf)
     openTab();
     m_sheet->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(m_sheet.get()));
-    auto* unit = control<QLabel>(resources::operating_data_page::kTimeUnitLabel);
+    auto* unit = control<QLabel>(layouts::operating_data_page::kTimeUnitLabel);
     const auto* group = m_sheet->findChild<QGroupBox*>();
     ASSERT_NE(unit, nullptr);
     ASSERT_NE(group, nullptr);

@@ -1,6 +1,6 @@
 #include "RenderedPixels.h"
 
-#include "resources/qt/ReadableColours.h"
+#include "layouts/qt/ReadableColours.h"
 
 #include <QPixmap>
 #include <QWidget>
@@ -53,7 +53,7 @@ QColor RenderedPixels::strongestAgainst(const QRect& area, const QColor& backgro
     for (int y = device.top(); y <= device.bottom(); ++y) {
         for (int x = device.left(); x <= device.right(); ++x) {
             const QColor colour = m_image.pixelColor(x, y);
-            const double ratio = resources::contrastRatio(colour, background);
+            const double ratio = layouts::contrastRatio(colour, background);
             if (ratio > best) {
                 best = ratio;
                 strongest = colour;
