@@ -91,7 +91,7 @@ void MainDialog::buildWindow()
     layout->addWidget(client);
 
     const layouts::ControlFactory makePortList = [](const layouts::ControlEntry& entry,
-                                                      QWidget* parent) -> QWidget* {
+                                                    QWidget* parent) -> QWidget* {
         return entry.id == kPortList ? new PortListBox(parent) : nullptr;
     };
     m_controls = layouts::buildDialog(layouts::kMainDialogLayout, client, makePortList).controls;

@@ -94,8 +94,7 @@ void OperatingDataPage::placeTimeAxisLabels(const layouts::BuiltDialog& built)
     auto* unit = static_cast<QLabel*>(built.controls.at(ids::kTimeUnitLabel));
     const int unitWidth = unit->fontMetrics().boundingRect(unit->text()).right() + 1;
     const int frameRight = built.controls.at(ids::kChartGroup)->geometry().right();
-    const int furthest =
-        frameRight - layouts::dialogXToPixels(built.units, kUnitFrameClearance) - unitWidth;
+    const int furthest = frameRight - layouts::dialogXToPixels(built.units, kUnitFrameClearance) - unitWidth;
     unit->move(std::min(unit->x() + lastShift, furthest), unit->y());
 }
 

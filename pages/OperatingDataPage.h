@@ -1,12 +1,12 @@
 #pragma once
 
+#include "layouts/qt/DialogBuilder.h"
 #include "link/Clock.h"
 #include "pages/PropertyPage.h"
 #include "pages/model/ChartTimeStep.h"
 #include "pages/model/CurrentTrace.h"
 #include "pages/model/OperatingDataTicker.h"
 #include "pages/model/OperatingDataView.h"
-#include "layouts/qt/DialogBuilder.h"
 
 #include <QPointer>
 #include <QString>

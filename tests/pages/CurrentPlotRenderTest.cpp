@@ -1,8 +1,8 @@
 #include "PageFixture.h"
 
+#include "layouts/qt/ReadableColours.h"
 #include "pages/CurrentPlot.h"
 #include "pages/model/CurrentPlotGeometry.h"
-#include "layouts/qt/ReadableColours.h"
 #include "support/ScopedPalette.h"
 #include "tools/offscreen/DarkPalette.h"
 
