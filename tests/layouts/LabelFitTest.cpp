@@ -88,9 +88,9 @@ TEST(LabelFit, EveryStaticTextOfEveryDialogFitsItsRectangle)
             }
             const QWidget& widget = *built.at(static_cast<qsizetype>(i));
             const QRectF ink = inkOfUnclippedText(control, widget);
-            std::printf("fit %-20s %-28.28s scale %.2f ink %6.2f..%6.2f in %3d x %2d (ink rows to %5.2f)\n",
-                        named.name, control.text, widget.devicePixelRatioF(), ink.left(), ink.right(),
-                        widget.width(), widget.height(), ink.bottom());
+            std::printf("fit at scale %.2f: ink %6.2f..%6.2f, rows to %5.2f, in %3d x %2d: %s \"%s\"\n",
+                        widget.devicePixelRatioF(), ink.left(), ink.right(), ink.bottom(), widget.width(),
+                        widget.height(), named.name, control.text);
             SCOPED_TRACE(testing::Message() << named.name << ": \"" << control.text << "\"");
             ASSERT_FALSE(ink.isEmpty());
             EXPECT_GE(ink.left(), 0.0);
