@@ -18,7 +18,6 @@ void PortListBox::setEntries(const QStringList& names, int selected)
         setItemData(count() - 1, name, Qt::ToolTipRole);
     }
     setCurrentIndex(selected);
-    setToolTip(currentText());
 }
 
 void PortListBox::showPopup()
