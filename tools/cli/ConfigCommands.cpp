@@ -2,6 +2,7 @@
 #include "Commands.h"
 #include "ConfigChanges.h"
 #include "ConfigReport.h"
+#include "TextFormat.h"
 #include "service/ServiceTexts.h"
 
 #include <vector>
@@ -23,7 +24,11 @@ ExitCode runIdentify(CliEnvironment& environment, const CliOptions& options)
     if (!connected && version.empty()) {
         return session.result(ExitCode::Port);
     }
-    environment.out << version << '\n';
+    if (options.json) {
+        environment.out << "{\"softwareVersion\": " << jsonString(version) << "}\n";
+    } else {
+        environment.out << version << '\n';
+    }
     return session.result();
 }
 

@@ -8,6 +8,7 @@
 #include <fstream>
 #include <limits>
 #include <memory>
+#include <optional>
 
 namespace zelvano::cli {
 namespace {
@@ -26,15 +27,23 @@ public:
 
     FrameResult onGetOperatingData() override
     {
+        m_fastPollArrival.reset();
+        m_inFastPoll = true;
         const FrameResult result = m_session.session().onGetOperatingData();
+        m_inFastPoll = false;
         if (result == FrameOk) {
-            m_report.poll(elapsed(), m_session.data());
+            m_report.poll(m_fastPollArrival.value_or(elapsed()), m_session.data());
         }
         return result;
     }
 
     FrameResult onGetSlowOperatingData() override
     {
+        // Asked for from inside a fast poll (state VERR_AUS), whose reply is in by now: its row
+        // carries this time, not the time after the slow values, which may be a time-out later.
+        if (m_inFastPoll && !m_fastPollArrival) {
+            m_fastPollArrival = elapsed();
+        }
         const FrameResult result = m_session.session().onGetSlowOperatingData();
         if (result == FrameOk) {
             m_report.slow(elapsed(), m_session.data());
@@ -48,6 +57,8 @@ private:
     CliSession& m_session;
     MonitorReport& m_report;
     std::int64_t m_startMs;
+    bool m_inFastPoll = false;
+    std::optional<std::int64_t> m_fastPollArrival;
 };
 
 } // namespace

@@ -7,6 +7,7 @@ namespace zelvano::test {
 namespace {
 
 using ::testing::HasSubstr;
+using ::testing::Not;
 
 PortDevice adapter(const std::string& serial, std::uint16_t vendor, const std::string& name)
 {
@@ -76,6 +77,9 @@ TEST_F(CliTest, IdentifyPrintsTheVersionOfOneToThreeCharactersAndEndsTheConnecti
         EXPECT_EQ(seen.front(), "3F");
         EXPECT_EQ(seen.back(), "43");
     }
+    const CliRunResult json = run({"identify", "--json"});
+    EXPECT_EQ(json.exitCode, 0) << json.err;
+    EXPECT_EQ(json.out, "{\"softwareVersion\": \"A\"}\n");
 }
 
 // One failure of each class the drive link can end in, with the box the window would show.
@@ -127,7 +131,14 @@ TEST_F(CliTest, UsageErrorsAndHelp)
     const Case cases[] = {
         {{}, 2, "no command given"},
         {{"fly"}, 2, "unknown command"},
-        {{"config"}, 2, "unknown command"},
+        {{"config"}, 2, "config needs a sub-command"},
+        {{"firmware", "flash", "f.bin"}, 2, "unknown command: firmware flash"},
+        {{"monitor", "--yes"}, 2, "monitor does not take --yes"},
+        {{"ports", "--yes"}, 2, "ports does not take --yes"},
+        {{"monitor", "--all-drives"}, 2, "monitor does not take --all-drives"},
+        {{"firmware", "check", "f.bin", "--dump-dir", "d"}, 2, "firmware check does not take --dump-dir"},
+        {{"monitor", "--seconds", "2", "--seconds=3"}, 2, "--seconds given twice"},
+        {{"identify", "-qx"}, 2, "unknown option: -x"},
         {{"action"}, 2, "wrong number of operands"},
         {{"firmware", "check"}, 2, "wrong number of operands"},
         {{"identify", "--nonsense"}, 2, "unknown option: --nonsense"},
@@ -138,6 +149,10 @@ TEST_F(CliTest, UsageErrorsAndHelp)
         EXPECT_EQ(result.exitCode, c.exitCode);
         EXPECT_THAT(result.err, HasSubstr(c.shown));
         EXPECT_THAT(result.err, HasSubstr("usage: zelvano-cli"));
+        // The error, the usage and where the whole help is; not the whole help.
+        EXPECT_THAT(result.err, HasSubstr("see zelvano-cli "));
+        EXPECT_THAT(result.err, Not(HasSubstr("Exit codes")));
+        EXPECT_TRUE(sim.requests().empty());
     }
     const CliRunResult help = run({"config", "set", "--help"});
     EXPECT_EQ(help.exitCode, 0);
