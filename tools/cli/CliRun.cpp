@@ -42,7 +42,8 @@ constexpr std::array kCommands = {
     CommandEntry{"config", "get", 0, 0, runConfigGet, help::kConfigGet, "--json --all-drives --log"},
     CommandEntry{"config", "set", 0, kAny, runConfigSet, help::kConfigSet, "--json --all-drives --log", false,
                  true},
-    CommandEntry{"action", "", 1, 1, runAction, help::kAction, "--yes --json --all-drives --log", false, true},
+    CommandEntry{"action", "", 1, 1, runAction, help::kAction, "--yes --json --all-drives --log", false,
+                 true},
     CommandEntry{"monitor", "", 0, 0, runMonitor, help::kMonitor, "--csv --seconds"},
     CommandEntry{"firmware", "check", 1, 1, runFirmwareCheck, help::kFirmwareCheck, "--password-file"},
     CommandEntry{"firmware", "update", 1, 1, runFirmwareUpdate, help::kFirmwareUpdate,
@@ -104,8 +105,8 @@ int usage(CliEnvironment& environment, const std::string& error, const CommandEn
     if (command == nullptr) {
         return usage(environment, error, help::kOverview.usage, "");
     }
-    const std::string topic = std::string(command->name) + (command->sub.empty() ? "" : " ") +
-                              std::string(command->sub);
+    const std::string topic =
+        std::string(command->name) + (command->sub.empty() ? "" : " ") + std::string(command->sub);
     return usage(environment, error, command->help.usage, topic);
 }
 
@@ -188,8 +189,8 @@ int runCli(const std::vector<std::string>& arguments, CliEnvironment& environmen
                      named.front());
     }
     if (command == nullptr) {
-        return usage(environment, named.empty() ? "no command given" : "unknown command: " + commandWords(named),
-                     nullptr);
+        return usage(environment,
+                     named.empty() ? "no command given" : "unknown command: " + commandWords(named), nullptr);
     }
     if (const std::optional<std::string_view> option = foreignOption(*command, options)) {
         return usage(environment, commandWords(named) + " does not take " + std::string(*option), command);

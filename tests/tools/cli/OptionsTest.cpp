@@ -21,8 +21,8 @@ TEST(CliOptionsTest, OptionsStandAnywhereAndTakeTheirValues)
 
 TEST(CliOptionsTest, LettersCombineAndADoubleDashEndsTheOptions)
 {
-    const CliOptions options =
-        parseCliOptions({"-qv", "--port", "/dev/pts/7", "firmware", "--", "check", "-odd.bin", "--port", "x"});
+    const CliOptions options = parseCliOptions(
+        {"-qv", "--port", "/dev/pts/7", "firmware", "--", "check", "-odd.bin", "--port", "x"});
     EXPECT_TRUE(options.error.empty()) << options.error;
     EXPECT_TRUE(options.quiet);
     EXPECT_TRUE(options.verbose);
