@@ -2,11 +2,11 @@
 
 #include "Icons.h"
 #include "StatusPanes.h"
+#include "service/ServiceTexts.h"
 #include "link/DriveCommands.h"
 #include "pages/PageSheet.h"
 #include "resources/MainDialogLayout.h"
 #include "resources/qt/DialogBuilder.h"
-#include "service/ServiceTexts.h"
 
 #include <QCloseEvent>
 #include <QComboBox>

@@ -2,14 +2,14 @@
 
 #include "EventPumping.h"
 #include "Prompts.h"
+#include "service/ServiceCore.h"
 #include "link/Clock.h"
-#include "link/DevicePort.h"
 #include "link/ServiceHost.h"
 #include "link/qt/QtPortDeviceSource.h"
+#include "link/DevicePort.h"
 #include "pages/OperatingDataPage.h"
 #include "pages/SettingsPage.h"
 #include "pages/SystemBeeper.h"
-#include "service/ServiceCore.h"
 
 #include <QDialog>
 #include <QTimer>

@@ -1,11 +1,11 @@
 #include "UpdateRun.h"
 
+#include "service/DriveLine.h"
+#include "service/UpdateTexts.h"
 #include "link/Clock.h"
 #include "link/DriveExchange.h"
 #include "link/PortList.h"
 #include "link/qt/QtSerialPort.h"
-#include "service/DriveLine.h"
-#include "service/UpdateTexts.h"
 #include "support/RecordingHost.h"
 #include "update/BootloaderLink.h"
 

@@ -1,9 +1,9 @@
 #include "NoisySessions.h"
 
 #include "UpdateRig.h"
+#include "service/ServiceCore.h"
 #include "pages/model/OperatingDataTicker.h"
 #include "pages/model/SettingsModel.h"
-#include "service/ServiceCore.h"
 #include "sim/DriveSimulator.h"
 #include "support/RecordingHost.h"
 #include "tools/cli/CliOperatingData.h"

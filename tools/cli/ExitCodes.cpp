@@ -1,9 +1,9 @@
 #include "ExitCodes.h"
 
-#include "link/DriveTexts.h"
-#include "link/PortList.h"
 #include "service/ServiceTexts.h"
 #include "service/UpdateTexts.h"
+#include "link/DriveTexts.h"
+#include "link/PortList.h"
 
 #include <array>
 #include <utility>
