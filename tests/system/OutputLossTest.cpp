@@ -69,7 +69,7 @@ TEST_F(OutputLoss, AFullDiskOnStandardOutputEndsTheCommandWithExitCodeSix)
         SCOPED_TRACE(command.front());
         sim.clearRequests();
         EXPECT_EQ(runToEnd(command, "/dev/full"), std::optional<int>(6)) << process->err();
-        EXPECT_THAT(process->err(), HasSubstr("cannot write standard output: No space left on device"));
+        EXPECT_THAT(process->err(), HasSubstr("Die Standardausgabe kann nicht geschrieben werden: No space left on device"));
         EXPECT_TRUE(eventually([&] { return sim.requests().back().command == kEndConnection; }, 1s));
     }
 }
@@ -77,7 +77,7 @@ TEST_F(OutputLoss, AFullDiskOnStandardOutputEndsTheCommandWithExitCodeSix)
 TEST_F(OutputLoss, ACsvFileOnAFullDiskEndsTheMonitorWithExitCodeSix)
 {
     EXPECT_EQ(runToEnd({"monitor", "--seconds", "30", "--csv", "/dev/full"}), std::optional<int>(6));
-    EXPECT_THAT(process->err(), HasSubstr("cannot write /dev/full: No space left on device"));
+    EXPECT_THAT(process->err(), HasSubstr("/dev/full kann nicht geschrieben werden: No space left on device"));
 }
 
 TEST_F(OutputLoss, EveryCsvRowIsWholeInTheFileWhenTheTerminalHangsUp)
@@ -111,7 +111,7 @@ TEST_F(OutputLoss, ADumpFolderThatCannotBeMadeIsRefusedBeforeTheDriveIsTouched)
 {
     std::ofstream(scratch / "a-file") << "x";
     EXPECT_EQ(runToEnd(updateCommand(scratch / "a-file" / "dumps")), std::optional<int>(6));
-    EXPECT_THAT(process->err(), HasSubstr("cannot create the folder"));
+    EXPECT_THAT(process->err(), HasSubstr("kann nicht angelegt werden"));
     EXPECT_TRUE(sim.requests().empty());
 }
 
@@ -125,9 +125,9 @@ TEST_F(OutputLoss, SeveralDrivesEndWithExitCodeSixWhenTheSummaryTheRecordOrADump
         const char* said;
     };
     const Case cases[] = {
-        {{"identify"}, "/dev/full", "cannot write standard output: No space left on device"},
-        {{"config", "get", "--json"}, "/dev/full", "cannot write standard output: No space left on device"},
-        {{"identify", "--log", "/dev/full"}, std::nullopt, ": cannot write the log: "},
+        {{"identify"}, "/dev/full", "Die Standardausgabe kann nicht geschrieben werden: No space left on device"},
+        {{"config", "get", "--json"}, "/dev/full", "Die Standardausgabe kann nicht geschrieben werden: No space left on device"},
+        {{"identify", "--log", "/dev/full"}, std::nullopt, ": Das Protokoll kann nicht geschrieben werden: "},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.command.front() + " " + c.said);
@@ -144,7 +144,7 @@ TEST_F(OutputLoss, SeveralDrivesEndWithExitCodeSixWhenTheSummaryTheRecordOrADump
     const std::vector<std::string> rest = updateCommand(scratch / "a-file" / "dumps");
     update.insert(update.end(), rest.begin(), rest.end());
     EXPECT_EQ(runToEnd(update), std::optional<int>(6)) << process->err();
-    EXPECT_THAT(process->err(), HasSubstr("cannot create the folder"));
+    EXPECT_THAT(process->err(), HasSubstr("kann nicht angelegt werden"));
     EXPECT_TRUE(sim.requests().empty());
     EXPECT_TRUE(second.requests().empty());
     second.stop();

@@ -154,7 +154,7 @@ std::optional<std::string> helpText(const std::vector<std::string>& named)
 int written(CliEnvironment& environment)
 {
     if (environment.out.flush(); !environment.out) {
-        environment.err << writeFailure("standard output") << '\n';
+        environment.err << writeFailure("Die Standardausgabe") << '\n';
         return toInt(ExitCode::File);
     }
     return toInt(ExitCode::Success);
@@ -207,7 +207,7 @@ int runCli(const std::vector<std::string>& arguments, CliEnvironment& environmen
         severalDrives ? runOnSeveralDrives(environment, options) : command->run(environment, options);
     // Output that did not reach its file is a failure of the command, whatever it printed.
     if (environment.out.flush(); !environment.out && code == ExitCode::Success) {
-        environment.err << writeFailure("standard output") << '\n';
+        environment.err << writeFailure("Die Standardausgabe") << '\n';
         code = ExitCode::File;
     }
     if (!severalDrives && !command->ownsStop && environment.stop.cancelled()) {

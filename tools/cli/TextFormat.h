@@ -16,6 +16,6 @@ namespace zelvano::cli {
 [[nodiscard]] std::string hexByte(std::uint8_t value);
 
 // What the update and the check say when the unlock section fails (the window shows no box then).
-inline constexpr const char* kUnlockSectionDamaged = "unlock section: damaged";
+inline constexpr const char* kUnlockSectionDamaged = "Freischaltblock beschädigt";
 
 } // namespace zelvano::cli

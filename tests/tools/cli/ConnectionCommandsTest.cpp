@@ -48,9 +48,9 @@ TEST_F(CliTest, WithoutADrivePortTheSerialDevicesAndTheWayToNameOneAreShown)
         SCOPED_TRACE(command.front());
         const CliRunResult result = runWithoutPort(command);
         EXPECT_EQ(result.exitCode, 3);
-        EXPECT_THAT(result.err, HasSubstr("none of them a drive adapter"));
-        EXPECT_THAT(result.err, HasSubstr("/dev/ttyS4 (no FTDI adapter)\n"));
-        EXPECT_THAT(result.err, HasSubstr("/dev/ttyACM2 (no FTDI adapter)\n"));
+        EXPECT_THAT(result.err, HasSubstr("keine davon ein Antriebsadapter"));
+        EXPECT_THAT(result.err, HasSubstr("/dev/ttyS4 (kein FTDI-Adapter)\n"));
+        EXPECT_THAT(result.err, HasSubstr("/dev/ttyACM2 (kein FTDI-Adapter)\n"));
         EXPECT_THAT(result.err, HasSubstr("zelvano-cli --port /dev/ttyUSB0 identify"));
     }
     EXPECT_THAT(runWithoutPort({"identify"}).err, HasSubstr("COM-Port Fehler\n"));
@@ -107,7 +107,7 @@ TEST_F(CliTest, LinkFailuresEndInTheirExitCodes)
         EXPECT_EQ(result.exitCode, c.exitCode);
         EXPECT_THAT(result.err, HasSubstr(c.message));
         EXPECT_EQ(result.out, "");
-        const bool hinted = result.err.find("firmware update FILE\" recovers it") != std::string::npos;
+        const bool hinted = result.err.find("firmware update DATEI\" stellt ihn wieder her") != std::string::npos;
         EXPECT_EQ(hinted, c.exitCode == 4 && std::string(c.message) == "Timeout\n");
     }
 }
