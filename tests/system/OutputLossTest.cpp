@@ -69,7 +69,8 @@ TEST_F(OutputLoss, AFullDiskOnStandardOutputEndsTheCommandWithExitCodeSix)
         SCOPED_TRACE(command.front());
         sim.clearRequests();
         EXPECT_EQ(runToEnd(command, "/dev/full"), std::optional<int>(6)) << process->err();
-        EXPECT_THAT(process->err(), HasSubstr("Die Standardausgabe kann nicht geschrieben werden: No space left on device"));
+        EXPECT_THAT(process->err(),
+                    HasSubstr("Die Standardausgabe kann nicht geschrieben werden: No space left on device"));
         EXPECT_TRUE(eventually([&] { return sim.requests().back().command == kEndConnection; }, 1s));
     }
 }
@@ -77,7 +78,8 @@ TEST_F(OutputLoss, AFullDiskOnStandardOutputEndsTheCommandWithExitCodeSix)
 TEST_F(OutputLoss, ACsvFileOnAFullDiskEndsTheMonitorWithExitCodeSix)
 {
     EXPECT_EQ(runToEnd({"monitor", "--seconds", "30", "--csv", "/dev/full"}), std::optional<int>(6));
-    EXPECT_THAT(process->err(), HasSubstr("/dev/full kann nicht geschrieben werden: No space left on device"));
+    EXPECT_THAT(process->err(),
+                HasSubstr("/dev/full kann nicht geschrieben werden: No space left on device"));
 }
 
 TEST_F(OutputLoss, EveryCsvRowIsWholeInTheFileWhenTheTerminalHangsUp)
@@ -125,8 +127,12 @@ TEST_F(OutputLoss, SeveralDrivesEndWithExitCodeSixWhenTheSummaryTheRecordOrADump
         const char* said;
     };
     const Case cases[] = {
-        {{"identify"}, "/dev/full", "Die Standardausgabe kann nicht geschrieben werden: No space left on device"},
-        {{"config", "get", "--json"}, "/dev/full", "Die Standardausgabe kann nicht geschrieben werden: No space left on device"},
+        {{"identify"},
+         "/dev/full",
+         "Die Standardausgabe kann nicht geschrieben werden: No space left on device"},
+        {{"config", "get", "--json"},
+         "/dev/full",
+         "Die Standardausgabe kann nicht geschrieben werden: No space left on device"},
         {{"identify", "--log", "/dev/full"}, std::nullopt, ": Das Protokoll kann nicht geschrieben werden: "},
     };
     for (const Case& c : cases) {

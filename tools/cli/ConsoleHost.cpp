@@ -1,7 +1,7 @@
 #include "ConsoleHost.h"
 
-#include "service/ServiceTexts.h"
 #include "link/DriveTexts.h"
+#include "service/ServiceTexts.h"
 
 #include <algorithm>
 #include <utility>

@@ -79,7 +79,7 @@ struct QuietEnd {
     const char* text;
 };
 constexpr QuietEnd kQuietEnds[] = {
-    {ExitCode::Port, "kein Antriebsport"},       {ExitCode::NotConfirmed, "nicht bestätigt"},
+    {ExitCode::Port, "kein Antriebsport"},         {ExitCode::NotConfirmed, "nicht bestätigt"},
     {ExitCode::DriveRefused, "nicht geschrieben"}, {ExitCode::File, kUnlockSectionDamaged},
     {ExitCode::Interrupted, "abgebrochen"},
 };

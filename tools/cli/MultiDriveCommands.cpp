@@ -197,7 +197,8 @@ ExitCode runOnSeveralDrives(CliEnvironment& environment, const CliOptions& optio
     std::string reason;
     std::optional<RunLog> log = options.logFile ? RunLog::open(*options.logFile, reason) : std::nullopt;
     if (options.logFile && !log) {
-        environment.err << "Das Protokoll " << *options.logFile << " kann nicht geöffnet werden: " << reason << '\n';
+        environment.err << "Das Protokoll " << *options.logFile << " kann nicht geöffnet werden: " << reason
+                        << '\n';
         return ExitCode::File;
     }
     if (!confirmed(environment, *plan)) {

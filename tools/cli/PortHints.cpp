@@ -24,16 +24,14 @@ std::string noDrivePortHint(PortDeviceSource& devices)
     if (list.devices.empty()) {
         hint = "  Das System kennt keine serielle Schnittstelle.\n";
     } else {
-        hint =
-            "  Serielle Schnittstellen dieses Systems, keine davon ein Antriebsadapter (FTDI-Adapter mit "
-            "Port):\n";
+        hint = "  Serielle Schnittstellen dieses Systems, keine davon ein Antriebsadapter (FTDI-Adapter mit "
+               "Port):\n";
         for (const PortDevice& device : list.devices) {
             hint += describe(device);
         }
     }
-    return hint +
-           "  Geben Sie die Schnittstelle des Antriebs mit --port an, zum Beispiel:\n"
-           "  zelvano-cli --port /dev/ttyUSB0 identify\n";
+    return hint + "  Geben Sie die Schnittstelle des Antriebs mit --port an, zum Beispiel:\n"
+                  "  zelvano-cli --port /dev/ttyUSB0 identify\n";
 }
 
 } // namespace zelvano::cli

@@ -2,8 +2,8 @@
 #include "ConsoleHost.h"
 #include "PortHints.h"
 #include "TextFormat.h"
-#include "link/PortList.h"
 #include "link/DevicePort.h"
+#include "link/PortList.h"
 
 #include <algorithm>
 

@@ -107,7 +107,8 @@ TEST_F(CliTest, LinkFailuresEndInTheirExitCodes)
         EXPECT_EQ(result.exitCode, c.exitCode);
         EXPECT_THAT(result.err, HasSubstr(c.message));
         EXPECT_EQ(result.out, "");
-        const bool hinted = result.err.find("firmware update DATEI\" stellt ihn wieder her") != std::string::npos;
+        const bool hinted =
+            result.err.find("firmware update DATEI\" stellt ihn wieder her") != std::string::npos;
         EXPECT_EQ(hinted, c.exitCode == 4 && std::string(c.message) == "Timeout\n");
     }
 }

@@ -110,7 +110,8 @@ TEST_F(FirmwareTest, CheckFailuresEndInTheirExitCodes)
          {"firmware", "check", kDemoFolder.string(), "--password-file", passwordFile},
          "",
          6,
-         "Firmwaredatei nicht gefunden\n  " + kDemoFolder.string() + " ist ein Ordner, keine Firmwaredatei\n"},
+         "Firmwaredatei nicht gefunden\n  " + kDemoFolder.string() +
+             " ist ein Ordner, keine Firmwaredatei\n"},
         {"a folder as password file",
          {"firmware", "check", kDemo, "--password-file", scratch.string()},
          "",
