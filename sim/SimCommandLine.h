@@ -29,6 +29,7 @@ struct SimCommandLine {
     StartFaults faults;
     std::string pathFile;
     bool help = false;
+    bool version = false;
     // Set when the arguments cannot be used; says why.
     std::string error;
 };
