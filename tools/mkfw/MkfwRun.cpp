@@ -11,6 +11,8 @@
 #include "update/FirmwareWriter.h"
 
 #include <array>
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -146,9 +148,14 @@ int runMkfw(std::span<const std::string> arguments, PasswordInput passwordInput,
         return refuse(err, parsed, kExitBadArguments);
     }
     if (options.versionWanted || options.helpWanted) {
+        errno = 0;
         out << (options.versionWanted ? versionLine("zelvano-mkfw") : mkfwUsage()) << std::flush;
         if (!out) {
-            return refuse(err, Outcome::failure("cannot write standard output"), kExitNotWritten);
+            const int reason = errno;
+            return refuse(err,
+                          Outcome::failure(std::string("cannot write standard output: ") +
+                                           (reason != 0 ? std::strerror(reason) : "write failed")),
+                          kExitNotWritten);
         }
         return kExitWritten;
     }
