@@ -1,21 +1,27 @@
 #!/usr/bin/env bash
-# Installs a built zelvano_*.deb on a fresh minimal Debian 12 (debootstrap into a scratch folder,
-# from the Debian mirror this machine's apt uses) and runs the installed programs there as an
-# ordinary user: every --version, the simulator, identify and a whole firmware update with
-# zelvano-cli, the window under xvfb-run, and the window driven through a firmware update to show
-# that it opens the user's firmware folder and writes its dumps into the user's state folder.
-#   packaging/try-install.sh PACKAGE.deb        (as root, with network to the mirror)
+# Installs the built packages on a fresh minimal Debian 12 (debootstrap into a scratch folder,
+# from the Debian mirror this machine's apt uses): first says what each package alone would bring
+# onto that system (packages and disk space, as apt counts them), then installs them all and runs
+# the installed programs as an ordinary user: every --version, the simulator, identify and a whole
+# firmware update with zelvano-cli, the window under xvfb-run, and the window driven through a
+# firmware update to show that it opens the user's firmware folder and writes its dumps into the
+# user's state folder.
+#   packaging/try-install.sh PACKAGE.deb...     (as root, with network to the mirror)
 set -euo pipefail
 
-if [ $# -ne 1 ] || [ ! -f "$1" ]; then
-    echo "usage: $0 PACKAGE.deb" >&2
+if [ $# -eq 0 ]; then
+    echo "usage: $0 PACKAGE.deb..." >&2
     exit 2
 fi
 if [ "$(id -u)" -ne 0 ]; then
     echo "$0: debootstrap and chroot need root" >&2
     exit 2
 fi
-deb=$(realpath "$1")
+debs=()
+for deb in "$@"; do
+    [ -f "$deb" ] || { echo "$0: no file $deb" >&2; exit 2; }
+    debs+=("$(realpath "$deb")")
+done
 
 # The first Debian archive apt is configured with, in either sources format.
 mirror=$(cat /etc/apt/sources.list /etc/apt/sources.list.d/*.list /etc/apt/sources.list.d/*.sources 2>/dev/null |
@@ -113,12 +119,42 @@ mount -t proc proc "$root/proc"
 mount --bind /dev/pts "$root/dev/pts"
 mount -t tmpfs -o mode=1777 shm "$root/dev/shm"
 
-step "apt-get install ./$(basename "$deb") xvfb xauth xdotool"
+in_root() {
+    chroot "$root" env -i PATH=/usr/sbin:/usr/bin:/sbin:/bin DEBIAN_FRONTEND=noninteractive LANG=C "$@"
+}
+inside=()
+for deb in "${debs[@]}"; do
+    cp "$deb" "$root/tmp/"
+    inside+=("/tmp/$(basename "$deb")")
+done
+in_root apt-get update -qq >"$scratch/apt.log" 2>&1 || { tail -30 "$scratch/apt.log"; fail "apt-get update"; }
+
+# What apt would install for each package alone on the fresh system (its own package and what it
+# pulls in, the recommended ones included, as a plain "apt install" does), and the disk space it
+# says that takes; apt is answered no, so nothing is installed yet.
+step "footprint of each package on a fresh Debian 12"
+printf '%-22s %9s %9s\n' package packages MB
+for deb in "${inside[@]}"; do
+    name=$(dpkg-deb -f "$root$deb" Package)
+    # A package of ours that it depends on is no archive's: it comes from its file too.
+    wanted=("$deb")
+    for other in "${inside[@]}"; do
+        dpkg-deb -f "$root$deb" Depends | grep -qE "(^|, )$(dpkg-deb -f "$root$other" Package) " &&
+            wanted+=("$other")
+    done
+    plan=$(in_root apt-get install --assume-no "${wanted[@]}" 2>&1 || true)
+    count=$(grep -oE '^[0-9]+ newly installed' <<<"$plan" | grep -oE '^[0-9]+' || echo "?")
+    space=$(grep -oE 'After this operation, [0-9.,]+ [kMG]B' <<<"$plan" | grep -oE '[0-9.,]+ [kMG]B' || echo "?")
+    plain=$(in_root apt-get install --assume-no --no-install-recommends "${wanted[@]}" 2>&1 || true)
+    plainCount=$(grep -oE '^[0-9]+ newly installed' <<<"$plain" | grep -oE '^[0-9]+' || echo "?")
+    plainSpace=$(grep -oE 'After this operation, [0-9.,]+ [kMG]B' <<<"$plain" | grep -oE '[0-9.,]+ [kMG]B' || echo "?")
+    printf '%-22s %9s %9s   (without recommends: %s packages, %s)\n' "$name" "$count" "$space" "$plainCount" "$plainSpace"
+done
+
+step "apt-get install ${inside[*]} xvfb xauth xdotool"
 SECONDS=0
-cp "$deb" "$root/tmp/"
-chroot "$root" env -i PATH=/usr/sbin:/usr/bin:/sbin:/bin DEBIAN_FRONTEND=noninteractive \
-    sh -c "apt-get update -qq && apt-get install -y -qq /tmp/$(basename "$deb") xvfb xauth xdotool" \
-    >"$scratch/apt.log" 2>&1 || { tail -30 "$scratch/apt.log"; fail "apt-get install"; }
+in_root apt-get install -y -qq "${inside[@]}" xvfb xauth xdotool >>"$scratch/apt.log" 2>&1 ||
+    { tail -30 "$scratch/apt.log"; fail "apt-get install"; }
 echo "took ${SECONDS} s"
 chroot "$root" useradd --create-home --shell /bin/bash "$user"
 printf 'vexlo\n' >"$root$home/password.txt"
