@@ -129,26 +129,36 @@ for deb in "${debs[@]}"; do
 done
 in_root apt-get update -qq >"$scratch/apt.log" 2>&1 || { tail -30 "$scratch/apt.log"; fail "apt-get update"; }
 
-# What apt would install for each package alone on the fresh system (its own package and what it
-# pulls in, the recommended ones included, as a plain "apt install" does), and the disk space it
-# says that takes; apt is answered no, so nothing is installed yet.
+# What apt would install for each package alone on the fresh system: the packages (its own
+# included) and the disk space they take, summed from their Installed-Size as apt does; once as a
+# plain "apt install" (recommended packages too) and once without recommends. Simulated, so
+# nothing is installed yet.
+footprint() {
+    local plan count=0 kib=0 name version size
+    plan=$(in_root apt-get install --simulate "$@" 2>&1) || { echo "$plan" >&2; fail "apt-get --simulate $*"; }
+    while read -r name version; do
+        size=$(in_root apt-cache show --no-all-versions "$name=$version" 2>/dev/null |
+               awk '/^Installed-Size:/ { print $2; exit }')
+        if [ -z "$size" ]; then
+            for deb in "${inside[@]}"; do
+                [ "$(dpkg-deb -f "$root$deb" Package)" = "$name" ] && size=$(dpkg-deb -f "$root$deb" Installed-Size)
+            done
+        fi
+        count=$((count + 1))
+        kib=$((kib + ${size:-0}))
+    done < <(sed -nE 's/^Inst ([^ ]+) \(([^ ]+) .*/\1 \2/p' <<<"$plan")
+    awk -v count="$count" -v kib="$kib" 'BEGIN { printf "%d packages, %.1f MB", count, kib * 1024 / 1e6 }'
+}
 step "footprint of each package on a fresh Debian 12"
-printf '%-22s %9s %9s\n' package packages MB
 for deb in "${inside[@]}"; do
-    name=$(dpkg-deb -f "$root$deb" Package)
     # A package of ours that it depends on is no archive's: it comes from its file too.
     wanted=("$deb")
     for other in "${inside[@]}"; do
         dpkg-deb -f "$root$deb" Depends | grep -qE "(^|, )$(dpkg-deb -f "$root$other" Package) " &&
             wanted+=("$other")
     done
-    plan=$(in_root apt-get install --assume-no "${wanted[@]}" 2>&1 || true)
-    count=$(grep -oE '^[0-9]+ newly installed' <<<"$plan" | grep -oE '^[0-9]+' || echo "?")
-    space=$(grep -oE 'After this operation, [0-9.,]+ [kMG]B' <<<"$plan" | grep -oE '[0-9.,]+ [kMG]B' || echo "?")
-    plain=$(in_root apt-get install --assume-no --no-install-recommends "${wanted[@]}" 2>&1 || true)
-    plainCount=$(grep -oE '^[0-9]+ newly installed' <<<"$plain" | grep -oE '^[0-9]+' || echo "?")
-    plainSpace=$(grep -oE 'After this operation, [0-9.,]+ [kMG]B' <<<"$plain" | grep -oE '[0-9.,]+ [kMG]B' || echo "?")
-    printf '%-22s %9s %9s   (without recommends: %s packages, %s)\n' "$name" "$count" "$space" "$plainCount" "$plainSpace"
+    printf '%-18s %s (without recommends: %s)\n' "$(dpkg-deb -f "$root$deb" Package)" \
+        "$(footprint "${wanted[@]}")" "$(footprint --no-install-recommends "${wanted[@]}")"
 done
 
 step "apt-get install ${inside[*]} xvfb xauth xdotool"

@@ -1,4 +1,5 @@
 #include "CliProcess.h"
+#include "SimulatorProcess.h"
 #include "sim/DriveSimulator.h"
 #include "support/ScratchFolder.h"
 
@@ -6,7 +7,6 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
-#include <fstream>
 #include <memory>
 #include <sstream>
 #include <thread>
@@ -110,21 +110,14 @@ TEST_F(CliConventions, EachMonitorRowCarriesTheTimeItsDataArrived)
 TEST(CliVanishedDevice, ShowsTheToolsOwnMessageOnly)
 {
     ScratchFolder scratchFolder;
-    const std::filesystem::path driveFolder = scratchFolder.path() / "drive";
-    std::filesystem::create_directory(driveFolder);
-    const std::filesystem::path pathFile = driveFolder / "device";
-    CliProcess drive(ZELVANO_SIM_PROGRAM, {"--path-file", pathFile.string()}, driveFolder);
-    ASSERT_TRUE(eventually([&] { return std::filesystem::exists(pathFile); }, 10s));
-    std::ifstream pathText(pathFile);
-    std::string device;
-    std::getline(pathText, device);
-
-    CliProcess cli(kCliProgram, {"--port", device, "monitor"}, scratchFolder.path());
+    SimulatorProcess drive(scratchFolder.path(), {});
+    ASSERT_FALSE(drive.device().empty());
+    CliProcess cli(kCliProgram, {"--port", drive.device(), "monitor"}, scratchFolder.path());
     ASSERT_TRUE(eventually([&] { return cli.out().find(" position=") != std::string::npos; }, 10s))
         << cli.err();
     // The drive's end of the line goes with its process: the device node vanishes as an
     // unplugged adapter's does.
-    drive.signal(SIGKILL);
+    drive.process().signal(SIGKILL);
     const std::optional<ProcessEnd> end = cli.waitForEnd(30s);
     ASSERT_TRUE(end.has_value());
     EXPECT_EQ(end->exitCode, std::optional<int>(4)) << cli.err();

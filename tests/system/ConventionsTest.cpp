@@ -1,4 +1,5 @@
 #include "CliProcess.h"
+#include "SimulatorProcess.h"
 #include "support/ScratchFolder.h"
 
 #include <gmock/gmock.h>
@@ -6,7 +7,6 @@
 
 #include <algorithm>
 #include <csignal>
-#include <fstream>
 #include <span>
 #include <sstream>
 
@@ -225,19 +225,13 @@ TEST_F(Conventions, TheSimulatorsVersionIsAFlagAndItsIdentifyTextAnOptionOfItsOw
     EXPECT_EQ(runToEnd(sim, {"--identify-text"}), std::optional<int>(2));
     EXPECT_THAT(process->err(), HasSubstr("--identify-text needs TEXT"));
 
-    const std::filesystem::path driveFolder = scratch / "drive";
-    std::filesystem::create_directory(driveFolder);
-    const std::filesystem::path pathFile = driveFolder / "device";
-    CliProcess drive(sim.path, {"--identify-text", "V30", "--path-file", pathFile.string()}, driveFolder);
-    ASSERT_TRUE(eventually([&] { return std::filesystem::exists(pathFile); }, 10s));
-    std::ifstream pathText(pathFile);
-    std::string device;
-    std::getline(pathText, device);
-    EXPECT_EQ(runToEnd(kPrograms[0], {"--port", device, "identify"}), std::optional<int>(0))
+    SimulatorProcess drive(scratch, {"--identify-text", "V30"});
+    ASSERT_FALSE(drive.device().empty());
+    EXPECT_EQ(runToEnd(kPrograms[0], {"--port", drive.device(), "identify"}), std::optional<int>(0))
         << process->err();
     EXPECT_EQ(process->out(), "V30\n");
-    drive.signal(SIGTERM);
-    EXPECT_TRUE(drive.waitForEnd(10s).has_value());
+    drive.process().signal(SIGTERM);
+    EXPECT_TRUE(drive.process().waitForEnd(10s).has_value());
 }
 
 } // namespace
