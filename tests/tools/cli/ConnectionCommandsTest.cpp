@@ -1,7 +1,8 @@
 #include "CliFixture.h"
-
 #include "link/DriveCommands.h"
 #include "link/PortDiscovery.h"
+
+#include <sstream>
 
 namespace zelvano::test {
 namespace {
@@ -120,6 +121,34 @@ TEST_F(CliTest, APortThatDoesNotOpenIsAPortFailure)
     EXPECT_EQ(result.exitCode, 3);
     EXPECT_THAT(result.err, HasSubstr("com-port not opend"));
     EXPECT_THAT(result.err, HasSubstr("COM-Port Fehler\n"));
+}
+
+TEST_F(CliTest, TheLinesAddedToTheWindowsTextsSpeakGermanAsTheWindowDoes)
+{
+    devices.list.devices = {adapter("", 0, "ttyS4")};
+    const std::string missingPassword = (scratch / "none.txt").string();
+    const std::vector<CliRunResult> runs = {
+        runWithoutPort({"identify"}),
+        run({"action", "master-reset"}),
+        run({"firmware", "check", scratch.string(), "--password-file", missingPassword}),
+        run({"firmware", "check", (std::filesystem::path(ZELVANO_DEMO_FIRMWARE_DIR) / "demo.bin").string(),
+             "--password-file", missingPassword}),
+        [this] {
+            sim.setSilent(true);
+            return run({"identify"});
+        }(),
+    };
+    for (const CliRunResult& result : runs) {
+        std::istringstream lines(result.err);
+        for (std::string line; std::getline(lines, line);) {
+            // The system's own reason for a failed call is its text, not the tool's.
+            const std::string own = line.substr(0, line.rfind(": No such file"));
+            for (const char* english :
+                 {" the ", " not ", " no ", "cannot", " is ", " or ", "Cancel", "serial"}) {
+                EXPECT_EQ(own.find(english), std::string::npos) << line;
+            }
+        }
+    }
 }
 
 TEST_F(CliTest, UsageErrorsAndHelp)
