@@ -1,9 +1,9 @@
 #include "MainDialog.h"
 #include "NoDisplay.h"
 #include "Translations.h"
-#include "link/PortArguments.h"
-#include "link/ProgramOutput.h"
-#include "link/ProgramVersion.h"
+#include "frontend/PortArguments.h"
+#include "frontend/ProgramOutput.h"
+#include "frontend/ProgramVersion.h"
 
 #include <QApplication>
 

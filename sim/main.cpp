@@ -1,5 +1,5 @@
-#include "link/ProgramOutput.h"
-#include "link/ProgramVersion.h"
+#include "frontend/ProgramOutput.h"
+#include "frontend/ProgramVersion.h"
 #include "sim/DriveSimulator.h"
 #include "sim/SimCommandLine.h"
 

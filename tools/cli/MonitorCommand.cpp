@@ -8,7 +8,6 @@
 #include <fstream>
 #include <limits>
 #include <memory>
-#include <optional>
 
 namespace zelvano::cli {
 namespace {
@@ -27,23 +26,26 @@ public:
 
     FrameResult onGetOperatingData() override
     {
-        m_fastPollArrival.reset();
-        m_inFastPoll = true;
+        m_slowPollRequested = false;
         const FrameResult result = m_session.session().onGetOperatingData();
-        m_inFastPoll = false;
+        // The row carries the time its values arrived, not the time after the slow values, which
+        // may be a time-out later.
+        const std::int64_t arrived = elapsed();
+        // The slow values a locking drive asked for come first, as the window shows them.
+        if (m_slowPollRequested) {
+            m_slowPollRequested = false;
+            (void)onGetSlowOperatingData();
+        }
         if (result == FrameOk) {
-            m_report.poll(m_fastPollArrival.value_or(elapsed()), m_session.data());
+            m_report.poll(arrived, m_session.data());
         }
         return result;
     }
 
+    void requestSlowPoll() override { m_slowPollRequested = true; }
+
     FrameResult onGetSlowOperatingData() override
     {
-        // Asked for from inside a fast poll (state VERR_AUS), whose reply is in by now: its row
-        // carries this time, not the time after the slow values, which may be a time-out later.
-        if (m_inFastPoll && !m_fastPollArrival) {
-            m_fastPollArrival = elapsed();
-        }
         const FrameResult result = m_session.session().onGetSlowOperatingData();
         if (result == FrameOk) {
             m_report.slow(elapsed(), m_session.data());
@@ -57,8 +59,7 @@ private:
     CliSession& m_session;
     MonitorReport& m_report;
     std::int64_t m_startMs;
-    bool m_inFastPoll = false;
-    std::optional<std::int64_t> m_fastPollArrival;
+    bool m_slowPollRequested = false;
 };
 
 } // namespace
@@ -89,7 +90,7 @@ ExitCode runMonitor(CliEnvironment& environment, const CliOptions& options)
 
     OperatingDataTicker ticker;
     std::int64_t next = start;
-    while (!environment.stop.cancelled() && report.writeError().empty() && session.exchange().connected() &&
+    while (!environment.stop.cancelled() && report.writeError().empty() && session.session().connected() &&
            clock.milliseconds() < end) {
         ticker.tick(session.data().portAttached(), poller);
         // Ticks do not pile up: a poll that took longer than a period is followed at once.
