@@ -59,6 +59,11 @@ appstreamcli validate --no-net "$root"/usr/share/metainfo/*.metainfo.xml
 for page in "$root"/usr/share/man/man1/*.1.gz; do
     MANWIDTH=80 man -l "$page" 2>&1 >/dev/null | (! grep .) || { echo "man page $page does not render cleanly"; exit 1; }
 done
+# The client's manual has the sections a user looks for.
+manual=$(MANWIDTH=80 man -l "$root/usr/share/man/man1/zelvano-cli.1.gz" 2>/dev/null)
+for section in NAME SYNOPSIS COMMANDS OPTIONS PASSWORDS SIGNALS "SEVERAL DRIVES" "THE LOG" "EXIT STATUS" FILES; do
+    grep -qx "$section" <<<"$manual" || { echo "zelvano-cli(1) has no section $section"; exit 1; }
+done
 bash -n "$root"/usr/share/bash-completion/completions/zelvano-cli
 apt-get install --simulate --quiet "${debs[@]}" >/dev/null
 
