@@ -150,14 +150,20 @@ std::optional<std::string> helpText(const std::vector<std::string>& named)
     return std::nullopt;
 }
 
-// Where --help and --version wrote to: a full disk is a failure, as for every other output.
-int written(CliEnvironment& environment)
+// Output that did not reach its file is a failure, whatever was printed: said, and false.
+bool outputArrived(CliEnvironment& environment)
 {
     if (environment.out.flush(); !environment.out) {
         environment.err << writeFailure("Die Standardausgabe") << '\n';
-        return toInt(ExitCode::File);
+        return false;
     }
-    return toInt(ExitCode::Success);
+    return true;
+}
+
+// --help and --version are output too: a full disk behind them is the file class.
+int written(CliEnvironment& environment)
+{
+    return toInt(outputArrived(environment) ? ExitCode::Success : ExitCode::File);
 }
 
 } // namespace
@@ -195,8 +201,8 @@ int runCli(const std::vector<std::string>& arguments, CliEnvironment& environmen
     if (const std::optional<std::string_view> option = foreignOption(*command, options)) {
         return usage(environment, commandWords(named) + " does not take " + std::string(*option), command);
     }
-    const std::size_t commandWords = command->sub.empty() ? 1 : 2;
-    const std::size_t operands = options.words.size() - commandWords;
+    const std::size_t wordCount = command->sub.empty() ? 1 : 2;
+    const std::size_t operands = options.words.size() - wordCount;
     if (operands < command->minOperands || operands > command->maxOperands) {
         return usage(environment, "wrong number of operands", command);
     }
@@ -205,9 +211,7 @@ int runCli(const std::vector<std::string>& arguments, CliEnvironment& environmen
     const bool severalDrives = severalDrivesAsked(options) || (options.json && command->jsonIsSummary);
     ExitCode code =
         severalDrives ? runOnSeveralDrives(environment, options) : command->run(environment, options);
-    // Output that did not reach its file is a failure of the command, whatever it printed.
-    if (environment.out.flush(); !environment.out && code == ExitCode::Success) {
-        environment.err << writeFailure("Die Standardausgabe") << '\n';
+    if (code == ExitCode::Success && !outputArrived(environment)) {
         code = ExitCode::File;
     }
     if (!severalDrives && !command->ownsStop && environment.stop.cancelled()) {
