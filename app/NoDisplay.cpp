@@ -11,7 +11,7 @@ namespace {
 std::string displayAdvice;
 QtMessageHandler qtHandler = nullptr;
 
-bool isSet(const char* name)
+[[maybe_unused]] bool isSet(const char* name)
 {
     const char* value = std::getenv(name);
     return value != nullptr && *value != '\0';
@@ -40,10 +40,16 @@ void onStartMessage(QtMsgType type, const QMessageLogContext& context, const QSt
 
 std::optional<std::string> missingDisplay(const std::string& program)
 {
+#if defined(_WIN32) || defined(__APPLE__)
+    // The window system there is always at hand and named by no variable.
+    (void)program;
+    return std::nullopt;
+#else
     if (isSet("DISPLAY") || isSet("WAYLAND_DISPLAY") || isSet("QT_QPA_PLATFORM")) {
         return std::nullopt;
     }
     return program + ": no display (neither DISPLAY nor WAYLAND_DISPLAY is set).\n" + howToGetOne(program);
+#endif
 }
 
 DisplayFailureGuard::DisplayFailureGuard(const std::string& program)

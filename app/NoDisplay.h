@@ -14,7 +14,8 @@ inline constexpr int kExitNoDisplay = 1;
 // is missing and how to get a display instead, and end the program with kExitNoDisplay.
 
 // Why the window cannot start, with what to do, when no display is named at all (no DISPLAY, no
-// WAYLAND_DISPLAY, no QT_QPA_PLATFORM); nothing when one is.
+// WAYLAND_DISPLAY, no QT_QPA_PLATFORM); nothing when one is, and always nothing on Windows and
+// macOS.
 [[nodiscard]] std::optional<std::string> missingDisplay(const std::string& program);
 
 // While it lives, until started(), a display that is named but cannot be opened ends the program
