@@ -147,7 +147,8 @@ footprint() {
         count=$((count + 1))
         kib=$((kib + ${size:-0}))
     done < <(sed -nE 's/^Inst ([^ ]+) \(([^ ]+) .*/\1 \2/p' <<<"$plan")
-    awk -v count="$count" -v kib="$kib" 'BEGIN { printf "%d packages, %.1f MB", count, kib * 1024 / 1e6 }'
+    awk -v count="$count" -v kib="$kib" \
+        'BEGIN { printf "%d package%s, %.1f MB", count, count == 1 ? "" : "s", kib * 1024 / 1e6 }'
 }
 step "footprint of each package on a fresh Debian 12"
 for deb in "${inside[@]}"; do
