@@ -319,7 +319,11 @@ std::optional<StartWords> FirmwareUpdate::keptStartWords() const
     if (!m_folders.stateFolder) {
         return std::nullopt;
     }
-    return StartWordStore(*m_folders.stateFolder).find(m_bootloader.identity());
+    const KeptStartWords kept = StartWordStore(*m_folders.stateFolder).find(m_bootloader.identity());
+    if (kept.copies.size() != 1) {
+        return std::nullopt;
+    }
+    return kept.copies.front();
 }
 
 UpdateOutcome FirmwareUpdate::verifyAndFinish(Work& work)

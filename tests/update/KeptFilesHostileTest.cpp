@@ -1,0 +1,142 @@
+// The kept start words and the whole-file writes against a hostile folder: links planted under
+// the names, FIFOs, devices, huge files. POSIX only.
+#include "support/ScratchFolder.h"
+#include "update/StartWordStore.h"
+#include "update/WholeFile.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <string>
+
+namespace zelvano::test {
+namespace {
+
+using namespace std::chrono_literals;
+
+const BootloaderIdentity kBootloader{{0x00, 0x00, 0x20, 0x02, 0x01, 0xFF}, 7936};
+const StartWords kWords{0x8A, 0x11, 0x9F, 0x2F, 0x00, 0x00, 0xFF, 0x3F};
+constexpr const char* kCopyName = "start-words-0000200201FF-001F-8A119F2F0000FF3F.txt";
+// Far below the memory a read of /dev/zero or of a huge file would take.
+constexpr auto kAtOnce = 2s;
+
+std::string contentOf(const std::filesystem::path& file)
+{
+    std::ifstream in(file, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+long peakMemoryKb()
+{
+    rusage usage{};
+    ::getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss;
+}
+
+// Whatever stands under a copy's name, the search returns at once, takes no memory worth the name,
+// and reports the name instead of trusting it.
+TEST(KeptFilesHostile, AnythingButASmallRegularFileUnderACopysNameIsRefusedAtOnce)
+{
+    ScratchFolder scratch;
+    const std::filesystem::path fifo = scratch.path() / "fifo";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    const std::filesystem::path big = scratch.path() / "big";
+    std::filesystem::resize_file(scratch.writeText("big", ""), std::uintmax_t{256} << 20);
+    const std::filesystem::path good = scratch.path() / "good";
+    ASSERT_EQ(StartWordStore(scratch.path() / "kept").keep(kBootloader, kWords), "");
+    std::filesystem::copy_file(scratch.path() / "kept" / kCopyName, good);
+
+    struct Case {
+        const char* what;
+        std::function<void(const std::filesystem::path& name)> plant;
+    };
+    const Case cases[] = {
+        {"a link to a FIFO", [&](const auto& name) { std::filesystem::create_symlink(fifo, name); }},
+        {"a FIFO", [&](const auto& name) { ASSERT_EQ(::mkfifo(name.c_str(), 0600), 0); }},
+        {"a link to /dev/zero",
+         [&](const auto& name) { std::filesystem::create_symlink("/dev/zero", name); }},
+        {"a link to a good copy", [&](const auto& name) { std::filesystem::create_symlink(good, name); }},
+        {"a file of 256 MiB", [&](const auto& name) { std::filesystem::create_symlink(big, name); }},
+        {"a huge file itself",
+         [&](const auto& name) {
+             std::ofstream(name).put('Z');
+             std::filesystem::resize_file(name, std::uintmax_t{256} << 20);
+         }},
+        {"a folder", [&](const auto& name) { std::filesystem::create_directory(name); }},
+    };
+    const long memoryBefore = peakMemoryKb();
+    int planted = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::filesystem::path folder = scratch.path() / ("case" + std::to_string(planted++));
+        std::filesystem::create_directory(folder);
+        c.plant(folder / kCopyName);
+        const auto start = std::chrono::steady_clock::now();
+        const KeptStartWords found = StartWordStore(folder).find(kBootloader);
+        EXPECT_LT(std::chrono::steady_clock::now() - start, kAtOnce);
+        EXPECT_TRUE(found.copies.empty());
+        ASSERT_EQ(found.refused.size(), 1u);
+        EXPECT_NE(found.refused[0].find(kCopyName), std::string::npos);
+    }
+    EXPECT_LT(peakMemoryKb() - memoryBefore, 16 * 1024);
+}
+
+// A link planted under the final name is replaced, never written through; the copy is a regular
+// file of this user's alone.
+TEST(KeptFilesHostile, ALinkPlantedUnderTheNameIsReplacedNotWrittenThrough)
+{
+    ScratchFolder scratch;
+    const std::filesystem::path victim = scratch.writeText("victim", "precious\n");
+    const std::filesystem::path folder = scratch.path() / "state";
+    std::filesystem::create_directory(folder);
+    std::filesystem::create_symlink(victim, folder / kCopyName);
+
+    ASSERT_EQ(StartWordStore(folder).keep(kBootloader, kWords), "");
+    EXPECT_EQ(contentOf(victim), "precious\n");
+    EXPECT_FALSE(std::filesystem::is_symlink(folder / kCopyName));
+    struct stat status {};
+    ASSERT_EQ(::stat((folder / kCopyName).c_str(), &status), 0);
+    EXPECT_EQ(status.st_mode & 0777, 0600u);
+    EXPECT_EQ(StartWordStore(folder).find(kBootloader).copies, std::vector{kWords});
+}
+
+// Every write goes through a name of its own, so one planted ahead (by guessing the pattern of
+// process id and counter) is never opened.
+TEST(KeptFilesHostile, WritesNeverUseANameTakenBefore)
+{
+    ScratchFolder scratch;
+    const std::filesystem::path victim = scratch.writeText("victim", "precious\n");
+    for (int i = 0; i < 50; ++i) {
+        const std::string guess =
+            "." + std::string("dump.hex.partial-") + std::to_string(::getpid()) + "-" + std::to_string(i);
+        std::filesystem::create_symlink(victim, scratch.path() / guess);
+    }
+    for (int i = 0; i < 20; ++i) {
+        ASSERT_EQ(writeWholeFile(scratch.path() / "dump.hex", "line " + std::to_string(i) + "\n"), "");
+    }
+    EXPECT_EQ(contentOf(victim), "precious\n");
+    EXPECT_EQ(contentOf(scratch.path() / "dump.hex"), "line 19\n");
+    std::size_t names = 0;
+    for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(scratch.path())) {
+        ++names;
+    }
+    EXPECT_EQ(names, 52u); // the victim, the guesses and the one file: nothing left over
+}
+
+TEST(KeptFilesHostile, AWriteThatCannotBeginSaysWhyAndLeavesNothing)
+{
+    ScratchFolder scratch;
+    const std::filesystem::path missingFolder = scratch.path() / "gone" / "dump.hex";
+    EXPECT_EQ(writeWholeFile(missingFolder, "new\n"), "No such file or directory");
+    EXPECT_FALSE(std::filesystem::exists(missingFolder.parent_path()));
+}
+
+} // namespace
+} // namespace zelvano::test
