@@ -87,7 +87,7 @@ LockOwner readOwner(const std::filesystem::path& file)
         return {};
     }
     // EPERM: the owner runs under another user and still lives.
-    const bool alive = *pid != ::getpid() && (::kill(*pid, 0) == 0 || errno == EPERM);
+    const bool alive = ::kill(*pid, 0) == 0 || errno == EPERM;
     return {alive ? OwnerState::Alive : OwnerState::Gone, *pid};
 }
 
@@ -138,7 +138,8 @@ bool takeLockFile(const std::filesystem::path& file, const std::string& device, 
             continue;
         }
         const LockOwner owner = readOwner(file);
-        if (owner.state == OwnerState::Alive) {
+        // With the device held here, a lock of this process is a leftover of an earlier open.
+        if (owner.state == OwnerState::Alive && owner.pid != ::getpid()) {
             reason = busyText(device, " (Prozess " + std::to_string(owner.pid) + ", Sperrdatei " +
                                           file.string() + ")");
             return false;
