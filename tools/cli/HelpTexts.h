@@ -24,7 +24,8 @@ inline constexpr std::string_view kOverview =
     "  standard error)\n"
     "Exit codes: 0 success, 2 usage, 3 port, 4 time-out, 5 drive refused, 6 file (also output\n"
     "  that cannot be written), 7 password, 8 product, 9 bootloader, 10 verify, 11 not confirmed,\n"
-    "  128 + N stopped by signal N (130 Ctrl-C, 143 SIGTERM, 129 SIGHUP).\n";
+    "  12 done on the drive but output lost, 128 + N stopped by signal N (130 Ctrl-C, 143 SIGTERM,\n"
+    "  129 SIGHUP).\n";
 
 inline constexpr std::string_view kPorts =
     "usage: zelvano-cli [--port DEVICE]... ports [--json]\n"

@@ -51,8 +51,8 @@ void printSummaryJson(std::ostream& out, const RunOperation& operation,
     for (const DriveReport& report : reports) {
         out << separator << "{\"port\": " << jsonString(report.device)
             << ", \"serialNumber\": " << jsonStringOrNull(report.serialNumber)
-            << ", \"versionBefore\": " << jsonStringOrNull(report.versionBefore)
-            << ", \"versionAfter\": " << jsonStringOrNull(report.versionAfter)
+            << ", \"versionBefore\": " << jsonDriveTextOrNull(report.versionBefore)
+            << ", \"versionAfter\": " << jsonDriveTextOrNull(report.versionAfter)
             << ", \"exitCode\": " << exitStatus(report) << ", \"result\": " << jsonString(report.result)
             << ", \"seconds\": " << secondsText(report.seconds);
         if (!report.output.empty()) {
