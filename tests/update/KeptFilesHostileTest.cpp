@@ -1,6 +1,8 @@
 // The kept start words and the whole-file writes against a hostile folder: links planted under
 // the names, FIFOs, devices, huge files. POSIX only.
 #include "support/ScratchFolder.h"
+#include "update/HexDump.h"
+#include "update/MemoryImages.h"
 #include "update/StartWordStore.h"
 #include "update/WholeFile.h"
 
@@ -8,9 +10,11 @@
 
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
+#include <csignal>
 #include <fstream>
 #include <functional>
 #include <iterator>
@@ -136,6 +140,28 @@ TEST(KeptFilesHostile, AWriteThatCannotBeginSaysWhyAndLeavesNothing)
     const std::filesystem::path missingFolder = scratch.path() / "gone" / "dump.hex";
     EXPECT_EQ(writeWholeFile(missingFolder, "new\n"), "No such file or directory");
     EXPECT_FALSE(std::filesystem::exists(missingFolder.parent_path()));
+}
+
+// A disk that fills up during the write (here: a file size limit, which fails a write the same
+// way) leaves no part of a dump, and no older dump that would pass for this run's.
+TEST(KeptFilesHostile, ADumpThatCannotBeWrittenWholeLeavesNothingUnderItsName)
+{
+    ScratchFolder scratch;
+    std::ofstream(scratch.path() / "fwdump.hex") << "an older dump\n";
+    const FlashImage flash;
+    const EepromImage eeprom;
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::signal(SIGXFSZ, SIG_IGN);
+        const rlimit small{4096, 4096};
+        ::setrlimit(RLIMIT_FSIZE, &small);
+        const std::string reason = writeUpdateDump(scratch.path(), "fwdump.hex", flash.bytes, eeprom.bytes);
+        ::_exit(reason == "File too large" ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    EXPECT_TRUE(std::filesystem::is_empty(scratch.path()));
 }
 
 } // namespace
