@@ -96,7 +96,7 @@ std::string writeUpdateDump(const std::filesystem::path& folder, std::string_vie
                             std::span<const std::uint8_t> flash, std::span<const std::uint8_t> eeprom)
 {
     if (folder.empty() || !isPlainFileName(name)) {
-        return "no plain file name in a folder";
+        return "kein einfacher Dateiname in einem Ordner";
     }
     const std::filesystem::path file = folder / std::filesystem::path(name);
     const bool whole = holdsWholeRecords(kHexDumpRecordLength, flash.size()) &&
@@ -104,7 +104,7 @@ std::string writeUpdateDump(const std::filesystem::path& folder, std::string_vie
     const std::string reason =
         whole ? writeWholeFile(file, hexText(kHexFlashRecord, kHexDumpRecordLength, flash) +
                                          hexText(kHexEepromRecord, kHexDumpRecordLength, eeprom))
-              : "no image of whole records";
+              : "kein Abbild aus ganzen Sätzen";
     if (!reason.empty()) {
         // An older run's dump under the name would pass for this one's.
         std::error_code ignored;

@@ -105,7 +105,7 @@ std::optional<StartWords> parseFile(std::string_view text, const BootloaderIdent
     const std::string_view line = text.substr(0, text.size() - (text.ends_with('\n') ? 1 : 0));
     if (text.size() != StartWordStore::kFileBytes || !text.ends_with('\n') || !line.starts_with(kFormTag) ||
         line[kFormTag.size()] != ' ') {
-        why = "not of the form " + std::string(kFormTag);
+        why = "nicht in der Form " + std::string(kFormTag);
         return std::nullopt;
     }
     BootloaderIdentity found;
@@ -121,20 +121,20 @@ std::optional<StartWords> parseFile(std::string_view text, const BootloaderIdent
     };
     if (!field(found.versionBytes.data(), found.versionBytes.size()) || !field(size.data(), size.size()) ||
         !field(words.data(), words.size()) || !field(check.data(), check.size())) {
-        why = "damaged";
+        why = "beschädigt";
         return std::nullopt;
     }
     found.applicationWords = static_cast<std::uint16_t>(size[0] | size[1] << 8);
     if (checkValue(found, words) != static_cast<std::uint16_t>(check[0] << 8 | check[1])) {
-        why = "its check value does not match";
+        why = "der Prüfwert stimmt nicht";
         return std::nullopt;
     }
     if (!(found == identity)) {
-        why = "kept for another bootloader";
+        why = "für einen anderen Bootloader gespeichert";
         return std::nullopt;
     }
     if (!holdsAJump(words)) {
-        why = "its words are erased or zero";
+        why = "die Wörter sind gelöscht oder null";
         return std::nullopt;
     }
     return words;
@@ -155,7 +155,7 @@ bool holdsAJump(const StartWords& words)
 std::string StartWordStore::keep(const BootloaderIdentity& identity, const StartWords& words) const
 {
     if (!holdsAJump(words)) {
-        return "the words are erased or zero";
+        return "die Wörter sind gelöscht oder null";
     }
     std::error_code error;
     std::filesystem::create_directories(m_folder, error);
@@ -186,7 +186,7 @@ KeptStartWords StartWordStore::find(const BootloaderIdentity& identity) const
         const std::optional<std::string> text = readSmallFile(entry->path(), kFileBytes, why);
         const std::optional<StartWords> words = text ? parseFile(*text, identity, why) : std::nullopt;
         if (words && fileNameFor(identity, *words) != name) {
-            why = "its name does not match its words";
+            why = "der Name passt nicht zu den Wörtern";
         } else if (words) {
             kept.copies.push_back(*words);
             continue;

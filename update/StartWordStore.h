@@ -28,7 +28,7 @@ using StartWords = std::array<std::uint8_t, 8>;
 struct KeptStartWords {
     // Each distinct set of words read through this bootloader, intact.
     std::vector<StartWords> copies;
-    // "FILE: why" for every copy that cannot be trusted (damaged, erased, of another form).
+    // "FILE: why" (in German) for every copy that cannot be trusted (damaged, erased, of another form).
     std::vector<std::string> refused;
 };
 

@@ -185,7 +185,7 @@ std::string writeAll(int descriptor, std::string_view content)
     while (!content.empty()) {
         const auto written = writeSome(descriptor, content.data(), content.size());
         if (written <= 0) {
-            return written < 0 ? systemReason(errno) : "write failed";
+            return written < 0 ? systemReason(errno) : "Schreiben fehlgeschlagen";
         }
         content.remove_prefix(static_cast<std::size_t>(written));
     }
@@ -221,7 +221,7 @@ std::optional<std::string> readSmallFile(const std::filesystem::path& file, std:
 {
     const int descriptor = openForReading(file);
     if (descriptor < 0) {
-        reason = errno == ELOOP ? "a link" : systemReason(errno);
+        reason = errno == ELOOP ? "ein Link" : systemReason(errno);
         return std::nullopt;
     }
     std::optional<std::string> content;
@@ -229,9 +229,9 @@ std::optional<std::string> readSmallFile(const std::filesystem::path& file, std:
     if (statusOf(descriptor, status) != 0) {
         reason = systemReason(errno);
     } else if ((status.st_mode & S_IFMT) != S_IFREG) {
-        reason = "not a regular file";
+        reason = "keine gewöhnliche Datei";
     } else if (static_cast<std::uintmax_t>(status.st_size) > maxBytes) {
-        reason = "larger than " + std::to_string(maxBytes) + " bytes";
+        reason = "größer als " + std::to_string(maxBytes) + " Bytes";
     } else {
         // One byte more than allowed tells a file that grew since it was looked at.
         std::string text(maxBytes + 1, '\0');
@@ -254,7 +254,7 @@ std::optional<std::string> readSmallFile(const std::filesystem::path& file, std:
             text.resize(have);
             content = std::move(text);
         } else if (reason.empty()) {
-            reason = "larger than " + std::to_string(maxBytes) + " bytes";
+            reason = "größer als " + std::to_string(maxBytes) + " Bytes";
         }
     }
     closeFile(descriptor);

@@ -22,5 +22,8 @@ namespace zelvano::cli {
 
 // What the update and the check say when the unlock section fails (the window shows no box then).
 inline constexpr const char* kUnlockSectionDamaged = "unlock section: damaged";
+// What the command line adds when it refuses to update without a copy of the start words.
+inline constexpr const char* kWithoutStartWordCopyHint =
+    "  --no-keep-start-words updates all the same, without a copy of the start words";
 
 } // namespace zelvano::cli
