@@ -2,6 +2,7 @@
 
 #include "link/DriveCommands.h"
 #include "link/PortDiscovery.h"
+#include "tools/cli/Summary.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -177,6 +178,23 @@ TEST_F(SeveralDrivesTest, ConfigGetJsonGivesOneDocumentWithEveryDrivesConfigurat
     EXPECT_EQ(drives[1].toObject()["configuration"].toObject()["softwareVersion"].toString(), "V22");
     EXPECT_EQ(drives[1].toObject()["configuration"].toObject()["tiltMillimetres"].toInt(), 96);
     EXPECT_EQ(document["exitCode"].toInt(), 0);
+}
+
+// A drive done with its output lost must not hide a drive that failed, nor pass for success.
+TEST(SummaryExitCode, DoneWithOutputLostRanksBelowEveryFailure)
+{
+    const auto codeOf = [](std::vector<cli::ExitCode> codes) {
+        std::vector<cli::DriveReport> reports(codes.size());
+        for (std::size_t i = 0; i < codes.size(); ++i) {
+            reports[i].exitCode = codes[i];
+        }
+        return cli::summaryExitCode(reports);
+    };
+    using cli::ExitCode;
+    EXPECT_EQ(codeOf({ExitCode::Success, ExitCode::OutputLost}), ExitCode::OutputLost);
+    EXPECT_EQ(codeOf({ExitCode::OutputLost, ExitCode::Verify, ExitCode::Success}), ExitCode::Verify);
+    EXPECT_EQ(codeOf({ExitCode::Port, ExitCode::OutputLost}), ExitCode::Port);
+    EXPECT_EQ(codeOf({ExitCode::Success, ExitCode::Success}), ExitCode::Success);
 }
 
 // A drive's version may hold any byte: the summary and the record still parse, each byte read as
