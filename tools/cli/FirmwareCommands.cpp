@@ -114,7 +114,7 @@ ExitCode runFirmwareUpdate(CliEnvironment& environment, const CliOptions& option
     }
     return withLostDumps(
         exitCodeForUpdate(outcome, session.host(), options.words.at(kFileOperand), environment.err),
-        session.core().lastUpdateLostADump());
+        session.service().lastUpdateLostADump());
 }
 
 } // namespace zelvano::cli
