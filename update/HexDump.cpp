@@ -102,8 +102,10 @@ std::string writeUpdateDump(const std::filesystem::path& folder, std::string_vie
     const bool whole = holdsWholeRecords(kHexDumpRecordLength, flash.size()) &&
                        holdsWholeRecords(kHexDumpRecordLength, eeprom.size());
     const std::string reason =
-        whole ? writeWholeFile(file, hexText(kHexFlashRecord, kHexDumpRecordLength, flash) +
-                                         hexText(kHexEepromRecord, kHexDumpRecordLength, eeprom))
+        whole ? writeWholeFile(file,
+                               hexText(kHexFlashRecord, kHexDumpRecordLength, flash) +
+                                   hexText(kHexEepromRecord, kHexDumpRecordLength, eeprom),
+                               Durability::ProgramEnd)
               : "kein Abbild aus ganzen Sätzen";
     if (!reason.empty()) {
         // An older run's dump under the name would pass for this one's.

@@ -168,7 +168,8 @@ std::string StartWordStore::keep(const BootloaderIdentity& identity, const Start
         text && parseFile(*text, identity, why)) {
         return {};
     }
-    return writeWholeFile(file, fileText(identity, words));
+    // The copy matters most when the power fails during the update.
+    return writeWholeFile(file, fileText(identity, words), Durability::PowerCut);
 }
 
 KeptStartWords StartWordStore::find(const BootloaderIdentity& identity) const
@@ -207,7 +208,7 @@ std::string StartWordStore::checkWritable() const
     }
     // A copy's whole way, with a copy's size: a full disk or a folder that refuses renames shows here.
     const std::filesystem::path probe = m_folder / ".write-check";
-    const std::string reason = writeWholeFile(probe, std::string(kFileBytes, '\n'));
+    const std::string reason = writeWholeFile(probe, std::string(kFileBytes, '\n'), Durability::ProgramEnd);
     std::filesystem::remove(probe, error);
     return reason;
 }

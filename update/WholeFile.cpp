@@ -180,7 +180,7 @@ int statusOf(int descriptor, FileStatus& status)
 
 #endif
 
-std::string writeAll(int descriptor, std::string_view content)
+std::string writeAll(int descriptor, std::string_view content, Durability durability)
 {
     while (!content.empty()) {
         const auto written = writeSome(descriptor, content.data(), content.size());
@@ -189,19 +189,20 @@ std::string writeAll(int descriptor, std::string_view content)
         }
         content.remove_prefix(static_cast<std::size_t>(written));
     }
-    return flushToDisk(descriptor) ? std::string() : systemReason(errno);
+    return durability == Durability::ProgramEnd || flushToDisk(descriptor) ? std::string()
+                                                                           : systemReason(errno);
 }
 
 } // namespace
 
-std::string writeWholeFile(const std::filesystem::path& file, std::string_view content)
+std::string writeWholeFile(const std::filesystem::path& file, std::string_view content, Durability durability)
 {
     const std::filesystem::path partial = partialNameFor(file);
     const int descriptor = openExclusive(partial);
     if (descriptor < 0) {
         return systemReason(errno);
     }
-    std::string reason = writeAll(descriptor, content);
+    std::string reason = writeAll(descriptor, content, durability);
     if (closeFile(descriptor) != 0 && reason.empty()) {
         reason = systemReason(errno);
     }
@@ -213,7 +214,7 @@ std::string writeWholeFile(const std::filesystem::path& file, std::string_view c
         std::filesystem::remove(partial, ignored);
         return reason;
     }
-    return flushFolder(file.parent_path());
+    return durability == Durability::PowerCut ? flushFolder(file.parent_path()) : std::string();
 }
 
 std::optional<std::string> readSmallFile(const std::filesystem::path& file, std::size_t maxBytes,

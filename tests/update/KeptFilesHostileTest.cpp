@@ -123,7 +123,9 @@ TEST(KeptFilesHostile, WritesNeverUseANameTakenBefore)
         std::filesystem::create_symlink(victim, scratch.path() / guess);
     }
     for (int i = 0; i < 20; ++i) {
-        ASSERT_EQ(writeWholeFile(scratch.path() / "dump.hex", "line " + std::to_string(i) + "\n"), "");
+        ASSERT_EQ(writeWholeFile(scratch.path() / "dump.hex", "line " + std::to_string(i) + "\n",
+                                 Durability::PowerCut),
+                  "");
     }
     EXPECT_EQ(contentOf(victim), "precious\n");
     EXPECT_EQ(contentOf(scratch.path() / "dump.hex"), "line 19\n");
@@ -138,7 +140,7 @@ TEST(KeptFilesHostile, AWriteThatCannotBeginSaysWhyAndLeavesNothing)
 {
     ScratchFolder scratch;
     const std::filesystem::path missingFolder = scratch.path() / "gone" / "dump.hex";
-    EXPECT_EQ(writeWholeFile(missingFolder, "new\n"), "No such file or directory");
+    EXPECT_EQ(writeWholeFile(missingFolder, "new\n", Durability::PowerCut), "No such file or directory");
     EXPECT_FALSE(std::filesystem::exists(missingFolder.parent_path()));
 }
 

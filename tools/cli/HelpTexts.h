@@ -15,6 +15,7 @@ inline constexpr std::string_view kOverview =
     "  monitor [--csv FILE] [--seconds N]   the operating data, one line per poll\n"
     "  firmware check FILE [--password-file FILE]\n"
     "  firmware update FILE [--password-file FILE] [--yes] [--dump-dir DIR]\n"
+    "                  [--no-keep-start-words]\n"
     "  help [COMMAND]              this text, or the details of a command (also COMMAND --help)\n"
     "--port DEVICE puts a device first in the port list (repeatable); the first entry is used.\n"
     "Several drives at once (identify, config get, config set, action, firmware update): --port\n"
@@ -71,11 +72,15 @@ inline constexpr std::string_view kFirmwareCheck =
 
 inline constexpr std::string_view kFirmwareUpdate =
     "usage: zelvano-cli [--port DEVICE]... firmware update FILE [--password-file FILE] [--yes]\n"
-    "                   [--dump-dir DIR]\n"
+    "                   [--dump-dir DIR] [--no-keep-start-words]\n"
     "The service window's whole update: unlock, fwdump.hex, product check, the warning (answered\n"
     "OK only with --yes), bootloader, erase, write, verify, EEPROM, start. Phases and a progress\n"
     "bar go to standard error. The dumps go beside the program unless --dump-dir is given; where\n"
     "the program's folder cannot be written (an installed program), to $XDG_STATE_HOME/zelvano\n"
-    "(~/.local/state/zelvano). Each dump written is printed as \"dump: PATH\" on standard output.\n";
+    "(~/.local/state/zelvano). Each dump written is printed as \"dump: PATH\" on standard output;\n"
+    "a dump that cannot be written whole is said after the update's result (exit 12 after a\n"
+    "transferred update). The drive's start words are kept in the state folder before the erase;\n"
+    "where no copy can be kept the update is refused before the drive is touched (exit 6), unless\n"
+    "--no-keep-start-words is given.\n";
 
 } // namespace zelvano::cli::help
