@@ -111,29 +111,32 @@ TEST(KeptFilesHostile, ALinkPlantedUnderTheNameIsReplacedNotWrittenThrough)
     EXPECT_EQ(StartWordStore(folder).find(kBootloader).copies, std::vector{kWords});
 }
 
-// Every write goes through a name of its own, so one planted ahead (by guessing the pattern of
-// process id and counter) is never opened.
+// Every write goes through a name of its own, so links planted ahead under the names an earlier
+// version used (the copy's name, the process id and a counter) are never opened.
 TEST(KeptFilesHostile, WritesNeverUseANameTakenBefore)
 {
     ScratchFolder scratch;
     const std::filesystem::path victim = scratch.writeText("victim", "precious\n");
-    for (int i = 0; i < 50; ++i) {
+    const std::filesystem::path folder = scratch.path() / "state";
+    std::filesystem::create_directory(folder);
+    constexpr int kGuesses = 50;
+    for (int i = 0; i < kGuesses; ++i) {
         const std::string guess =
-            "." + std::string("dump.hex.partial-") + std::to_string(::getpid()) + "-" + std::to_string(i);
-        std::filesystem::create_symlink(victim, scratch.path() / guess);
+            std::string(kCopyName) + ".partial-" + std::to_string(::getpid()) + "-" + std::to_string(i);
+        std::filesystem::create_symlink(victim, folder / guess);
     }
-    for (int i = 0; i < 20; ++i) {
-        ASSERT_EQ(writeWholeFile(scratch.path() / "dump.hex", "line " + std::to_string(i) + "\n",
-                                 Durability::PowerCut),
-                  "");
+    StartWords words = kWords;
+    for (std::uint8_t i = 0; i < 20; ++i) {
+        words[4] = i;
+        ASSERT_EQ(StartWordStore(folder).keep(kBootloader, words), "");
     }
     EXPECT_EQ(contentOf(victim), "precious\n");
-    EXPECT_EQ(contentOf(scratch.path() / "dump.hex"), "line 19\n");
+    EXPECT_EQ(StartWordStore(folder).find(kBootloader).copies.size(), 20u);
     std::size_t names = 0;
-    for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(scratch.path())) {
+    for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(folder)) {
         ++names;
     }
-    EXPECT_EQ(names, 52u); // the victim, the guesses and the one file: nothing left over
+    EXPECT_EQ(names, kGuesses + 20u); // the guesses and the copies: nothing left over
 }
 
 TEST(KeptFilesHostile, AWriteThatCannotBeginSaysWhyAndLeavesNothing)
