@@ -97,9 +97,19 @@ int openForReading(const std::filesystem::path& path)
         errno = ELOOP;
         return -1;
     }
-    int descriptor = -1;
-    const errno_t error = ::_wsopen_s(&descriptor, path.c_str(), _O_RDONLY | _O_BINARY, _SH_DENYNO, 0);
-    return error == 0 ? descriptor : -1;
+    // A file being replaced meanwhile refuses the open for a moment, as a rename meets a reader.
+    for (int left = kRenameAttempts; left > 0; --left) {
+        int descriptor = -1;
+        const errno_t error = ::_wsopen_s(&descriptor, path.c_str(), _O_RDONLY | _O_BINARY, _SH_DENYNO, 0);
+        if (error == 0) {
+            return descriptor;
+        }
+        if (error != EACCES) {
+            break;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return -1;
 }
 
 int readSome(int descriptor, char* buffer, std::size_t count)
