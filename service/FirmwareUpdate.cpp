@@ -196,9 +196,12 @@ FirmwareUpdate::PhaseResult FirmwareUpdate::prepare(FirmwareImages& work)
 FirmwareUpdate::PhaseResult FirmwareUpdate::askForStartWordCopy()
 {
     const std::string why = whyNoStartWordCopy();
-    if (why.empty()) {
-        return std::nullopt;
-    }
+    return why.empty() ? std::nullopt : goOnWithoutCopy(why);
+}
+
+// The technician's choice (asked, or given in advance) when no copy can be kept, for the reason why.
+FirmwareUpdate::PhaseResult FirmwareUpdate::goOnWithoutCopy(const std::string& why)
+{
     switch (m_folders.withoutCopy) {
     case WithoutStartWordCopy::Ask:
         if (!m_host.askOkCancel(std::string(text::kStartWordsNotKept) + ".\n\n" +
@@ -359,10 +362,14 @@ FirmwareUpdate::keepBootloaderJump(std::span<std::uint8_t, 2 * kStartWords> star
             return std::nullopt;
         }
         // The folder took the check before the warning but not the copy (a disk filled since):
-        // nothing is erased yet, so the drive goes back to its application.
-        m_host.showFailure({FailureKind::StartWordsNotKept, startWordFolderText() + ": " + notKept});
-        m_bootloader.startApplication();
-        return finish(UpdateOutcome::StartWordsNotKept);
+        // the same choice as before the warning; nothing is erased yet, so a drive that does not go
+        // on runs its application again.
+        const PhaseResult ended = goOnWithoutCopy(notKept);
+        if (ended) {
+            m_bootloader.startApplication();
+            return finish(*ended);
+        }
+        return std::nullopt;
     }
     std::string whyNot;
     const std::optional<StartWords> known = keptStartWords(whyNot);

@@ -125,6 +125,7 @@ private:
     UpdateOutcome verifyAndFinish(Work& work);
     [[nodiscard]] std::optional<bool> driveHoldsProductTag();
     [[nodiscard]] PhaseResult askForStartWordCopy();
+    [[nodiscard]] PhaseResult goOnWithoutCopy(const std::string& why);
     [[nodiscard]] std::string whyNoStartWordCopy() const;
     [[nodiscard]] std::string startWordFolderText() const;
     [[nodiscard]] PhaseResult keepBootloaderJump(std::span<std::uint8_t, 8> startWords);

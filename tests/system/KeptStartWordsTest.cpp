@@ -106,6 +106,46 @@ TEST_F(KeptStartWordsUpdate, NoPlaceForACopyIsAskedBeforeTheWarning)
     }
 }
 
+// A folder that passed the check before the warning but refuses the copy itself (here a folder in
+// the copy's place; a disk that filled meanwhile is the same) puts the same choice before anything
+// is erased: the command line's refusal and the window's Cancel leave the drive in its application.
+TEST_F(KeptStartWordsUpdate, ACopyRefusedAfterTheCheckIsTheSameChoiceBeforeErasing)
+{
+    startDrive();
+    ASSERT_EQ(rig->run(firmwareFile), UpdateOutcome::Transferred) << callsText();
+    const std::filesystem::path copy = std::filesystem::directory_iterator(*rig->folders.stateFolder)->path();
+    std::filesystem::remove(copy);
+    std::filesystem::create_directories(copy / "in-the-way");
+    const FlashImage before = sim->flash();
+    struct Case {
+        const char* what;
+        WithoutStartWordCopy choice;
+        UpdateOutcome outcome;
+        const char* shown;
+    };
+    const Case cases[] = {
+        {"refused", WithoutStartWordCopy::Refuse, UpdateOutcome::StartWordsNotKept,
+         "message Die Startwörter des Geräts können nicht gesichert werden / "},
+        {"asked and cancelled", WithoutStartWordCopy::Ask, UpdateOutcome::Cancelled,
+         "ask Die Startwörter des Geräts können nicht gesichert werden."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        newProgram();
+        rig->folders.withoutCopy = c.choice;
+        // The warning is answered OK, the late question Cancel.
+        rig->host.okCancelAnswers = {true, false};
+        EXPECT_EQ(rig->run(firmwareFile), c.outcome) << callsText();
+        const std::string calls = callsText();
+        EXPECT_THAT(calls, HasSubstr(std::string(c.shown)));
+        EXPECT_LT(calls.find("Firmware-File ist gültig"), calls.find(c.shown));
+        EXPECT_EQ(firstDifference(sim->flash().bytes, before.bytes), "");
+        EXPECT_EQ(sim->mode(), DriveMode::Application);
+        EXPECT_EQ(rig->host.status, "Getrennt");
+        EXPECT_FALSE(rig->host.progressVisible);
+    }
+}
+
 // Two drives of one bootloader with other words each keep their copy; an erased drive cannot tell
 // which is its own, so nothing is erased.
 TEST_F(KeptStartWordsUpdate, SeveralCopiesForTheBootloaderStopBeforeErasing)
