@@ -165,6 +165,29 @@ bool takeLockFile(const std::filesystem::path& file, const std::string& device, 
     return false;
 }
 
+// QSerialPort names its own lock after the path it opens, here a descriptor's entry of one process
+// ("LCK.._proc_PID_fd_N"); a process killed while it held a port leaves that file behind, and no
+// later open would ever meet the name again. Those of processes that are gone are removed.
+void sweepLeftQtLocks(const std::filesystem::path& folder)
+{
+    constexpr std::string_view kPrefix = "LCK.._proc_";
+    std::error_code error;
+    for (std::filesystem::directory_iterator entry(folder, error), end; !error && entry != end;
+         entry.increment(error)) {
+        const std::string name = entry->path().filename().string();
+        if (!name.starts_with(kPrefix)) {
+            continue;
+        }
+        const char* digits = name.c_str() + kPrefix.size();
+        char* after = nullptr;
+        const long pid = std::strtol(digits, &after, 10);
+        if (pid > 0 && after != digits && std::string_view(after).starts_with("_fd_") &&
+            ::kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH) {
+            ::unlink(entry->path().c_str());
+        }
+    }
+}
+
 std::string systemErrorText(const std::string& device, int error)
 {
     return openFailureText(classifyOpenFailure(QSerialPort::NoError, error), device, std::strerror(error));
@@ -244,9 +267,13 @@ std::optional<DeviceLock> DeviceLock::take(const std::string& device, std::strin
                                                               : std::string());
         return std::nullopt;
     }
-    if (!folder.empty() && !takeLockFile(folder / lockFileName(resolved), device, reason, lock.m_lockFile)) {
+    if (folder.empty()) {
+        return lock;
+    }
+    if (!takeLockFile(folder / lockFileName(resolved), device, reason, lock.m_lockFile)) {
         return std::nullopt;
     }
+    sweepLeftQtLocks(folder);
     return lock;
 }
 

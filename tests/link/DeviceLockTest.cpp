@@ -189,6 +189,23 @@ TEST_F(LockedTerminal, HonoursTheLocksOfLivingProgramsAndTakesOverTheRest)
     EXPECT_NE(reason.find(lockFile.string()), std::string::npos) << reason;
 }
 
+// The private lock files QSerialPort leaves when a process is killed while it holds a port are
+// removed by the next lock taken; those of living processes and other programs' files stay.
+TEST_F(LockedTerminal, LeftPrivateLocksOfGoneProcessesAreSweptAway)
+{
+    const Processes processes;
+    const std::string gone = "LCK.._proc_" + std::to_string(processes.gone) + "_fd_7";
+    const std::string alive = "LCK.._proc_" + std::to_string(processes.alive) + "_fd_7";
+    for (const std::string& name : {gone, alive, std::string("LCK.._procedure"), std::string("LCK..ttyS9")}) {
+        std::ofstream(locks / name) << "1\n";
+    }
+    ASSERT_TRUE(take(pty.slavePath())) << reason;
+    EXPECT_FALSE(std::filesystem::exists(locks / gone));
+    EXPECT_TRUE(std::filesystem::exists(locks / alive));
+    EXPECT_TRUE(std::filesystem::exists(locks / "LCK.._procedure"));
+    EXPECT_TRUE(std::filesystem::exists(locks / "LCK..ttyS9"));
+}
+
 // Run as another user, a lock that root left behind is reported as root's, with its name.
 TEST_F(LockedTerminal, ALockLeftByRootIsNamedToOtherUsers)
 {
