@@ -37,6 +37,7 @@ constexpr std::array kFlags = {
     FlagOption{"--yes", 0, &CliOptions::yes, false},
     FlagOption{"--json", 0, &CliOptions::json, false},
     FlagOption{"--all-drives", 0, &CliOptions::allDrives, false},
+    FlagOption{"--no-keep-start-words", 0, &CliOptions::withoutStartWordCopy, false},
 };
 
 bool takeSeconds(CliOptions& options, const std::string& value)

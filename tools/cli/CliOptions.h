@@ -25,6 +25,8 @@ struct CliOptions {
     std::optional<int> seconds;              // --seconds N
     std::optional<std::string> passwordFile; // --password-file FILE
     std::optional<std::string> dumpFolder;   // --dump-dir DIR
+    // --no-keep-start-words: update although no copy of the drive's start words can be kept
+    bool withoutStartWordCopy = false;
     // The long names of the options given, each once, so a command can refuse those it does not
     // take. --port and the options every command takes are not listed.
     std::vector<std::string_view> given;

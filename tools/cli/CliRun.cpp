@@ -30,8 +30,10 @@ struct CommandEntry {
     // Whether the command decides itself what a stop request means (an update runs to its end
     // once it has started to erase); every other command counts as stopped.
     bool ownsStop = false;
-    // Whether --json asks for the summary of several drives, which serves one drive too.
-    bool jsonIsSummary = false;
+    // Whether success leaves the drive changed: output lost afterwards must not read like a failure
+    // before the drive was touched. Such a command's own output is the summary of several drives,
+    // so its --json asks for that summary, also for one drive.
+    bool changesDrive = false;
 };
 
 constexpr std::size_t kAny = 64;
@@ -47,7 +49,8 @@ constexpr std::array kCommands = {
     CommandEntry{"monitor", "", 0, 0, runMonitor, help::kMonitor, "--csv --seconds"},
     CommandEntry{"firmware", "check", 1, 1, runFirmwareCheck, help::kFirmwareCheck, "--password-file"},
     CommandEntry{"firmware", "update", 1, 1, runFirmwareUpdate, help::kFirmwareUpdate,
-                 "--password-file --yes --dump-dir --json --all-drives --log", true, true},
+                 "--password-file --yes --dump-dir --no-keep-start-words --json --all-drives --log", true,
+                 true},
 };
 
 bool isGroup(std::string_view word)
@@ -208,11 +211,11 @@ int runCli(const std::vector<std::string>& arguments, CliEnvironment& environmen
     }
     // Several drives decide themselves what a stop request means, like the update: a drive that
     // has started to erase runs to its end.
-    const bool severalDrives = severalDrivesAsked(options) || (options.json && command->jsonIsSummary);
+    const bool severalDrives = severalDrivesAsked(options) || (options.json && command->changesDrive);
     ExitCode code =
         severalDrives ? runOnSeveralDrives(environment, options) : command->run(environment, options);
     if (code == ExitCode::Success && !outputArrived(environment)) {
-        code = ExitCode::File;
+        code = command->changesDrive ? ExitCode::OutputLost : ExitCode::File;
     }
     if (!severalDrives && !command->ownsStop && environment.stop.cancelled()) {
         code = ExitCode::Interrupted;

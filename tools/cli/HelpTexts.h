@@ -25,11 +25,13 @@ inline constexpr CommandHelp kOverview{
     "  firmware check FILE [--password-file FILE]\n"
     "                              the file's sections, product tag and password\n"
     "  firmware update FILE [--password-file FILE] [--yes] [--dump-dir DIR]\n"
+    "                  [--no-keep-start-words]\n"
     "                              the whole update\n"
     "  help [COMMAND]              this text, or the details of a command or group\n"
     "                              (also COMMAND --help)\n"
     "--port DEVICE puts a device first in the port list (repeatable); the first\n"
-    "entry is used. Several drives at once (identify, config get, config set,\n"
+    "entry is used. A drive on a serial device server (RFC 2217, ser2net): --port\n"
+    "rfc2217://HOST:PORT. Several drives at once (identify, config get, config set,\n"
     "action, firmware update): --port DEVICE for each, or --all-drives for every\n"
     "drive adapter found; a summary follows (--json); --log FILE appends one JSON\n"
     "line per drive.\n"
@@ -37,8 +39,8 @@ inline constexpr CommandHelp kOverview{
     "hex, on standard error); -qv combines letters; -- ends the options.\n"
     "Exit codes: 0 success, 2 usage, 3 port, 4 time-out, 5 drive refused, 6 file\n"
     "(also output that cannot be written), 7 password, 8 product, 9 bootloader, 10\n"
-    "verify, 11 not confirmed, 128 + N stopped by signal N (130 Ctrl-C, 131 Ctrl-\\,\n"
-    "143 SIGTERM, 129 SIGHUP).\n"
+    "verify, 11 not confirmed, 12 done on the drive but output lost, 128 + N stopped\n"
+    "by signal N (130 Ctrl-C, 131 Ctrl-\\, 143 SIGTERM, 129 SIGHUP).\n"
     "The manual: man zelvano-cli.\n"};
 
 inline constexpr CommandHelp kPorts{
@@ -94,14 +96,18 @@ inline constexpr CommandHelp kFirmwareCheck{
 
 inline constexpr CommandHelp kFirmwareUpdate{
     "usage: zelvano-cli [--port DEVICE]... firmware update FILE\n"
-    "                   [--password-file FILE] [--yes] [--dump-dir DIR]\n",
+    "                   [--password-file FILE] [--yes] [--dump-dir DIR]\n"
+    "                   [--no-keep-start-words]\n",
     "The service window's whole update: unlock, fwdump.hex, product check, the\n"
     "warning (answered OK only with --yes), bootloader, erase, write, verify,\n"
     "EEPROM, start. Phases and a progress bar go to standard error. The dumps go\n"
     "beside the program unless --dump-dir is given; where the program's folder\n"
     "cannot be written (an installed program), to $XDG_STATE_HOME/zelvano\n"
     "(~/.local/state/zelvano). Each dump written is printed as \"dump: PATH\" on\n"
-    "standard output. --json prints the summary of several drives as JSON, also for\n"
-    "one drive.\n"};
+    "standard output; a dump that cannot be written whole is said after the update's\n"
+    "result (exit 12 after a transferred update). The drive's start words are kept\n"
+    "in the state folder before the erase; where no copy can be kept the update is\n"
+    "refused before the drive is touched (exit 6), unless --no-keep-start-words is\n"
+    "given. --json prints the summary of several drives as JSON, also for one drive.\n"};
 
 } // namespace zelvano::cli::help
