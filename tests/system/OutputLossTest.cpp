@@ -86,7 +86,8 @@ TEST_F(OutputLoss, OutputLostAfterTheDriveWasChangedEndsWithExitCodeTwelve)
     for (const std::vector<std::string>& command : {updateCommand(dumps), updateWithRecord}) {
         SCOPED_TRACE(command.back());
         EXPECT_EQ(runToEnd(command, "/dev/full"), std::optional<int>(12)) << process->err();
-        EXPECT_THAT(process->err(), HasSubstr("cannot write standard output: No space left on device"));
+        EXPECT_THAT(process->err(),
+                    HasSubstr("Die Standardausgabe kann nicht geschrieben werden: No space left on device"));
     }
     std::ifstream log(record);
     std::string line;
