@@ -6,7 +6,8 @@
 
 set(layer_crypto crypto)
 set(layer_link link)
-set(layer_link_qt link link/qt)
+set(layer_link_net link link/net)
+set(layer_link_qt link link/net link/qt)
 set(layer_update update crypto link)
 set(layer_pages_model pages/model link)
 set(layer_resources resources)
@@ -21,7 +22,7 @@ set(layer_bench ANY)
 set(layer_fuzz ANY)
 
 # Folders whose code must build without Qt.
-set(qt_free_folders crypto link update pages/model service sim resources)
+set(qt_free_folders crypto link link/net update pages/model service sim resources)
 
 if(NOT SOURCE_DIR)
     message(FATAL_ERROR "SOURCE_DIR is not set")
@@ -47,7 +48,7 @@ endfunction()
 
 # The folder an include names, matched against the listed folders (longest first).
 function(target_folder include out)
-    foreach(folder link/qt pages/model resources/qt service crypto link update pages resources app sim tools)
+    foreach(folder link/qt link/net pages/model resources/qt service crypto link update pages resources app sim tools)
         string(LENGTH "${folder}/" length)
         string(SUBSTRING "${include}" 0 ${length} head)
         if(head STREQUAL "${folder}/")
