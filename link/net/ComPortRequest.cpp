@@ -59,9 +59,9 @@ std::vector<ComPortRequest> lineSettingRequests(std::uint32_t baudRate)
     return {
         {kSetBaudRate, bigEndian(baudRate), "die Baudrate " + std::to_string(baudRate)},
         {kSetDataSize, {8}, "8 Datenbits"},
-        {kSetParity, {kParityNone}, "keine Parität"},
+        {kSetParity, {kParityNone}, "die Parität \"keine\""},
         {kSetStopSize, {kOneStopBit}, "1 Stoppbit"},
-        {kSetControl, {kNoFlowControl}, "keine Flusssteuerung"},
+        {kSetControl, {kNoFlowControl}, "die Flusssteuerung \"keine\""},
     };
 }
 

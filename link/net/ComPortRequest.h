@@ -41,7 +41,7 @@ enum class AnswerFit {
 struct ComPortRequest {
     std::uint8_t command = 0;
     std::vector<std::uint8_t> value;
-    // The setting in the technician's words, for a refusal: "die Baudrate 19200".
+    // The setting in the technician's words, for a refusal ("verweigert die Baudrate 19200").
     std::string what;
 
     // The payload of the subnegotiation: command, value.

@@ -360,7 +360,7 @@ void Rfc2217Port::onSubnegotiation(std::uint8_t option, std::span<const std::uin
     });
     if (awaited != m_awaited.end()) {
         if (awaited->fit(payload) == AnswerFit::Differs) {
-            m_refusal = "Der Server " + serverName() + " stellt " + awaited->what + " nicht ein (er meldet " +
+            m_refusal = "Der Server " + serverName() + " verweigert " + awaited->what + " (er meldet " +
                         answerValueText(payload) + ").";
         } else if (awaited->command == kPurgeData) {
             m_input.clear();
