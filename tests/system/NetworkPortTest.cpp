@@ -1,0 +1,203 @@
+#include "CliProcess.h"
+#include "Ser2netServer.h"
+#include "UpdateExpectations.h"
+#include "UpdateRig.h"
+#include "sim/DriveSimulator.h"
+#include "support/ScratchFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <fstream>
+#include <memory>
+
+namespace zelvano::test {
+namespace {
+
+using namespace std::chrono_literals;
+
+const std::filesystem::path kCliProgram = ZELVANO_CLI_PROGRAM;
+constexpr std::uint16_t kWords = 7936;
+// Longer than any run here takes, dropped connections with their time-outs included.
+constexpr auto kRunBound = 60s;
+
+// The simulated drive on its pseudo-terminal behind a ser2net of the test's own, and the command line
+// client as a process that reaches the drive only through the server.
+class NetworkDrive : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        if (!Ser2netServer::installed()) {
+            GTEST_SKIP() << "ser2net is not installed (scripts/deps.sh installs it)";
+        }
+        sim = std::make_unique<DriveSimulator>(options);
+        ASSERT_TRUE(sim->start()) << sim->lastError();
+        driveFlash = sim->flash();
+        driveEeprom = sim->eeprom();
+    }
+
+    void serve(Ser2netSetup setup = {})
+    {
+        server = std::make_unique<Ser2netServer>(scratch.path(), sim->slavePath(), setup);
+        ASSERT_TRUE(server->started()) << server->log();
+    }
+
+    std::unique_ptr<CliProcess> start(std::vector<std::string> command)
+    {
+        command.insert(command.begin(), {"--port", server->url()});
+        return std::make_unique<CliProcess>(kCliProgram, command, scratch.path());
+    }
+
+    ProcessEnd run(std::vector<std::string> command)
+    {
+        cli = start(std::move(command));
+        const std::optional<ProcessEnd> end = cli->waitForEnd(kRunBound);
+        return end.value_or(ProcessEnd{});
+    }
+
+    std::vector<std::string> updateCommand()
+    {
+        const std::filesystem::path file = scratch.write("update.bin", testFirmwareFile());
+        const std::filesystem::path password = scratch.writeText("pw.txt", "vexlo\n");
+        std::filesystem::create_directories(scratch.path() / "dumps");
+        return {"firmware", "update", file.string(), "--password-file", password.string(), "--yes", "--dump-dir",
+                (scratch.path() / "dumps").string()};
+    }
+
+    std::string output() const { return cli->out() + cli->err(); }
+
+    ScratchFolder scratch;
+    DriveSimulatorOptions options;
+    std::unique_ptr<DriveSimulator> sim;
+    std::unique_ptr<Ser2netServer> server;
+    std::unique_ptr<CliProcess> cli;
+    FlashImage driveFlash;
+    EepromImage driveEeprom;
+};
+
+TEST_F(NetworkDrive, ConnectsReadsAndWritesTheConfigurationAndPolls)
+{
+    serve();
+    EXPECT_EQ(run({"identify"}).exitCode, 0) << output();
+    EXPECT_EQ(cli->out(), "V21\n");
+
+    EXPECT_EQ(run({"config", "get"}).exitCode, 0) << output();
+    EXPECT_NE(cli->out().find("Geschwindigkeit: schnell"), std::string::npos) << output();
+
+    EXPECT_EQ(run({"config", "set", "speed=langsam"}).exitCode, 0) << output();
+    EXPECT_EQ(run({"config", "get"}).exitCode, 0) << output();
+    EXPECT_NE(cli->out().find("Geschwindigkeit: langsam"), std::string::npos) << output();
+
+    const std::uint64_t before = sim->requestCount(DriveMode::Application);
+    EXPECT_EQ(run({"monitor", "--seconds", "1"}).exitCode, 0) << output();
+    // One poll every 50 ms for a second, however the loopback's scheduling falls.
+    EXPECT_GE(sim->requestCount(DriveMode::Application) - before, 10u);
+    EXPECT_NE(cli->out().find("VERR_AUS position=10"), std::string::npos) << output();
+}
+
+TEST_F(NetworkDrive, UpdatesTheFirmwareExactlyAndWritesBothDumps)
+{
+    serve();
+    const FirmwareContents firmware = testFirmwareContents();
+    ASSERT_EQ(run(updateCommand()).exitCode, 0) << output() << server->log();
+
+    EXPECT_NE(cli->err().find("Firmware wurde erfolgreich übertragen"), std::string::npos) << output();
+    EXPECT_EQ(sim->flash().bytes, expectedFlash(driveFlash, firmware.flash, kWords).bytes);
+    EXPECT_EQ(sim->eeprom().bytes, expectedEeprom(driveEeprom, firmware.eeprom, true).bytes);
+    EXPECT_EQ(sim->mode(), DriveMode::Application);
+    const std::optional<HexDumpContent> dump = readHexDump(scratch.path() / "dumps" / "fwdump.hex");
+    const std::optional<HexDumpContent> patched = readHexDump(scratch.path() / "dumps" / "fwdump_mod.hex");
+    ASSERT_TRUE(dump && patched);
+    EXPECT_TRUE(dump->wellFormed && patched->wellFormed);
+    const auto& flashRecords = dump->dataByType.at(0x00);
+    EXPECT_TRUE(std::equal(flashRecords.begin(), flashRecords.end(), firmware.flash.bytes.begin(),
+                           firmware.flash.bytes.end()));
+    const EepromImage carried = expectedEeprom(driveEeprom, firmware.eeprom, true);
+    EXPECT_EQ(patched->dataByType.at(0x0A), std::vector<std::uint8_t>(carried.bytes.begin(), carried.bytes.end()));
+}
+
+TEST_F(NetworkDrive, ASecondClientIsRefusedByTheServerAndToldSo)
+{
+    serve();
+    const std::unique_ptr<CliProcess> holder = start({"monitor", "--seconds", "3"});
+    ASSERT_TRUE(eventually([&] { return sim->requestCount(DriveMode::Application) > 2; }, 5s)) << holder->err();
+
+    EXPECT_EQ(run({"identify"}).exitCode, 3) << output();
+    EXPECT_NE(cli->err().find("com-port not opend"), std::string::npos) << output();
+    EXPECT_NE(cli->err().find("hat die Verbindung beendet. Er meldet: \"Port already in use\""), std::string::npos)
+        << output();
+    EXPECT_EQ(holder->waitForEnd(kRunBound).value_or(ProcessEnd{}).exitCode, 0) << holder->err();
+}
+
+TEST_F(NetworkDrive, AServerWithoutTheComPortOptionIsAPortError)
+{
+    Ser2netSetup plainTelnet;
+    plainTelnet.comPort = false;
+    serve(plainTelnet);
+    EXPECT_EQ(run({"identify"}).exitCode, 3) << output();
+    EXPECT_NE(cli->err().find("lehnt die Telnet-Option COM-PORT (RFC 2217) ab"), std::string::npos) << output();
+    EXPECT_TRUE(sim->requests().empty()) << "nothing reached the drive";
+}
+
+TEST_F(NetworkDrive, AServerThatIsNotThereIsAPortErrorWithItsReason)
+{
+    serve();
+    const std::string url = server->url();
+    server->end();
+    cli = std::make_unique<CliProcess>(kCliProgram, std::vector<std::string>{"--port", url, "identify"},
+                                       scratch.path());
+    EXPECT_EQ(cli->waitForEnd(kRunBound).value_or(ProcessEnd{}).exitCode, 3) << output();
+    EXPECT_NE(cli->err().find("keine Verbindung zu " + url.substr(10) + ": Connection refused"), std::string::npos)
+        << output();
+}
+
+// Where the connection is cut: the number of requests the drive has had in a mode by then.
+struct DropCase {
+    const char* name;
+    std::vector<std::string> command;
+    DriveMode mode;
+    std::uint64_t requestsBefore;
+    int exitCode;
+    const char* message;
+};
+
+// The same end as an unplugged adapter in each phase: the drive's time-out box and its exit code,
+// or the bootloader's failure of the step that was cut off.
+const DropCase kDrops[] = {
+    {"connect sequence", {"config", "get"}, DriveMode::Application, 3, 4, "Timeout"},
+    {"configuration write", {"config", "set", "speed=langsam", "duration=5"}, DriveMode::Application, 13, 4,
+     "Timeout"},
+    {"polling", {"monitor", "--seconds", "20"}, DriveMode::Application, 30, 4, "Timeout"},
+    {"firmware update", {}, DriveMode::Bootloader, 100, 9, "Flash-Erase fehlgeschlagen"},
+};
+
+// A drive at the line's real speed behind a USB-serial adapter's latency, so every phase lasts long
+// enough for the server to be cut off in its midst.
+class NetworkDriveOnTheWire : public NetworkDrive {
+protected:
+    NetworkDriveOnTheWire()
+    {
+        options.wire.throttle = true;
+        options.wire.adapterLatency = 16ms;
+    }
+};
+
+TEST_F(NetworkDriveOnTheWire, AConnectionDroppedInAnyPhaseEndsAsAVanishedDevice)
+{
+    for (const DropCase& drop : kDrops) {
+        SCOPED_TRACE(drop.name);
+        sim->clearRequests();
+        sim->setMode(DriveMode::Application);
+        serve();
+        const std::unique_ptr<CliProcess> process = start(drop.command.empty() ? updateCommand() : drop.command);
+        ASSERT_TRUE(eventually([&] { return sim->requestCount(drop.mode) >= drop.requestsBefore; }, 20s))
+            << process->err();
+        server->end();
+        const ProcessEnd end = process->waitForEnd(kRunBound).value_or(ProcessEnd{});
+        EXPECT_EQ(end.exitCode, drop.exitCode) << process->out() << process->err();
+        EXPECT_NE(process->err().find(drop.message), std::string::npos) << process->err();
+    }
+}
+
+} // namespace
+} // namespace zelvano::test
