@@ -51,7 +51,8 @@ AnswerFit ComPortRequest::fit(std::span<const std::uint8_t> answer) const
         const bool breakState = got[0] == kBreakOn || got[0] == kBreakOff;
         return got[0] == value[0] || (breakRequest && breakState) ? AnswerFit::Agrees : AnswerFit::Differs;
     }
-    return std::equal(got.begin(), got.end(), value.begin(), value.end()) ? AnswerFit::Agrees : AnswerFit::Differs;
+    return std::equal(got.begin(), got.end(), value.begin(), value.end()) ? AnswerFit::Agrees
+                                                                          : AnswerFit::Differs;
 }
 
 std::vector<ComPortRequest> lineSettingRequests(std::uint32_t baudRate)

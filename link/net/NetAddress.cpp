@@ -80,9 +80,9 @@ std::optional<NetAddress> parseNetworkPort(std::string_view device)
 
 std::string malformedNetworkPortText(std::string_view device)
 {
-    return std::string(device) +
-           " ist keine Netzwerk-Adresse der Form rfc2217://HOST:PORT (zum Beispiel rfc2217://192.168.1.20:2001 "
-           "oder rfc2217://[fd00::20]:2001).";
+    return std::string(device) + " ist keine Netzwerk-Adresse der Form rfc2217://HOST:PORT (zum Beispiel "
+                                 "rfc2217://192.168.1.20:2001 "
+                                 "oder rfc2217://[fd00::20]:2001).";
 }
 
 } // namespace zelvano::net

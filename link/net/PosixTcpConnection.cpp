@@ -78,8 +78,8 @@ std::string systemText(int error)
 // One attempt on one of the host's addresses: its socket, or the reason it did not connect.
 int connectOne(const addrinfo& address, Clock::time_point deadline, std::string& error)
 {
-    const int socket = ::socket(address.ai_family, address.ai_socktype | SOCK_NONBLOCK | SOCK_CLOEXEC,
-                                address.ai_protocol);
+    const int socket =
+        ::socket(address.ai_family, address.ai_socktype | SOCK_NONBLOCK | SOCK_CLOEXEC, address.ai_protocol);
     if (socket < 0) {
         error = systemText(errno);
         return -1;
@@ -120,12 +120,14 @@ TcpConnectResult connectTcp(const NetAddress& address, std::chrono::milliseconds
     hints.ai_flags = AI_NUMERICSERV;
     addrinfo* found = nullptr;
     const std::string service = std::to_string(address.port);
-    if (const int failure = ::getaddrinfo(address.host.c_str(), service.c_str(), &hints, &found); failure != 0) {
+    if (const int failure = ::getaddrinfo(address.host.c_str(), service.c_str(), &hints, &found);
+        failure != 0) {
         return {nullptr, failure == EAI_SYSTEM ? systemText(errno) : ::gai_strerror(failure)};
     }
     std::string error;
     int socket = -1;
-    for (const addrinfo* candidate = found; candidate != nullptr && socket < 0; candidate = candidate->ai_next) {
+    for (const addrinfo* candidate = found; candidate != nullptr && socket < 0;
+         candidate = candidate->ai_next) {
         socket = connectOne(*candidate, deadline, error);
     }
     ::freeaddrinfo(found);

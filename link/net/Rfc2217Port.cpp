@@ -296,7 +296,8 @@ void Rfc2217Port::pushOut(Deadline deadline)
 {
     std::size_t sent = 0;
     while (m_connection && sent < m_output.size()) {
-        const std::optional<std::size_t> taken = m_connection->send(m_output.data() + sent, m_output.size() - sent);
+        const std::optional<std::size_t> taken =
+            m_connection->send(m_output.data() + sent, m_output.size() - sent);
         if (!taken) {
             connectionEnded();
             return;

@@ -35,6 +35,7 @@ struct TcpConnectResult {
 };
 
 // Connects to the address within the bound.
-using TcpConnector = std::function<TcpConnectResult(const NetAddress& address, std::chrono::milliseconds bound)>;
+using TcpConnector =
+    std::function<TcpConnectResult(const NetAddress& address, std::chrono::milliseconds bound)>;
 
 } // namespace zelvano::net

@@ -60,8 +60,8 @@ protected:
         const std::filesystem::path file = scratch.write("update.bin", testFirmwareFile());
         const std::filesystem::path password = scratch.writeText("pw.txt", "vexlo\n");
         std::filesystem::create_directories(scratch.path() / "dumps");
-        return {"firmware", "update", file.string(), "--password-file", password.string(), "--yes", "--dump-dir",
-                (scratch.path() / "dumps").string()};
+        return {"firmware",        "update", file.string(), "--password-file",
+                password.string(), "--yes",  "--dump-dir",  (scratch.path() / "dumps").string()};
     }
 
     std::string output() const { return cli->out() + cli->err(); }
@@ -113,18 +113,21 @@ TEST_F(NetworkDrive, UpdatesTheFirmwareExactlyAndWritesBothDumps)
     EXPECT_TRUE(std::equal(flashRecords.begin(), flashRecords.end(), firmware.flash.bytes.begin(),
                            firmware.flash.bytes.end()));
     const EepromImage carried = expectedEeprom(driveEeprom, firmware.eeprom, true);
-    EXPECT_EQ(patched->dataByType.at(0x0A), std::vector<std::uint8_t>(carried.bytes.begin(), carried.bytes.end()));
+    EXPECT_EQ(patched->dataByType.at(0x0A),
+              std::vector<std::uint8_t>(carried.bytes.begin(), carried.bytes.end()));
 }
 
 TEST_F(NetworkDrive, ASecondClientIsRefusedByTheServerAndToldSo)
 {
     serve();
     const std::unique_ptr<CliProcess> holder = start({"monitor", "--seconds", "3"});
-    ASSERT_TRUE(eventually([&] { return sim->requestCount(DriveMode::Application) > 2; }, 5s)) << holder->err();
+    ASSERT_TRUE(eventually([&] { return sim->requestCount(DriveMode::Application) > 2; }, 5s))
+        << holder->err();
 
     EXPECT_EQ(run({"identify"}).exitCode, 3) << output();
     EXPECT_NE(cli->err().find("com-port not opend"), std::string::npos) << output();
-    EXPECT_NE(cli->err().find("hat die Verbindung beendet. Er meldet: \"Port already in use\""), std::string::npos)
+    EXPECT_NE(cli->err().find("hat die Verbindung beendet. Er meldet: \"Port already in use\""),
+              std::string::npos)
         << output();
     EXPECT_EQ(holder->waitForEnd(kRunBound).value_or(ProcessEnd{}).exitCode, 0) << holder->err();
 }
@@ -135,7 +138,8 @@ TEST_F(NetworkDrive, AServerWithoutTheComPortOptionIsAPortError)
     plainTelnet.comPort = false;
     serve(plainTelnet);
     EXPECT_EQ(run({"identify"}).exitCode, 3) << output();
-    EXPECT_NE(cli->err().find("lehnt die Telnet-Option COM-PORT (RFC 2217) ab"), std::string::npos) << output();
+    EXPECT_NE(cli->err().find("lehnt die Telnet-Option COM-PORT (RFC 2217) ab"), std::string::npos)
+        << output();
     EXPECT_TRUE(sim->requests().empty()) << "nothing reached the drive";
 }
 
@@ -147,7 +151,8 @@ TEST_F(NetworkDrive, AServerThatIsNotThereIsAPortErrorWithItsReason)
     cli = std::make_unique<CliProcess>(kCliProgram, std::vector<std::string>{"--port", url, "identify"},
                                        scratch.path());
     EXPECT_EQ(cli->waitForEnd(kRunBound).value_or(ProcessEnd{}).exitCode, 3) << output();
-    EXPECT_NE(cli->err().find("keine Verbindung zu " + url.substr(10) + ": Connection refused"), std::string::npos)
+    EXPECT_NE(cli->err().find("keine Verbindung zu " + url.substr(10) + ": Connection refused"),
+              std::string::npos)
         << output();
 }
 
@@ -165,7 +170,11 @@ struct DropCase {
 // or the bootloader's failure of the step that was cut off.
 const DropCase kDrops[] = {
     {"connect sequence", {"config", "get"}, DriveMode::Application, 3, 4, "Timeout"},
-    {"configuration write", {"config", "set", "speed=langsam", "duration=5"}, DriveMode::Application, 13, 4,
+    {"configuration write",
+     {"config", "set", "speed=langsam", "duration=5"},
+     DriveMode::Application,
+     13,
+     4,
      "Timeout"},
     {"polling", {"monitor", "--seconds", "20"}, DriveMode::Application, 30, 4, "Timeout"},
     {"firmware update", {}, DriveMode::Bootloader, 100, 9, "Flash-Erase fehlgeschlagen"},
@@ -189,7 +198,8 @@ TEST_F(NetworkDriveOnTheWire, AConnectionDroppedInAnyPhaseEndsAsAVanishedDevice)
         sim->clearRequests();
         sim->setMode(DriveMode::Application);
         serve();
-        const std::unique_ptr<CliProcess> process = start(drop.command.empty() ? updateCommand() : drop.command);
+        const std::unique_ptr<CliProcess> process =
+            start(drop.command.empty() ? updateCommand() : drop.command);
         ASSERT_TRUE(eventually([&] { return sim->requestCount(drop.mode) >= drop.requestsBefore; }, 20s))
             << process->err();
         server->end();

@@ -42,29 +42,31 @@ bool listening(const std::string& address, std::uint16_t port)
     where.sin_family = AF_INET;
     where.sin_port = htons(port);
     ::inet_pton(AF_INET, address.c_str(), &where.sin_addr);
-    const bool taken = ::bind(probe, reinterpret_cast<sockaddr*>(&where), sizeof where) != 0 && errno == EADDRINUSE;
+    const bool taken =
+        ::bind(probe, reinterpret_cast<sockaddr*>(&where), sizeof where) != 0 && errno == EADDRINUSE;
     ::close(probe);
     return taken;
 }
 
 } // namespace
 
-Ser2netServer::Ser2netServer(const std::filesystem::path& scratch, const std::string& device, Ser2netSetup setup)
+Ser2netServer::Ser2netServer(const std::filesystem::path& scratch, const std::string& device,
+                             Ser2netSetup setup)
     : m_log(scratch / "ser2net.log"), m_address(setup.listenAddress), m_port(freePort(setup.listenAddress))
 {
     const std::filesystem::path config = scratch / "ser2net.yaml";
     // No delay for small segments and no waiting for more characters before sending: a drive's
     // reply of a few bytes goes out at once.
     std::ofstream(config) << "connection: &drive\n"
-                          << "  accepter: " << (setup.comPort ? "telnet(rfc2217)," : "telnet,") << "tcp(nodelay),"
-                          << m_address << "," << m_port << "\n"
+                          << "  accepter: " << (setup.comPort ? "telnet(rfc2217)," : "telnet,")
+                          << "tcp(nodelay)," << m_address << "," << m_port << "\n"
                           << "  connector: serialdev," << device << ",19200n81,local\n"
                           << "  options:\n"
                           << "    chardelay: false\n";
     std::vector<std::string> arguments = setup.launcher;
     const std::string pidFile = (scratch / "ser2net.pid").string();
-    for (const std::string& part : {std::string(kProgram), std::string("-n"), std::string("-c"), config.string(),
-                                    std::string("-P"), pidFile}) {
+    for (const std::string& part : {std::string(kProgram), std::string("-n"), std::string("-c"),
+                                    config.string(), std::string("-P"), pidFile}) {
         arguments.push_back(part);
     }
     m_pid = ::fork();

@@ -1,5 +1,5 @@
-#include "ScriptedServer.h"
 #include "link/net/Rfc2217Port.h"
+#include "ScriptedServer.h"
 #include "link/net/Telnet.h"
 
 #include <gtest/gtest.h>
@@ -18,8 +18,9 @@ constexpr net::Rfc2217Timeouts kShortTimeouts{std::chrono::milliseconds(50), std
                                               std::chrono::milliseconds(20)};
 
 // What ser2net sends on connecting with the com-port option on.
-const Bytes kSer2netGreeting{IAC, WILL, kSuppressGoAhead, IAC, DO, kSuppressGoAhead, IAC, WILL, kEcho,
-                             IAC, DONT, kEcho, IAC, DO, kBinary, IAC, WILL, kBinary, IAC, DO, kComPort};
+const Bytes kSer2netGreeting{
+    IAC, WILL, kSuppressGoAhead, IAC, DO,   kSuppressGoAhead, IAC, WILL, kEcho,   IAC, DONT, kEcho,
+    IAC, DO,   kBinary,          IAC, WILL, kBinary,          IAC, DO,   kComPort};
 
 Bytes concat(std::initializer_list<Bytes> parts)
 {
@@ -106,15 +107,33 @@ void answerWith(ScriptedServer& server, std::uint8_t command, const Bytes& value
 
 const RefusalCase kRefusals[] = {
     {"a telnet server without the option",
-     [](ScriptedServer& s) { s.responder = [](ScriptedServer& r, const Bytes&) { r.queue({IAC, DONT, kComPort}); }; },
-     {}, kDevice, "Der Server 127.0.0.1:2001 lehnt die Telnet-Option COM-PORT (RFC 2217) ab"},
-    {"another baud rate", [](ScriptedServer& s) { answerWith(s, 1, {0x00, 0x00, 0x25, 0x80}); }, {}, kDevice,
+     [](ScriptedServer& s) {
+         s.responder = [](ScriptedServer& r, const Bytes&) { r.queue({IAC, DONT, kComPort}); };
+     },
+     {},
+     kDevice,
+     "Der Server 127.0.0.1:2001 lehnt die Telnet-Option COM-PORT (RFC 2217) ab"},
+    {"another baud rate",
+     [](ScriptedServer& s) {
+         answerWith(s, 1, {0x00, 0x00, 0x25, 0x80});
+     },
+     {},
+     kDevice,
      "Der Server 127.0.0.1:2001 verweigert die Baudrate 19200 (er meldet 9600)."},
-    {"odd parity", [](ScriptedServer& s) { answerWith(s, 3, {2}); }, {}, kDevice,
+    {"odd parity",
+     [](ScriptedServer& s) { answerWith(s, 3, {2}); },
+     {},
+     kDevice,
      "Der Server 127.0.0.1:2001 verweigert die Parität \"keine\" (er meldet 2)."},
-    {"hardware flow control", [](ScriptedServer& s) { answerWith(s, 5, {3}); }, {}, kDevice,
+    {"hardware flow control",
+     [](ScriptedServer& s) { answerWith(s, 5, {3}); },
+     {},
+     kDevice,
      "verweigert die Flusssteuerung \"keine\" (er meldet 3)."},
-    {"a server that does not speak telnet", [](ScriptedServer& s) { s.responder = nullptr; }, {}, kDevice,
+    {"a server that does not speak telnet",
+     [](ScriptedServer& s) { s.responder = nullptr; },
+     {},
+     kDevice,
      "Der Server 127.0.0.1:2001 beantwortet die Telnet-Aushandlung nicht innerhalb von 50 ms."},
     {"a settings answer that never comes",
      [](ScriptedServer& s) {
@@ -124,19 +143,26 @@ const RefusalCase kRefusals[] = {
              }
          };
      },
-     {}, kDevice, "beantwortet die Baudrate 19200 nicht innerhalb von 50 ms."},
+     {},
+     kDevice,
+     "beantwortet die Baudrate 19200 nicht innerhalb von 50 ms."},
     {"a port in use",
      [](ScriptedServer& s) {
          s.responder = nullptr;
          s.queue(kSer2netGreeting);
-         s.queue({'P', 'o', 'r', 't', ' ', 'a', 'l', 'r', 'e', 'a', 'd', 'y', ' ', 'i', 'n', ' ', 'u', 's', 'e',
-                  '\r', '\n'});
+         s.queue({'P', 'o', 'r', 't', ' ', 'a', 'l', 'r', 'e',  'a', 'd',
+                  'y', ' ', 'i', 'n', ' ', 'u', 's', 'e', '\r', '\n'});
          s.endsAfterQueue = true;
      },
-     {}, kDevice, "Der Server 127.0.0.1:2001 hat die Verbindung beendet. Er meldet: \"Port already in use\"."},
+     {},
+     kDevice,
+     "Der Server 127.0.0.1:2001 hat die Verbindung beendet. Er meldet: \"Port already in use\"."},
     {"no server", [](ScriptedServer&) {}, "Connection refused", "rfc2217://[fd00::7]:2001",
      "keine Verbindung zu [fd00::7]:2001: Connection refused"},
-    {"no port number", [](ScriptedServer&) {}, {}, "rfc2217://127.0.0.1",
+    {"no port number",
+     [](ScriptedServer&) {},
+     {},
+     "rfc2217://127.0.0.1",
      "rfc2217://127.0.0.1 ist keine Netzwerk-Adresse der Form rfc2217://HOST:PORT"},
 };
 
@@ -164,7 +190,8 @@ TEST_F(NetworkPort, DoublesEvery0xFFBothWaysWhateverPiecesTheBytesComeIn)
     EXPECT_EQ(server->sent, (Bytes{0x01, 0xFF, 0xFF, 0x02, 0xFF, 0xFF, 0xFF, 0xFF}));
 
     server->pieceSize = 1;
-    server->queue(concat({{0xFF, 0xFF, 0x41}, comPortFrame({107, 0x30}), {0xFF, 0xFF}, {IAC, 241}, {0x0D, 0x00}}));
+    server->queue(
+        concat({{0xFF, 0xFF, 0x41}, comPortFrame({107, 0x30}), {0xFF, 0xFF}, {IAC, 241}, {0x0D, 0x00}}));
     Bytes got;
     while (port.waitForInput(20)) {
         std::uint8_t byte = 0;
@@ -217,7 +244,8 @@ TEST_F(NetworkPort, BreakWaitsForTheServersAnswerAndTakesEitherBreakState)
     server->responder = answerLikeSer2net;
     answerWith(*server, 12, {1});
     EXPECT_FALSE(port.purge());
-    EXPECT_EQ(port.lastError(), "Der Server 127.0.0.1:2001 verweigert das Leeren seiner Puffer (er meldet 1).");
+    EXPECT_EQ(port.lastError(),
+              "Der Server 127.0.0.1:2001 verweigert das Leeren seiner Puffer (er meldet 1).");
     EXPECT_TRUE(port.isOpen());
 }
 

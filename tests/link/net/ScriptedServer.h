@@ -29,14 +29,18 @@ public:
     // Com-port commands answered with these values instead of the value asked for.
     std::map<std::uint8_t, std::vector<std::uint8_t>> answerOverrides;
 
-    void queue(const std::vector<std::uint8_t>& bytes) { pending.insert(pending.end(), bytes.begin(), bytes.end()); }
+    void queue(const std::vector<std::uint8_t>& bytes)
+    {
+        pending.insert(pending.end(), bytes.begin(), bytes.end());
+    }
 
     std::deque<std::uint8_t> pending;
     int connections = 0;
 };
 
 // A connector onto the script; refusing: the system's reason for no connection, if any.
-[[nodiscard]] net::TcpConnector scriptedConnector(std::shared_ptr<ScriptedServer> server, std::string refusing = {});
+[[nodiscard]] net::TcpConnector scriptedConnector(std::shared_ptr<ScriptedServer> server,
+                                                  std::string refusing = {});
 
 // What ser2net answers on connecting and to the com-port agreement and the settings: the server's
 // own requests first, then each com-port request answered with its value.
