@@ -156,6 +156,27 @@ TEST_F(NetworkDrive, AServerThatIsNotThereIsAPortErrorWithItsReason)
         << output();
 }
 
+TEST_F(NetworkDrive, SeveralDrivesMixNetworkAndLocalPorts)
+{
+    serve();
+    DriveSimulatorOptions local;
+    local.version = "L07";
+    DriveSimulator localDrive(local);
+    ASSERT_TRUE(localDrive.start()) << localDrive.lastError();
+
+    cli = std::make_unique<CliProcess>(
+        kCliProgram,
+        std::vector<std::string>{"--port", server->url(), "--port", localDrive.slavePath(), "--port",
+                                 server->url(), "identify"},
+        scratch.path());
+    EXPECT_EQ(cli->waitForEnd(kRunBound).value_or(ProcessEnd{}).exitCode, 2) << output();
+    EXPECT_NE(cli->err().find("port given twice: " + server->url()), std::string::npos) << output();
+
+    EXPECT_EQ(run({"--port", localDrive.slavePath(), "identify"}).exitCode, 0) << output();
+    EXPECT_NE(cli->out().find("V21"), std::string::npos) << output();
+    EXPECT_NE(cli->out().find("L07"), std::string::npos) << output();
+}
+
 // Where the connection is cut: the number of requests the drive has had in a mode by then.
 struct DropCase {
     const char* name;
