@@ -1,0 +1,76 @@
+#include "Ser2netServer.h"
+#include "resources/MainDialogLayout.h"
+#include "support/DialogFixture.h"
+#include "support/ScratchFolder.h"
+
+#include <algorithm>
+#include <memory>
+
+namespace zelvano::test {
+namespace {
+
+using namespace resources::main_dialog;
+
+// The real main dialog with the drive's port given as the address of a ser2net that serves the
+// simulated drive.
+class NetworkWindowTest : public DialogTest {
+protected:
+    void SetUp() override
+    {
+        if (!Ser2netServer::installed()) {
+            GTEST_SKIP() << "ser2net is not installed (scripts/deps.sh installs it)";
+        }
+        ASSERT_TRUE(sim.start()) << sim.lastError();
+        server = std::make_unique<Ser2netServer>(scratch.path(), sim.slavePath());
+        ASSERT_TRUE(server->started()) << server->log();
+        MainDialogSeams seams;
+        seams.prompts = &prompts;
+        seams.devices = &noDevices;
+        seams.clock = &clock;
+        dialog = std::make_unique<MainDialog>(std::vector<std::string>{server->url()}, seams);
+        dialog->show();
+    }
+
+    void TearDown() override
+    {
+        dialog.reset();
+        server.reset();
+        sim.stop();
+    }
+
+    ScratchFolder scratch;
+    std::unique_ptr<Ser2netServer> server;
+};
+
+TEST_F(NetworkWindowTest, ConnectsPollsAndDisconnectsThroughTheServer)
+{
+    connectDrive();
+    EXPECT_EQ(status(), "Verbunden");
+    click(kVentilate);
+    ASSERT_TRUE(dialog->statusPanes().ventilationShown()) << prompts.seen.join(" / ").toStdString();
+    sim.clearRequests();
+    runEventsFor(300);
+    const std::vector<std::string> seen = requestsSeen();
+    EXPECT_GE(seen.size(), 3u) << "timer 1 polls the ventilation every 50 ms";
+    EXPECT_TRUE(std::all_of(seen.begin(), seen.end(), [](const std::string& r) { return r == "47 1F 00"; }));
+
+    click(kConnect);
+    EXPECT_EQ(caption(), "Verbinden");
+    EXPECT_TRUE(prompts.seen.isEmpty()) << prompts.seen.join(" / ").toStdString();
+}
+
+TEST_F(NetworkWindowTest, AServerThatEndsIsTheDriveLostAndConnectingAgainNamesTheReason)
+{
+    connectDrive();
+    server->end();
+    click(kVentilate);
+    EXPECT_EQ(caption(), "Verbinden");
+    click(kConnect);
+    const QString boxes = prompts.seen.join(" / ");
+    const QString details = prompts.details.join(" / ");
+    EXPECT_TRUE(boxes.startsWith("message Timeout / message com-port not opend")) << boxes.toStdString();
+    EXPECT_TRUE(details.contains("keine Verbindung zu 127.0.0.1:")) << details.toStdString();
+}
+
+} // namespace
+} // namespace zelvano::test
