@@ -1,4 +1,5 @@
 #include "CliProcess.h"
+#include "DelayedLink.h"
 #include "Ser2netServer.h"
 #include "UpdateExpectations.h"
 #include "UpdateRig.h"
@@ -9,6 +10,7 @@
 
 #include <algorithm>
 #include <fstream>
+#include <iostream>
 #include <memory>
 
 namespace zelvano::test {
@@ -164,17 +166,44 @@ TEST_F(NetworkDrive, SeveralDrivesMixNetworkAndLocalPorts)
     DriveSimulator localDrive(local);
     ASSERT_TRUE(localDrive.start()) << localDrive.lastError();
 
-    cli = std::make_unique<CliProcess>(
-        kCliProgram,
-        std::vector<std::string>{"--port", server->url(), "--port", localDrive.slavePath(), "--port",
-                                 server->url(), "identify"},
-        scratch.path());
+    cli = std::make_unique<CliProcess>(kCliProgram,
+                                       std::vector<std::string>{"--port", server->url(), "--port",
+                                                                localDrive.slavePath(), "--port",
+                                                                server->url(), "identify"},
+                                       scratch.path());
     EXPECT_EQ(cli->waitForEnd(kRunBound).value_or(ProcessEnd{}).exitCode, 2) << output();
     EXPECT_NE(cli->err().find("port given twice: " + server->url()), std::string::npos) << output();
 
     EXPECT_EQ(run({"--port", localDrive.slavePath(), "identify"}).exitCode, 0) << output();
     EXPECT_NE(cli->out().find("V21"), std::string::npos) << output();
     EXPECT_NE(cli->out().find("L07"), std::string::npos) << output();
+}
+
+// Round trips of a server down the hall, across a site, and across a country.
+constexpr int kRoundTripsMs[] = {1, 5, 20};
+
+TEST_F(NetworkDrive, UpdatesAcrossADelayedNetwork)
+{
+    for (const int roundTripMs : kRoundTripsMs) {
+        SCOPED_TRACE(std::to_string(roundTripMs) + " ms round trip");
+        const DelayedLink link(roundTripMs);
+        if (!link.ready()) {
+            GTEST_SKIP() << "this machine allows no delayed network of the test's own: " << link.whyNot();
+        }
+        Ser2netSetup far;
+        far.listenAddress = link.farAddress();
+        far.launcher = link.launcher();
+        serve(far);
+        const auto start = std::chrono::steady_clock::now();
+        EXPECT_EQ(run(updateCommand()).exitCode, 0) << output();
+        const auto tookMs =
+            std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start);
+        std::cout << "update at " << roundTripMs << " ms round trip: " << tookMs.count() << " ms\n";
+        EXPECT_EQ(sim->flash().bytes, expectedFlash(driveFlash, testFirmwareContents().flash, kWords).bytes);
+        server.reset();
+        sim->setFlash(driveFlash);
+        sim->setEeprom(driveEeprom);
+    }
 }
 
 // Where the connection is cut: the number of requests the drive has had in a mode by then.

@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdio>
 #include <fstream>
 #include <sstream>
 #include <thread>
@@ -48,11 +49,33 @@ bool listening(const std::string& address, std::uint16_t port)
     return taken;
 }
 
+// The same, asked inside another network namespace through the launcher.
+bool listeningThrough(const std::vector<std::string>& launcher, std::uint16_t port)
+{
+    std::string command;
+    for (const std::string& part : launcher) {
+        command += part + " ";
+    }
+    command += "ss -Hltn 'sport = :" + std::to_string(port) + "' 2>/dev/null";
+    FILE* pipe = ::popen(command.c_str(), "r");
+    if (pipe == nullptr) {
+        return false;
+    }
+    char line[256];
+    const bool any = std::fgets(line, sizeof line, pipe) != nullptr;
+    ::pclose(pipe);
+    return any;
+}
+
+// A namespace of the test's own has every port free.
+constexpr std::uint16_t kNamespacePort = 2001;
+
 } // namespace
 
 Ser2netServer::Ser2netServer(const std::filesystem::path& scratch, const std::string& device,
                              Ser2netSetup setup)
-    : m_log(scratch / "ser2net.log"), m_address(setup.listenAddress), m_port(freePort(setup.listenAddress))
+    : m_log(scratch / "ser2net.log"), m_address(setup.listenAddress),
+      m_port(setup.launcher.empty() ? freePort(setup.listenAddress) : kNamespacePort)
 {
     const std::filesystem::path config = scratch / "ser2net.yaml";
     // No delay for small segments and no waiting for more characters before sending: a drive's
@@ -84,7 +107,8 @@ Ser2netServer::Ser2netServer(const std::filesystem::path& scratch, const std::st
     }
     const auto deadline = std::chrono::steady_clock::now() + kStartBound;
     while (m_pid > 0 && !m_listening && std::chrono::steady_clock::now() < deadline) {
-        m_listening = listening(m_address, m_port);
+        m_listening =
+            setup.launcher.empty() ? listening(m_address, m_port) : listeningThrough(setup.launcher, m_port);
         if (!m_listening) {
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
         }
