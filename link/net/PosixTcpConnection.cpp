@@ -1,5 +1,7 @@
 #include "link/net/PosixTcpConnection.h"
 
+#include "link/net/DurationText.h"
+
 #include <netdb.h>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
@@ -76,7 +78,8 @@ std::string systemText(int error)
 }
 
 // One attempt on one of the host's addresses: its socket, or the reason it did not connect.
-int connectOne(const addrinfo& address, Clock::time_point deadline, std::string& error)
+int connectOne(const addrinfo& address, Clock::time_point deadline, std::chrono::milliseconds bound,
+               std::string& error)
 {
     const int socket =
         ::socket(address.ai_family, address.ai_socktype | SOCK_NONBLOCK | SOCK_CLOEXEC, address.ai_protocol);
@@ -100,7 +103,8 @@ int connectOne(const addrinfo& address, Clock::time_point deadline, std::string&
         }
     }
     if (failure != 0) {
-        error = failure == ETIMEDOUT ? "keine Antwort" : systemText(failure);
+        error =
+            failure == ETIMEDOUT ? "keine Antwort innerhalb von " + durationText(bound) : systemText(failure);
         ::close(socket);
         return -1;
     }
@@ -128,7 +132,7 @@ TcpConnectResult connectTcp(const NetAddress& address, std::chrono::milliseconds
     int socket = -1;
     for (const addrinfo* candidate = found; candidate != nullptr && socket < 0;
          candidate = candidate->ai_next) {
-        socket = connectOne(*candidate, deadline, error);
+        socket = connectOne(*candidate, deadline, bound, error);
     }
     ::freeaddrinfo(found);
     if (socket < 0) {

@@ -1,5 +1,6 @@
 #include "link/net/Rfc2217Port.h"
 
+#include "link/net/DurationText.h"
 #include "link/net/Telnet.h"
 
 #include <algorithm>
@@ -14,12 +15,6 @@ namespace {
 
 constexpr std::size_t kReceiveChunk = 4096;
 constexpr std::size_t kFarewellLimit = 200;
-
-std::string durationText(std::chrono::milliseconds duration)
-{
-    return duration.count() % 1000 == 0 ? std::to_string(duration.count() / 1000) + " s"
-                                        : std::to_string(duration.count()) + " ms";
-}
 
 // The printable text among bytes a server sent instead of serving the line, trimmed.
 std::string plainText(const std::deque<std::uint8_t>& bytes)

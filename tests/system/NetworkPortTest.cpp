@@ -1,6 +1,6 @@
 #include "CliProcess.h"
-#include "DelayedLink.h"
-#include "Ser2netServer.h"
+#include "support/DelayedLink.h"
+#include "support/Ser2netServer.h"
 #include "UpdateExpectations.h"
 #include "UpdateRig.h"
 #include "sim/DriveSimulator.h"

@@ -1,4 +1,4 @@
-#include "Ser2netServer.h"
+#include "support/Ser2netServer.h"
 #include "resources/MainDialogLayout.h"
 #include "support/DialogFixture.h"
 #include "support/ScratchFolder.h"

@@ -1,4 +1,4 @@
-#include "DelayedLink.h"
+#include "support/DelayedLink.h"
 
 #include <unistd.h>
 

@@ -1,0 +1,108 @@
+#include "link/net/PosixTcpConnection.h"
+
+#include <gtest/gtest.h>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <array>
+#include <chrono>
+
+namespace zelvano::net {
+namespace {
+
+using namespace std::chrono_literals;
+using std::chrono::steady_clock;
+
+// A listening socket on a free loopback port; accept() takes the next client.
+class Listener {
+public:
+    explicit Listener(int backlog = 4)
+    {
+        m_socket = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in where{};
+        where.sin_family = AF_INET;
+        where.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t length = sizeof where;
+        ::bind(m_socket, reinterpret_cast<sockaddr*>(&where), sizeof where);
+        ::getsockname(m_socket, reinterpret_cast<sockaddr*>(&where), &length);
+        ::listen(m_socket, backlog);
+        m_port = ntohs(where.sin_port);
+    }
+    ~Listener() { ::close(m_socket); }
+    Listener(const Listener&) = delete;
+    Listener& operator=(const Listener&) = delete;
+
+    [[nodiscard]] NetAddress address() const { return {"127.0.0.1", m_port}; }
+    [[nodiscard]] int accept() const { return ::accept(m_socket, nullptr, nullptr); }
+
+private:
+    int m_socket = -1;
+    std::uint16_t m_port = 0;
+};
+
+TEST(PosixTcpConnection, CarriesBytesBothWaysWithoutWaitingAndSeesTheEnd)
+{
+    const Listener listener;
+    TcpConnectResult connected = connectTcp(listener.address(), 1s);
+    ASSERT_NE(connected.connection, nullptr) << connected.error;
+    TcpConnection& connection = *connected.connection;
+    const int server = listener.accept();
+    ASSERT_GE(server, 0);
+
+    std::array<std::uint8_t, 8> buffer{};
+    EXPECT_EQ(connection.receive(buffer.data(), buffer.size()), 0u) << "nothing queued: 0 at once";
+    const std::array<std::uint8_t, 3> request{0x3F, 0x00, 0xC1};
+    EXPECT_EQ(connection.send(request.data(), request.size()), 3u);
+    std::array<std::uint8_t, 3> atServer{};
+    EXPECT_EQ(::recv(server, atServer.data(), atServer.size(), MSG_WAITALL), 3);
+    EXPECT_EQ(atServer, request);
+
+    EXPECT_EQ(::send(server, "\xC0\x00\x03", 3, 0), 3);
+    connection.waitUntilReadable(1s);
+    EXPECT_EQ(connection.receive(buffer.data(), buffer.size()), 3u);
+
+    ::close(server);
+    const auto before = steady_clock::now();
+    connection.waitUntilReadable(1s);
+    EXPECT_LT(steady_clock::now() - before, 500ms) << "the end wakes the wait";
+    EXPECT_EQ(connection.receive(buffer.data(), buffer.size()), std::nullopt);
+}
+
+TEST(PosixTcpConnection, NamesTheSystemsReasonWhenNoConnectionComes)
+{
+    std::uint16_t closedPort = 0;
+    {
+        const Listener gone;
+        closedPort = gone.address().port;
+    }
+    const TcpConnectResult refused = connectTcp({"127.0.0.1", closedPort}, 1s);
+    EXPECT_EQ(refused.connection, nullptr);
+    EXPECT_EQ(refused.error, "Connection refused");
+
+    const TcpConnectResult unknown = connectTcp({"no-such-host.invalid", 2001}, 1s);
+    EXPECT_EQ(unknown.connection, nullptr);
+    EXPECT_FALSE(unknown.error.empty());
+}
+
+TEST(PosixTcpConnection, AServerThatTakesNoConnectionFailsWithinTheBound)
+{
+    // A backlog of none, filled by a first client that is never accepted: the system drops the
+    // next client's requests, as a host that does not answer.
+    const Listener full(0);
+    TcpConnectResult first = connectTcp(full.address(), 1s);
+    ASSERT_NE(first.connection, nullptr) << first.error;
+
+    const auto before = steady_clock::now();
+    const TcpConnectResult second = connectTcp(full.address(), 300ms);
+    const auto took = steady_clock::now() - before;
+    EXPECT_EQ(second.connection, nullptr);
+    EXPECT_EQ(second.error, "keine Antwort innerhalb von 300 ms");
+    EXPECT_GE(took, 290ms);
+    EXPECT_LT(took, 1s);
+}
+
+} // namespace
+} // namespace zelvano::net
