@@ -2,6 +2,7 @@
 // simulator paced at 19200 baud, each set against the floor measured in the same run.
 #include "WholeUpdateBench.h"
 
+#include "UpdateFloor.h"
 #include "UpdateReport.h"
 
 #include <benchmark/benchmark.h>
@@ -35,6 +36,33 @@ void BM_WholeUpdateAt19200(benchmark::State& state)
 // A whole update takes many seconds, so once per latency: an adapter tuned to 1 ms, and one left
 // at the 16 ms of a USB-serial adapter's default timer.
 BENCHMARK(BM_WholeUpdateAt19200)->Arg(1)->Arg(16)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
+
+// The same update through ser2net: on loopback (0), and behind a network with a round trip of 1, 5
+// and 20 ms where the machine allows a delayed network of the benchmark's own.
+void BM_WholeUpdateThroughSer2net(benchmark::State& state)
+{
+    const UpdateRoute route{true, std::chrono::milliseconds(state.range(0))};
+    for (auto _ : state) {
+        const UpdateRun run = runWholeUpdate(kLatencyOfTheGoal, route);
+        runs().push_back(run);
+        if (!run.failure.empty()) {
+            state.SkipWithError(run.failure.c_str());
+            return;
+        }
+        state.SetIterationTime(run.wallSeconds);
+        const double floor = floorSeconds(floorTerms(run.traffic, run.timings));
+        state.counters["floor_plus_round_trips_s"] = floor + roundTripSeconds(run);
+        state.counters["ratio"] = run.wallSeconds / (floor + roundTripSeconds(run));
+    }
+}
+BENCHMARK(BM_WholeUpdateThroughSer2net)
+    ->Arg(0)
+    ->Arg(1)
+    ->Arg(5)
+    ->Arg(20)
+    ->Iterations(1)
+    ->UseManualTime()
+    ->Unit(benchmark::kSecond);
 
 } // namespace
 

@@ -1,17 +1,19 @@
 #include "CliProcess.h"
-#include "support/DelayedLink.h"
-#include "support/Ser2netServer.h"
 #include "UpdateExpectations.h"
 #include "UpdateRig.h"
 #include "sim/DriveSimulator.h"
+#include "support/DelayedLink.h"
 #include "support/ScratchFolder.h"
+#include "support/Ser2netServer.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <fstream>
+#include <functional>
 #include <iostream>
 #include <memory>
+#include <optional>
 
 namespace zelvano::test {
 namespace {
@@ -206,7 +208,8 @@ TEST_F(NetworkDrive, UpdatesAcrossADelayedNetwork)
     }
 }
 
-// Where the connection is cut: the number of requests the drive has had in a mode by then.
+// Where the connection is cut: the number of requests the drive has had in a mode by then, in this
+// run.
 struct DropCase {
     const char* name;
     std::vector<std::string> command;
@@ -219,20 +222,20 @@ struct DropCase {
 // The same end as an unplugged adapter in each phase: the drive's time-out box and its exit code,
 // or the bootloader's failure of the step that was cut off.
 const DropCase kDrops[] = {
-    {"connect sequence", {"config", "get"}, DriveMode::Application, 3, 4, "Timeout"},
-    {"configuration write",
+    {"ConnectSequence", {"config", "get"}, DriveMode::Application, 3, 4, "Timeout"},
+    {"ConfigurationWrite",
      {"config", "set", "speed=langsam", "duration=5"},
      DriveMode::Application,
      13,
      4,
      "Timeout"},
-    {"polling", {"monitor", "--seconds", "20"}, DriveMode::Application, 30, 4, "Timeout"},
-    {"firmware update", {}, DriveMode::Bootloader, 100, 9, "Flash-Erase fehlgeschlagen"},
+    {"Polling", {"monitor", "--seconds", "20"}, DriveMode::Application, 30, 4, "Timeout"},
+    {"FirmwareUpdate", {}, DriveMode::Bootloader, 100, 9, "Flash-Erase fehlgeschlagen"},
 };
 
 // A drive at the line's real speed behind a USB-serial adapter's latency, so every phase lasts long
 // enough for the server to be cut off in its midst.
-class NetworkDriveOnTheWire : public NetworkDrive {
+class NetworkDriveOnTheWire : public NetworkDrive, public ::testing::WithParamInterface<DropCase> {
 protected:
     NetworkDriveOnTheWire()
     {
@@ -241,23 +244,64 @@ protected:
     }
 };
 
-TEST_F(NetworkDriveOnTheWire, AConnectionDroppedInAnyPhaseEndsAsAVanishedDevice)
+// The lines of a run's boxes and states, without the reasons under them, which name the device.
+std::vector<std::string> boxLines(const std::string& text)
 {
-    for (const DropCase& drop : kDrops) {
-        SCOPED_TRACE(drop.name);
-        sim->clearRequests();
-        sim->setMode(DriveMode::Application);
-        serve();
-        const std::unique_ptr<CliProcess> process =
-            start(drop.command.empty() ? updateCommand() : drop.command);
-        ASSERT_TRUE(eventually([&] { return sim->requestCount(drop.mode) >= drop.requestsBefore; }, 20s))
-            << process->err();
-        server->end();
-        const ProcessEnd end = process->waitForEnd(kRunBound).value_or(ProcessEnd{});
-        EXPECT_EQ(end.exitCode, drop.exitCode) << process->out() << process->err();
-        EXPECT_NE(process->err().find(drop.message), std::string::npos) << process->err();
+    std::vector<std::string> lines;
+    std::size_t start = 0;
+    while (start < text.size()) {
+        const std::size_t end = std::min(text.find('\n', start), text.size());
+        const std::string line = text.substr(start, end - start);
+        if (!line.empty() && !line.starts_with("  ")) {
+            lines.push_back(line);
+        }
+        start = end + 1;
     }
+    return lines;
 }
+
+// How one run through a cut ended.
+struct CutEnd {
+    std::optional<int> exitCode;
+    std::vector<std::string> boxes;
+    std::string text;
+};
+
+TEST_P(NetworkDriveOnTheWire, AConnectionDroppedInAnyPhaseEndsAsAnUnpluggedAdapterDoes)
+{
+    const DropCase& drop = GetParam();
+    const std::vector<std::string> command = drop.command.empty() ? updateCommand() : drop.command;
+    // Cuts the line once the drive has had its requests: the adapter unplugged, or the server
+    // ended.
+    const auto cutRun = [&](const std::string& device, const std::function<void()>& cut) {
+        sim->setMode(DriveMode::Application);
+        const std::uint64_t before = sim->requestCount(drop.mode);
+        std::vector<std::string> arguments{"--port", device};
+        arguments.insert(arguments.end(), command.begin(), command.end());
+        CliProcess process(kCliProgram, arguments, scratch.path());
+        const bool reached =
+            eventually([&] { return sim->requestCount(drop.mode) >= before + drop.requestsBefore; }, 20s);
+        cut();
+        const std::optional<ProcessEnd> end = process.waitForEnd(kRunBound);
+        const std::string text = process.out() + process.err();
+        return CutEnd{reached && end ? end->exitCode : std::nullopt, boxLines(process.err()), text};
+    };
+
+    const CutEnd unplugged = cutRun(sim->slavePath(), [&] { sim->hangUp(); });
+    ASSERT_TRUE(sim->start()) << sim->lastError();
+    serve();
+    const CutEnd dropped = cutRun(server->url(), [&] { server->end(); });
+
+    EXPECT_EQ(unplugged.exitCode, drop.exitCode) << unplugged.text;
+    EXPECT_NE(unplugged.text.find(drop.message), std::string::npos) << unplugged.text;
+    EXPECT_EQ(dropped.exitCode, unplugged.exitCode) << dropped.text;
+    EXPECT_EQ(dropped.boxes, unplugged.boxes) << dropped.text << "\n---\n" << unplugged.text;
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryPhase, NetworkDriveOnTheWire, ::testing::ValuesIn(kDrops),
+                         [](const ::testing::TestParamInfo<DropCase>& phase) {
+                             return std::string(phase.param.name);
+                         });
 
 } // namespace
 } // namespace zelvano::test
