@@ -248,9 +248,6 @@ bool Rfc2217Port::waitForInput(int timeoutMs)
     if (!isOpen()) {
         return false;
     }
-    if (m_input.empty()) {
-        pump();
-    }
     const auto bound = std::chrono::milliseconds(std::max(timeoutMs, 0));
     return pumpUntil(steady_clock::now() + bound, [&] { return !m_input.empty(); });
 }
@@ -258,7 +255,8 @@ bool Rfc2217Port::waitForInput(int timeoutMs)
 void Rfc2217Port::pump()
 {
     std::array<std::uint8_t, kReceiveChunk> chunk{};
-    while (m_connection) {
+    // A full queue leaves the rest with the system, so a server that floods cannot hold the port.
+    while (m_connection && m_input.size() < kInputQueueLimit) {
         const std::optional<std::size_t> got = m_connection->receive(chunk.data(), chunk.size());
         if (!got) {
             connectionEnded();
@@ -336,9 +334,7 @@ std::string Rfc2217Port::serverName() const
 
 void Rfc2217Port::onData(std::uint8_t byte)
 {
-    if (m_input.size() < kInputQueueLimit) {
-        m_input.push_back(byte);
-    }
+    m_input.push_back(byte);
 }
 
 void Rfc2217Port::onOption(std::uint8_t verb, std::uint8_t option)

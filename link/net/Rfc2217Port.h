@@ -37,7 +37,8 @@ struct Rfc2217Timeouts {
 // that ends is the device vanishing: the port closes itself, reads give 0 and waits return at once.
 class Rfc2217Port final : public SerialPort, private TelnetListener {
 public:
-    // The most line data kept unread, as a driver's input queue.
+    // Line data kept unread, as a driver's input queue: with this much queued the port takes no more
+    // from the system until it is read.
     static constexpr std::size_t kInputQueueLimit = 100000;
 
     explicit Rfc2217Port(TcpConnector connector, Rfc2217Timeouts timeouts = {});

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <chrono>
 
 namespace zelvano::test {
@@ -212,6 +213,25 @@ TEST_F(NetworkPort, ReadsNeverWaitAndHandOutWhatIsQueuedInOrder)
     EXPECT_EQ(port.read(got.data(), 2), 2u);
     EXPECT_EQ(got, (Bytes{1, 2}));
     EXPECT_EQ(readAll(), Bytes{3});
+}
+
+TEST_F(NetworkPort, AServerThatFloodsIsReadInTurnAndLosesNothing)
+{
+    openPort();
+    Bytes flood(3 * net::Rfc2217Port::kInputQueueLimit);
+    for (std::size_t i = 0; i < flood.size(); ++i) {
+        flood[i] = static_cast<std::uint8_t>(i % 251);
+    }
+    server->queue(flood);
+    EXPECT_TRUE(port.waitForInput(0));
+    EXPECT_GT(server->pending.size(), flood.size() / 2) << "most of it stays with the system";
+    Bytes got;
+    std::array<std::uint8_t, 4096> chunk{};
+    for (std::size_t n = port.read(chunk.data(), chunk.size()); n > 0;
+         n = port.read(chunk.data(), chunk.size())) {
+        got.insert(got.end(), chunk.begin(), chunk.begin() + static_cast<std::ptrdiff_t>(n));
+    }
+    EXPECT_EQ(got, flood);
 }
 
 TEST_F(NetworkPort, PurgeDropsTheLineDataTheServerSentBeforeItsAnswer)
