@@ -71,6 +71,28 @@ TEST(PosixTcpConnection, CarriesBytesBothWaysWithoutWaitingAndSeesTheEnd)
     EXPECT_EQ(connection.receive(buffer.data(), buffer.size()), std::nullopt);
 }
 
+TEST(PosixTcpConnection, ReachesAHostByNameAndByIpv6Address)
+{
+    const Listener listener;
+    TcpConnectResult byName = connectTcp({"localhost", listener.address().port}, 1s);
+    EXPECT_NE(byName.connection, nullptr) << byName.error;
+
+    const int socket6 = ::socket(AF_INET6, SOCK_STREAM, 0);
+    sockaddr_in6 where{};
+    where.sin6_family = AF_INET6;
+    where.sin6_addr = in6addr_loopback;
+    socklen_t length = sizeof where;
+    if (socket6 < 0 || ::bind(socket6, reinterpret_cast<sockaddr*>(&where), sizeof where) != 0) {
+        ::close(socket6);
+        GTEST_SKIP() << "no IPv6 loopback on this machine";
+    }
+    ::getsockname(socket6, reinterpret_cast<sockaddr*>(&where), &length);
+    ::listen(socket6, 1);
+    TcpConnectResult byAddress = connectTcp({"::1", ntohs(where.sin6_port)}, 1s);
+    EXPECT_NE(byAddress.connection, nullptr) << byAddress.error;
+    ::close(socket6);
+}
+
 TEST(PosixTcpConnection, NamesTheSystemsReasonWhenNoConnectionComes)
 {
     std::uint16_t closedPort = 0;
