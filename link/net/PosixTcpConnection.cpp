@@ -1,5 +1,6 @@
 #include "link/net/PosixTcpConnection.h"
 
+#include "link/LongWait.h"
 #include "link/net/DurationText.h"
 
 #include <netdb.h>
@@ -91,10 +92,19 @@ int connectOne(const addrinfo& address, Clock::time_point deadline, std::chrono:
     if (failure == EINPROGRESS) {
         pollfd entry{socket, POLLOUT, 0};
         int ready = 0;
-        do {
+        // In slices, so the program does its own work while a far host takes its time.
+        for (;;) {
             const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - Clock::now());
-            ready = left.count() > 0 ? ::poll(&entry, 1, static_cast<int>(left.count())) : 0;
-        } while (ready < 0 && errno == EINTR);
+            if (left.count() <= 0) {
+                ready = 0;
+                break;
+            }
+            ready = ::poll(&entry, 1, static_cast<int>(std::min(left, kLongWaitSlice).count()));
+            if (ready > 0 || (ready < 0 && errno != EINTR)) {
+                break;
+            }
+            duringLongWait();
+        }
         socklen_t length = sizeof failure;
         if (ready <= 0) {
             failure = ETIMEDOUT;

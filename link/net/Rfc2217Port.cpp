@@ -1,5 +1,6 @@
 #include "link/net/Rfc2217Port.h"
 
+#include "link/LongWait.h"
 #include "link/net/DurationText.h"
 #include "link/net/Telnet.h"
 
@@ -249,7 +250,9 @@ bool Rfc2217Port::waitForInput(int timeoutMs)
         return false;
     }
     const auto bound = std::chrono::milliseconds(std::max(timeoutMs, 0));
-    return pumpUntil(steady_clock::now() + bound, [&] { return !m_input.empty(); });
+    // The callers' own waits are short and do the program's work between them.
+    return pumpUntil(
+        steady_clock::now() + bound, [&] { return !m_input.empty(); }, Wait::Short);
 }
 
 void Rfc2217Port::pump()
@@ -270,7 +273,7 @@ void Rfc2217Port::pump()
     pushOut(steady_clock::now());
 }
 
-bool Rfc2217Port::pumpUntil(Deadline deadline, const std::function<bool()>& done)
+bool Rfc2217Port::pumpUntil(Deadline deadline, const std::function<bool()>& done, Wait wait)
 {
     pushOut(deadline);
     pump();
@@ -279,7 +282,12 @@ bool Rfc2217Port::pumpUntil(Deadline deadline, const std::function<bool()>& done
         if (left.count() <= 0) {
             break;
         }
-        m_connection->waitUntilReadable(left);
+        if (wait == Wait::Long) {
+            m_connection->waitUntilReadable(std::min(left, kLongWaitSlice));
+            duringLongWait();
+        } else {
+            m_connection->waitUntilReadable(left);
+        }
         pump();
     }
     return done();

@@ -75,8 +75,10 @@ private:
     void queueRequest(const ComPortRequest& request);
     // Takes in what the server has sent, without waiting, and sends what is due.
     void pump();
-    // Pumps until done() holds, the deadline passes or the connection ends; done()'s last answer.
-    bool pumpUntil(Deadline deadline, const std::function<bool()>& done);
+    enum class Wait { Short, Long };
+    // Pumps until done() holds, the deadline passes or the connection ends; done()'s last answer. A
+    // long wait (for the server's answers) goes in slices that let the program do its own work.
+    bool pumpUntil(Deadline deadline, const std::function<bool()>& done, Wait wait = Wait::Long);
     // Sends queued bytes until none are left or the deadline passes.
     void pushOut(Deadline deadline);
     void connectionEnded();

@@ -1,5 +1,6 @@
 #include "link/net/Rfc2217Port.h"
 #include "ScriptedServer.h"
+#include "link/LongWait.h"
 #include "link/net/Telnet.h"
 
 #include <gtest/gtest.h>
@@ -315,6 +316,23 @@ TEST_F(NetworkPort, AConnectionThatEndsIsADeviceThatVanished)
     server->endsAfterQueue = false;
     EXPECT_TRUE(port.open(kDevice, 19200)) << "the server back, the port reconnects";
     EXPECT_EQ(server->connections, 2);
+}
+
+TEST(NetworkPortWaits, LetTheProgramWorkBetweenTheSlicesOfAWaitForTheServerButNotOfAShortOne)
+{
+    int calls = 0;
+    setLongWaitHook([&] { ++calls; });
+    auto server = std::make_shared<ScriptedServer>();
+    net::Rfc2217Port port(scriptedConnector(server), kShortTimeouts);
+    EXPECT_FALSE(port.open(kDevice, 19200)) << "a server that never answers";
+    EXPECT_GE(calls, 3) << "a 50 ms wait in slices of " << kLongWaitSlice.count() << " ms";
+
+    server->responder = answerLikeSer2net;
+    ASSERT_TRUE(port.open(kDevice, 19200)) << port.lastError();
+    calls = 0;
+    EXPECT_FALSE(port.waitForInput(30));
+    EXPECT_EQ(calls, 0) << "the callers of a short wait do their work themselves";
+    setLongWaitHook({});
 }
 
 TEST_F(NetworkPort, WaitForInputReturnsAsSoonAsLineDataComesAndNotForTelnetAlone)
