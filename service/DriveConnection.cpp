@@ -107,6 +107,11 @@ void DriveConnection::take(Step step)
     }
 }
 
+void DriveConnection::showVentilation(bool on)
+{
+    m_look.showVentilation(on);
+}
+
 void DriveConnection::showUpdatePhase(const std::string& status)
 {
     m_look.setStatusText(status);

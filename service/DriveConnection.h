@@ -63,6 +63,8 @@ public:
     // The identify answered: pane 0 says so before the connect sequence's reads.
     void identified();
     void drop(Drop cause);
+    // What the drive last reported of its ventilation, while connected.
+    void showVentilation(bool on);
     // During the update: pane 0 shows its phase, and the connect button is held while the
     // bootloader runs.
     void showUpdatePhase(const std::string& status);

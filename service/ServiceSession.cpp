@@ -5,8 +5,9 @@
 #include "link/Clock.h"
 #include "link/DriveCommands.h"
 #include "link/DriveExchange.h"
+#include "link/OperatingDataBlock.h"
 #include "link/SerialPort.h"
-#include "pages/model/OperatingDataBlock.h"
+#include "pages/model/OperatingDataHandOver.h"
 #include "pages/model/SettingsView.h"
 #include "service/DriveConnection.h"
 #include "service/PortList.h"
@@ -119,7 +120,7 @@ void ServiceSession::onVentilate()
     const auto exchanging = m_connection.exchangeGuard();
     (void)openPort();
     if (checked(m_exchange.action(action::Ventilate)) == FrameOk) {
-        m_host.showVentilation(true);
+        m_connection.showVentilation(true);
     }
 }
 
@@ -283,7 +284,7 @@ void ServiceSession::onVentilationPollTick(bool operatingDataPageExists)
     const auto exchanging = m_connection.exchangeGuard();
     ReplyFrame block;
     if (checked(m_exchange.getOperatingData(block)) == FrameOk) {
-        m_host.showVentilation(decodeOperatingData(block).ventilation != 0);
+        m_connection.showVentilation(decodeOperatingData(block).ventilation != 0);
     }
 }
 
@@ -307,7 +308,7 @@ FrameResult ServiceSession::onGetOperatingData()
         m_slowPollRequested = false;
         (void)onGetSlowOperatingData();
     }
-    m_host.showVentilation(ventilating);
+    m_connection.showVentilation(ventilating);
     return FrameOk;
 }
 

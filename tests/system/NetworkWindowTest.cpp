@@ -1,4 +1,4 @@
-#include "resources/MainDialogLayout.h"
+#include "layouts/MainDialogLayout.h"
 #include "support/DialogFixture.h"
 #include "support/ScratchFolder.h"
 #include "support/Ser2netServer.h"
@@ -18,7 +18,7 @@
 namespace zelvano::test {
 namespace {
 
-using namespace resources::main_dialog;
+using namespace layouts::main_dialog;
 
 // The real main dialog with the drive's port given as the address of a ser2net that serves the
 // simulated drive.
