@@ -1,15 +1,11 @@
 #include "layouts/MainDialogLayout.h"
 #include "support/DialogFixture.h"
+#include "support/LoopbackListener.h"
 #include "support/ScratchFolder.h"
 #include "support/Ser2netServer.h"
 
 #include <QPushButton>
 #include <QTimer>
-
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <memory>
@@ -81,42 +77,17 @@ TEST_F(NetworkWindowTest, AServerThatEndsIsTheDriveLostAndConnectingAgainNamesTh
     EXPECT_TRUE(details.contains("keine Verbindung zu 127.0.0.1:")) << details.toStdString();
 }
 
-// A TCP port that takes connections and never answers them: the system completes each connection,
-// nobody speaks.
-class MuteServer {
-public:
-    MuteServer()
-    {
-        m_socket = ::socket(AF_INET, SOCK_STREAM, 0);
-        sockaddr_in where{};
-        where.sin_family = AF_INET;
-        where.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        socklen_t length = sizeof where;
-        ::bind(m_socket, reinterpret_cast<sockaddr*>(&where), sizeof where);
-        ::getsockname(m_socket, reinterpret_cast<sockaddr*>(&where), &length);
-        ::listen(m_socket, 4);
-        m_port = ntohs(where.sin_port);
-    }
-    ~MuteServer() { ::close(m_socket); }
-    MuteServer(const MuteServer&) = delete;
-    MuteServer& operator=(const MuteServer&) = delete;
-
-    [[nodiscard]] std::string url() const { return "rfc2217://127.0.0.1:" + std::to_string(m_port); }
-
-private:
-    int m_socket = -1;
-    std::uint16_t m_port = 0;
-};
-
 TEST(NetworkWindowWait, TheWindowKeepsHandlingItsEventsWhileAServerKeepsItWaiting)
 {
-    const MuteServer mute;
+    // The system completes the connection; nobody speaks on it.
+    const LoopbackListener mute;
+    const std::string url = "rfc2217://127.0.0.1:" + std::to_string(mute.port());
     ScriptedPrompts prompts;
     NoDevices devices;
     MainDialogSeams seams;
     seams.prompts = &prompts;
     seams.devices = &devices;
-    MainDialog dialog(std::vector<std::string>{mute.url()}, seams);
+    MainDialog dialog(std::vector<std::string>{url}, seams);
     dialog.show();
     // Before the box of the failed open, the window is still waiting for the server.
     bool ranWhileWaiting = false;

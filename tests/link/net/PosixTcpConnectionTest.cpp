@@ -1,4 +1,5 @@
 #include "link/net/PosixTcpConnection.h"
+#include "support/LoopbackListener.h"
 
 #include <gtest/gtest.h>
 
@@ -16,37 +17,17 @@ namespace {
 using namespace std::chrono_literals;
 using std::chrono::steady_clock;
 
-// A listening socket on a free loopback port; accept() takes the next client.
-class Listener {
-public:
-    explicit Listener(int backlog = 4)
-    {
-        m_socket = ::socket(AF_INET, SOCK_STREAM, 0);
-        sockaddr_in where{};
-        where.sin_family = AF_INET;
-        where.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        socklen_t length = sizeof where;
-        ::bind(m_socket, reinterpret_cast<sockaddr*>(&where), sizeof where);
-        ::getsockname(m_socket, reinterpret_cast<sockaddr*>(&where), &length);
-        ::listen(m_socket, backlog);
-        m_port = ntohs(where.sin_port);
-    }
-    ~Listener() { ::close(m_socket); }
-    Listener(const Listener&) = delete;
-    Listener& operator=(const Listener&) = delete;
+using test::LoopbackListener;
 
-    [[nodiscard]] NetAddress address() const { return {"127.0.0.1", m_port}; }
-    [[nodiscard]] int accept() const { return ::accept(m_socket, nullptr, nullptr); }
-
-private:
-    int m_socket = -1;
-    std::uint16_t m_port = 0;
-};
+NetAddress addressOf(const LoopbackListener& listener)
+{
+    return {"127.0.0.1", listener.port()};
+}
 
 TEST(PosixTcpConnection, CarriesBytesBothWaysWithoutWaitingAndSeesTheEnd)
 {
-    const Listener listener;
-    TcpConnectResult connected = connectTcp(listener.address(), 1s);
+    const LoopbackListener listener;
+    TcpConnectResult connected = connectTcp(addressOf(listener), 1s);
     ASSERT_NE(connected.connection, nullptr) << connected.error;
     TcpConnection& connection = *connected.connection;
     const int server = listener.accept();
@@ -73,8 +54,8 @@ TEST(PosixTcpConnection, CarriesBytesBothWaysWithoutWaitingAndSeesTheEnd)
 
 TEST(PosixTcpConnection, ReachesAHostByNameAndByIpv6Address)
 {
-    const Listener listener;
-    TcpConnectResult byName = connectTcp({"localhost", listener.address().port}, 1s);
+    const LoopbackListener listener;
+    TcpConnectResult byName = connectTcp({"localhost", listener.port()}, 1s);
     EXPECT_NE(byName.connection, nullptr) << byName.error;
 
     const int socket6 = ::socket(AF_INET6, SOCK_STREAM, 0);
@@ -97,8 +78,8 @@ TEST(PosixTcpConnection, NamesTheSystemsReasonWhenNoConnectionComes)
 {
     std::uint16_t closedPort = 0;
     {
-        const Listener gone;
-        closedPort = gone.address().port;
+        const LoopbackListener gone;
+        closedPort = gone.port();
     }
     const TcpConnectResult refused = connectTcp({"127.0.0.1", closedPort}, 1s);
     EXPECT_EQ(refused.connection, nullptr);
@@ -113,12 +94,12 @@ TEST(PosixTcpConnection, AServerThatTakesNoConnectionFailsWithinTheBound)
 {
     // A backlog of none, filled by a first client that is never accepted: the system drops the
     // next client's requests, as a host that does not answer.
-    const Listener full(0);
-    TcpConnectResult first = connectTcp(full.address(), 1s);
+    const LoopbackListener full(0);
+    TcpConnectResult first = connectTcp(addressOf(full), 1s);
     ASSERT_NE(first.connection, nullptr) << first.error;
 
     const auto before = steady_clock::now();
-    const TcpConnectResult second = connectTcp(full.address(), 300ms);
+    const TcpConnectResult second = connectTcp(addressOf(full), 300ms);
     const auto took = steady_clock::now() - before;
     EXPECT_EQ(second.connection, nullptr);
     EXPECT_EQ(second.error, "keine Antwort innerhalb von 300 ms");
