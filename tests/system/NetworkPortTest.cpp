@@ -181,32 +181,36 @@ TEST_F(NetworkDrive, SeveralDrivesMixNetworkAndLocalPorts)
     EXPECT_NE(cli->out().find("L07"), std::string::npos) << output();
 }
 
-// Round trips of a server down the hall, across a site, and across a country.
-constexpr int kRoundTripsMs[] = {1, 5, 20};
+// A server in a network namespace of the test's own behind a veth pair: without delay (which any
+// machine that allows namespaces runs), and with the round trips of a server down the hall, across
+// a site and across a country (where the machine has netem).
+class NetworkDriveFarAway : public NetworkDrive, public ::testing::WithParamInterface<int> {};
 
-TEST_F(NetworkDrive, UpdatesAcrossADelayedNetwork)
+TEST_P(NetworkDriveFarAway, UpdatesExactly)
 {
-    for (const int roundTripMs : kRoundTripsMs) {
-        SCOPED_TRACE(std::to_string(roundTripMs) + " ms round trip");
-        const DelayedLink link(roundTripMs);
-        if (!link.ready()) {
-            GTEST_SKIP() << "this machine allows no delayed network of the test's own: " << link.whyNot();
-        }
-        Ser2netSetup far;
-        far.listenAddress = link.farAddress();
-        far.launcher = link.launcher();
-        serve(far);
-        const auto start = std::chrono::steady_clock::now();
-        EXPECT_EQ(run(updateCommand()).exitCode, 0) << output();
-        const auto tookMs =
-            std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start);
-        std::cout << "update at " << roundTripMs << " ms round trip: " << tookMs.count() << " ms\n";
-        EXPECT_EQ(sim->flash().bytes, expectedFlash(driveFlash, testFirmwareContents().flash, kWords).bytes);
-        server.reset();
-        sim->setFlash(driveFlash);
-        sim->setEeprom(driveEeprom);
+    const int roundTripMs = GetParam();
+    const DelayedLink link(roundTripMs);
+    if (!link.ready()) {
+        GTEST_SKIP() << "this machine allows no network of the test's own with a " << roundTripMs
+                     << " ms round trip: " << link.whyNot();
     }
+    Ser2netSetup far;
+    far.listenAddress = link.farAddress();
+    far.launcher = link.launcher();
+    serve(far);
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_EQ(run(updateCommand()).exitCode, 0) << output();
+    const auto took =
+        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start);
+    std::cout << "update at " << roundTripMs << " ms round trip: " << took.count() << " ms\n";
+    EXPECT_EQ(sim->flash().bytes, expectedFlash(driveFlash, testFirmwareContents().flash, kWords).bytes);
+    EXPECT_EQ(sim->eeprom().bytes, expectedEeprom(driveEeprom, testFirmwareContents().eeprom, true).bytes);
 }
+
+INSTANTIATE_TEST_SUITE_P(RoundTrips, NetworkDriveFarAway, ::testing::Values(0, 1, 5, 20),
+                         [](const ::testing::TestParamInfo<int>& roundTrip) {
+                             return std::to_string(roundTrip.param) + "ms";
+                         });
 
 // Where the connection is cut: the number of requests the drive has had in a mode by then, in this
 // run.
