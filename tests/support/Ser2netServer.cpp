@@ -18,65 +18,67 @@ namespace zelvano::test {
 namespace {
 
 constexpr char kProgram[] = "/usr/sbin/ser2net";
-constexpr auto kStartBound = std::chrono::seconds(5);
+// Far longer than ser2net takes to listen, also on a loaded machine.
+constexpr auto kStartBound = std::chrono::seconds(20);
+// A namespace of the test's own has every port free.
+constexpr std::uint16_t kNamespacePort = 2001;
+constexpr char kListenState[] = "0A";
 
-// A TCP port nobody listens on now, from the system.
-std::uint16_t freePort(const std::string& address)
+// A socket bound to a free port of the address and left so until the server listens on that port
+// too (both allow the address's reuse), so no other test side by side is handed the same port.
+int reservePort(const std::string& address, std::uint16_t& port)
 {
-    const int probe = ::socket(AF_INET, SOCK_STREAM, 0);
+    const int reserving = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    const int reuse = 1;
+    ::setsockopt(reserving, SOL_SOCKET, SO_REUSEADDR, &reuse, sizeof reuse);
     sockaddr_in where{};
     where.sin_family = AF_INET;
     ::inet_pton(AF_INET, address.c_str(), &where.sin_addr);
     socklen_t length = sizeof where;
-    ::bind(probe, reinterpret_cast<sockaddr*>(&where), sizeof where);
-    ::getsockname(probe, reinterpret_cast<sockaddr*>(&where), &length);
-    ::close(probe);
-    return ntohs(where.sin_port);
+    ::bind(reserving, reinterpret_cast<sockaddr*>(&where), sizeof where);
+    ::getsockname(reserving, reinterpret_cast<sockaddr*>(&where), &length);
+    port = ntohs(where.sin_port);
+    return reserving;
 }
 
-// Someone listens on the port when it cannot be bound; no connection is made to find out, so the
-// server sees no client.
-bool listening(const std::string& address, std::uint16_t port)
-{
-    const int probe = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in where{};
-    where.sin_family = AF_INET;
-    where.sin_port = htons(port);
-    ::inet_pton(AF_INET, address.c_str(), &where.sin_addr);
-    const bool taken =
-        ::bind(probe, reinterpret_cast<sockaddr*>(&where), sizeof where) != 0 && errno == EADDRINUSE;
-    ::close(probe);
-    return taken;
-}
-
-// The same, asked inside another network namespace through the launcher.
-bool listeningThrough(const std::vector<std::string>& launcher, std::uint16_t port)
+// Whether a socket listens on the port, from the system's table of TCP sockets (through the
+// launcher: the table of its network namespace). No connection is made, so the server sees no
+// client.
+bool listening(const std::vector<std::string>& launcher, std::uint16_t port)
 {
     std::string command;
     for (const std::string& part : launcher) {
         command += part + " ";
     }
-    command += "ss -Hltn 'sport = :" + std::to_string(port) + "' 2>/dev/null";
-    FILE* pipe = ::popen(command.c_str(), "r");
-    if (pipe == nullptr) {
+    command += "cat /proc/net/tcp";
+    FILE* table = ::popen(command.c_str(), "r");
+    if (table == nullptr) {
         return false;
     }
-    char line[256];
-    const bool any = std::fgets(line, sizeof line, pipe) != nullptr;
-    ::pclose(pipe);
-    return any;
+    char hexPort[8];
+    std::snprintf(hexPort, sizeof hexPort, ":%04X", static_cast<unsigned>(port));
+    bool found = false;
+    char line[512];
+    while (std::fgets(line, sizeof line, table) != nullptr) {
+        std::istringstream fields(line);
+        std::string slot;
+        std::string local;
+        std::string remote;
+        std::string state;
+        fields >> slot >> local >> remote >> state;
+        found = found || (local.ends_with(hexPort) && state == kListenState);
+    }
+    ::pclose(table);
+    return found;
 }
-
-// A namespace of the test's own has every port free.
-constexpr std::uint16_t kNamespacePort = 2001;
 
 } // namespace
 
 Ser2netServer::Ser2netServer(const std::filesystem::path& scratch, const std::string& device,
                              Ser2netSetup setup)
-    : m_log(scratch / "ser2net.log"), m_address(setup.listenAddress),
-      m_port(setup.launcher.empty() ? freePort(setup.listenAddress) : kNamespacePort)
+    : m_log(scratch / "ser2net.log"), m_address(setup.listenAddress), m_port(kNamespacePort)
 {
+    const int reserving = setup.launcher.empty() ? reservePort(m_address, m_port) : -1;
     const std::filesystem::path config = scratch / "ser2net.yaml";
     // No delay for small segments and no waiting for more characters before sending: a drive's
     // reply of a few bytes goes out at once.
@@ -92,26 +94,36 @@ Ser2netServer::Ser2netServer(const std::filesystem::path& scratch, const std::st
                                     config.string(), std::string("-P"), pidFile}) {
         arguments.push_back(part);
     }
+    // Everything the child needs is made before the fork: a child of a process with threads may
+    // only call what is safe in a signal handler until it runs the program.
+    std::vector<char*> argv;
+    for (std::string& argument : arguments) {
+        argv.push_back(argument.data());
+    }
+    argv.push_back(nullptr);
+    const int log = ::open(m_log.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     m_pid = ::fork();
     if (m_pid == 0) {
-        const int log = ::open(m_log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
         ::dup2(log, STDERR_FILENO);
         ::dup2(log, STDOUT_FILENO);
-        std::vector<char*> argv;
-        for (std::string& argument : arguments) {
-            argv.push_back(argument.data());
-        }
-        argv.push_back(nullptr);
         ::execv(argv[0], argv.data());
         ::_exit(127);
     }
+    ::close(log);
     const auto deadline = std::chrono::steady_clock::now() + kStartBound;
     while (m_pid > 0 && !m_listening && std::chrono::steady_clock::now() < deadline) {
-        m_listening =
-            setup.launcher.empty() ? listening(m_address, m_port) : listeningThrough(setup.launcher, m_port);
+        if (::waitpid(m_pid, nullptr, WNOHANG) == m_pid) {
+            // It ended at once: its log says why.
+            m_pid = -1;
+            break;
+        }
+        m_listening = listening(setup.launcher, m_port);
         if (!m_listening) {
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
         }
+    }
+    if (reserving >= 0) {
+        ::close(reserving);
     }
 }
 
