@@ -74,7 +74,7 @@ bool Rfc2217Port::open(const std::string& device, std::int32_t baudRate)
     const std::string refusal = negotiate(static_cast<std::uint32_t>(baudRate));
     if (!refusal.empty()) {
         m_connection.reset();
-        m_lastError = refusal;
+        m_lastError = m_ended ? endedWhileOpeningText() : refusal;
         return false;
     }
     m_lastError.clear();
@@ -333,6 +333,18 @@ std::string Rfc2217Port::unansweredText(const std::string& what) const
     }
     return "Der Server " + serverName() + " beantwortet " + what + " nicht innerhalb von " +
            durationText(m_timeouts.answer) + ".";
+}
+
+// A server that admits one client at a time ends the connection of the next at once, often with a
+// line of text. The text can be lost: a server that closes with the client's requests unread resets
+// the connection, and the reset drops what had not been read yet.
+std::string Rfc2217Port::endedWhileOpeningText() const
+{
+    const std::string opening = "Der Server " + serverName() + " hat die Verbindung beim Öffnen beendet";
+    if (m_farewell.empty()) {
+        return opening + ": Er bedient wohl schon ein anderes Programm.";
+    }
+    return opening + ". Er meldet: \"" + m_farewell + "\".";
 }
 
 std::string Rfc2217Port::serverName() const

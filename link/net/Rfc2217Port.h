@@ -84,6 +84,7 @@ private:
     void connectionEnded();
     // Why the last wait for the server's answer failed, naming what it should have answered.
     std::string unansweredText(const std::string& what) const;
+    std::string endedWhileOpeningText() const;
     [[nodiscard]] std::string serverName() const;
 
     TcpConnector m_connector;

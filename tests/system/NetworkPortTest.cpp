@@ -129,8 +129,11 @@ TEST_F(NetworkDrive, ASecondClientIsRefusedByTheServerAndToldSo)
 
     EXPECT_EQ(run({"identify"}).exitCode, 3) << output();
     EXPECT_NE(cli->err().find("com-port not opend"), std::string::npos) << output();
-    EXPECT_NE(cli->err().find("hat die Verbindung beendet. Er meldet: \"Port already in use\""),
-              std::string::npos)
+    // ser2net says why in a line of text, unless its reset of the connection overtook the line.
+    const std::string& err = cli->err();
+    EXPECT_NE(err.find("hat die Verbindung beim Öffnen beendet"), std::string::npos) << output();
+    EXPECT_TRUE(err.find("Er meldet: \"Port already in use\"") != std::string::npos ||
+                err.find("Er bedient wohl schon ein anderes Programm") != std::string::npos)
         << output();
     EXPECT_EQ(holder->waitForEnd(kRunBound).value_or(ProcessEnd{}).exitCode, 0) << holder->err();
 }

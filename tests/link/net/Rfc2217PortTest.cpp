@@ -158,7 +158,17 @@ const RefusalCase kRefusals[] = {
      },
      {},
      kDevice,
-     "Der Server 127.0.0.1:2001 hat die Verbindung beendet. Er meldet: \"Port already in use\"."},
+     "Der Server 127.0.0.1:2001 hat die Verbindung beim Öffnen beendet. Er meldet: \"Port already in use\"."},
+    {"a port in use whose text was lost",
+     [](ScriptedServer& s) {
+         s.responder = nullptr;
+         s.queue(kSer2netGreeting);
+         s.endsAfterQueue = true;
+     },
+     {},
+     kDevice,
+     "Der Server 127.0.0.1:2001 hat die Verbindung beim Öffnen beendet: Er bedient wohl schon ein anderes "
+     "Programm."},
     {"no server", [](ScriptedServer&) {}, "Connection refused", "rfc2217://[fd00::7]:2001",
      "keine Verbindung zu [fd00::7]:2001: Connection refused"},
     {"no port number",
