@@ -18,6 +18,7 @@ inline constexpr std::string_view kOverview =
     "                  [--no-keep-start-words]\n"
     "  help [COMMAND]              this text, or the details of a command (also COMMAND --help)\n"
     "--port DEVICE puts a device first in the port list (repeatable); the first entry is used.\n"
+    "  A drive on a serial device server (RFC 2217, ser2net): --port rfc2217://HOST:PORT\n"
     "Several drives at once (identify, config get, config set, action, firmware update): --port\n"
     "  DEVICE for each, or --all-drives for every drive adapter found; a summary follows (--json);\n"
     "  --log FILE appends one JSON line per drive.\n"
