@@ -20,7 +20,8 @@ std::string usage(const std::string& name)
     return "usage: " + name +
            " [--port DEVICE]...\n"
            "The service window for the Vexlo Drive. --port DEVICE lists a device that port\n"
-           "discovery cannot see first in the port list (repeatable).\n"
+           "discovery cannot see first in the port list (repeatable); a drive on a serial\n"
+           "device server (RFC 2217, ser2net) as --port rfc2217://HOST:PORT.\n"
            "Options: --help, --version. Without a display: xvfb-run -a " +
            name + "\n";
 }
