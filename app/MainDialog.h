@@ -100,6 +100,7 @@ private:
     Prompts& m_prompts;
     SystemClock m_systemClock;
     PumpingClock m_clock;
+    LongWaitPumping m_longWaits;
     DevicePort m_serialPort;
     PumpingPort m_port;
     QtPortDeviceSource m_systemDevices;

@@ -58,8 +58,8 @@ std::string RunLog::line(const RunOperation& operation, const DriveReport& repor
     return "{\"time\": " + jsonString(utcTimestamp(when)) + ", \"operation\": " + jsonString(operation.name) +
            ", \"port\": " + jsonString(report.device) +
            ", \"serialNumber\": " + jsonStringOrNull(report.serialNumber) +
-           ", \"versionBefore\": " + jsonStringOrNull(report.versionBefore) +
-           ", \"versionAfter\": " + jsonStringOrNull(report.versionAfter) +
+           ", \"versionBefore\": " + jsonDriveTextOrNull(report.versionBefore) +
+           ", \"versionAfter\": " + jsonDriveTextOrNull(report.versionAfter) +
            ", \"firmwareFile\": " + jsonStringOrNull(operation.firmwareFile) +
            ", \"firmwareSha256\": " + jsonStringOrNull(operation.firmwareSha256) +
            ", \"result\": " + jsonString(report.result) +
@@ -79,7 +79,7 @@ bool RunLog::append(const RunOperation& operation, const DriveReport& report,
     if (written == static_cast<ssize_t>(text.size())) {
         return true;
     }
-    reason = written < 0 ? std::strerror(errno) : "the line was cut short";
+    reason = written < 0 ? std::strerror(errno) : "die Zeile wurde nur zum Teil geschrieben";
     return false;
 }
 
