@@ -2,11 +2,11 @@
 
 #include "Icons.h"
 #include "StatusPanes.h"
-#include "service/ServiceTexts.h"
 #include "link/DriveCommands.h"
 #include "pages/PageSheet.h"
 #include "resources/MainDialogLayout.h"
 #include "resources/qt/DialogBuilder.h"
+#include "service/ServiceTexts.h"
 
 #include <QCloseEvent>
 #include <QComboBox>
@@ -50,7 +50,7 @@ MainDialog::MainDialog(std::vector<std::string> extraPorts, MainDialogSeams seam
       m_seams(std::move(seams))
 {
     buildWindow();
-    PortDeviceSource& devices = m_seams.devices != nullptr ? *m_seams.devices : m_systemDevices;
+    PortDeviceSource& devices = m_seams.devices != nullptr ? *m_seams.devices : *m_systemDevices;
     m_core = std::make_unique<ServiceCore>(
         ServiceSeams{m_port, m_clock, *this, devices, *m_settingsPage, *m_dataPage}, std::move(extraPorts));
     m_dataPage->setPoller(&m_core->session());

@@ -2,14 +2,14 @@
 
 #include "EventPumping.h"
 #include "Prompts.h"
-#include "service/ServiceCore.h"
 #include "link/Clock.h"
-#include "link/ServiceHost.h"
-#include "link/qt/QtPortDeviceSource.h"
 #include "link/DevicePort.h"
+#include "link/PortFactory.h"
+#include "link/ServiceHost.h"
 #include "pages/OperatingDataPage.h"
 #include "pages/SettingsPage.h"
 #include "pages/SystemBeeper.h"
+#include "service/ServiceCore.h"
 
 #include <QDialog>
 #include <QTimer>
@@ -98,7 +98,7 @@ private:
     PumpingClock m_clock;
     DevicePort m_serialPort;
     PumpingPort m_port;
-    QtPortDeviceSource m_systemDevices;
+    std::unique_ptr<PortDeviceSource> m_systemDevices = makeSystemDeviceSource();
     MainDialogSeams m_seams;
     SystemBeeper m_beeper;
     PageSheet* m_sheet = nullptr;

@@ -1,4 +1,5 @@
 #include "link/PortFactory.h"
+#include "link/qt/QtPortDeviceSource.h"
 #include "link/qt/QtSerialPort.h"
 
 namespace zelvano {
@@ -11,6 +12,11 @@ std::unique_ptr<SerialPort> makeSystemPort(PortKind kind)
         break;
     }
     return std::make_unique<QtSerialPort>();
+}
+
+std::unique_ptr<PortDeviceSource> makeSystemDeviceSource()
+{
+    return std::make_unique<QtPortDeviceSource>();
 }
 
 } // namespace zelvano

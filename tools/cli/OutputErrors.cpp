@@ -1,11 +1,11 @@
 #include "OutputErrors.h"
 
+#include "update/UserFolders.h"
+
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
 #include <system_error>
-
-#include <unistd.h>
 
 namespace zelvano::cli {
 
@@ -26,9 +26,11 @@ std::string prepareFolder(const std::string& folder)
     if (!std::filesystem::is_directory(path, error)) {
         return "cannot create the folder " + folder + ": it is a file";
     }
-    if (::access(path.c_str(), W_OK | X_OK) != 0) {
+    errno = 0;
+    if (!isWritableFolder(path)) {
         const int reason = errno;
-        return "cannot write into the folder " + folder + ": " + std::strerror(reason);
+        return "cannot write into the folder " + folder + ": " +
+               (reason != 0 ? std::strerror(reason) : "no file can be made there");
     }
     return {};
 }

@@ -2,20 +2,10 @@
 
 #include "TextFormat.h"
 
-#include <cerrno>
 #include <cstdio>
-#include <cstring>
 #include <ctime>
 
-#include <fcntl.h>
-#include <unistd.h>
-
 namespace zelvano::cli {
-namespace {
-
-constexpr mode_t kLogFileMode = 0644;
-
-} // namespace
 
 std::string utcTimestamp(std::chrono::system_clock::time_point when)
 {
@@ -30,26 +20,9 @@ std::string utcTimestamp(std::chrono::system_clock::time_point when)
     return text;
 }
 
-std::optional<RunLog> RunLog::open(const std::string& path, std::string& reason)
-{
-    const int descriptor = ::open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, kLogFileMode);
-    if (descriptor < 0) {
-        reason = std::strerror(errno);
-        return std::nullopt;
-    }
-    return RunLog(descriptor);
-}
-
 RunLog::RunLog(RunLog&& other) noexcept : m_descriptor(other.m_descriptor)
 {
     other.m_descriptor = -1;
-}
-
-RunLog::~RunLog()
-{
-    if (m_descriptor >= 0) {
-        ::close(m_descriptor);
-    }
 }
 
 std::string RunLog::line(const RunOperation& operation, const DriveReport& report,
@@ -65,22 +38,6 @@ std::string RunLog::line(const RunOperation& operation, const DriveReport& repor
            ", \"result\": " + jsonString(report.result) +
            ", \"exitCode\": " + std::to_string(exitStatus(report)) +
            ", \"seconds\": " + secondsText(report.seconds) + "}\n";
-}
-
-bool RunLog::append(const RunOperation& operation, const DriveReport& report,
-                    std::chrono::system_clock::time_point when, std::string& reason)
-{
-    const std::string text = line(operation, report, when);
-    const std::lock_guard lock(m_writing);
-    ssize_t written = 0;
-    do {
-        written = ::write(m_descriptor, text.data(), text.size());
-    } while (written < 0 && errno == EINTR);
-    if (written == static_cast<ssize_t>(text.size())) {
-        return true;
-    }
-    reason = written < 0 ? std::strerror(errno) : "the line was cut short";
-    return false;
 }
 
 } // namespace zelvano::cli

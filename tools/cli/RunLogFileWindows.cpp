@@ -1,0 +1,56 @@
+#include "RunLog.h"
+
+#include "link/win/WideText.h"
+
+#include <windows.h>
+
+#include <fcntl.h>
+#include <io.h>
+
+namespace zelvano::cli {
+
+// Opened with the right to append only: Windows then puts every write at the file's end in one
+// step, whoever else appends at the same time.
+std::optional<RunLog> RunLog::open(const std::string& path, std::string& reason)
+{
+    const HANDLE file =
+        CreateFileW(win::widen(path).c_str(), FILE_APPEND_DATA, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                    OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE) {
+        reason = win::systemErrorText(GetLastError());
+        return std::nullopt;
+    }
+    const int descriptor =
+        _open_osfhandle(reinterpret_cast<intptr_t>(file), _O_APPEND | _O_WRONLY | _O_BINARY);
+    if (descriptor < 0) {
+        CloseHandle(file);
+        reason = "the log file cannot be held";
+        return std::nullopt;
+    }
+    return RunLog(descriptor);
+}
+
+RunLog::~RunLog()
+{
+    if (m_descriptor >= 0) {
+        _close(m_descriptor);
+    }
+}
+
+bool RunLog::append(const RunOperation& operation, const DriveReport& report,
+                    std::chrono::system_clock::time_point when, std::string& reason)
+{
+    const std::string text = line(operation, report, when);
+    const std::lock_guard lock(m_writing);
+    DWORD written = 0;
+    const auto file = reinterpret_cast<HANDLE>(_get_osfhandle(m_descriptor));
+    if (WriteFile(file, text.data(), static_cast<DWORD>(text.size()), &written, nullptr) &&
+        written == text.size()) {
+        return true;
+    }
+    reason = written < text.size() && written > 0 ? "the line was cut short"
+                                                  : win::systemErrorText(GetLastError());
+    return false;
+}
+
+} // namespace zelvano::cli
