@@ -3,20 +3,21 @@
 #include "TextFormat.h"
 
 #include <cstdio>
-#include <ctime>
 
 namespace zelvano::cli {
 
 std::string utcTimestamp(std::chrono::system_clock::time_point when)
 {
+    // The calendar of <chrono> instead of the C library's: the same on every system.
     using namespace std::chrono;
-    const std::time_t seconds = system_clock::to_time_t(when);
-    const auto millis = duration_cast<milliseconds>(when.time_since_epoch()).count() % 1000;
-    std::tm utc{};
-    gmtime_r(&seconds, &utc);
+    const auto day = floor<days>(when);
+    const year_month_day date(day);
+    const hh_mm_ss time(floor<milliseconds>(when - day));
     char text[40];
-    const std::size_t length = std::strftime(text, sizeof text, "%Y-%m-%dT%H:%M:%S", &utc);
-    std::snprintf(text + length, sizeof text - length, ".%03dZ", static_cast<int>(millis));
+    std::snprintf(text, sizeof text, "%04d-%02u-%02uT%02d:%02d:%02d.%03dZ", static_cast<int>(date.year()),
+                  static_cast<unsigned>(date.month()), static_cast<unsigned>(date.day()),
+                  static_cast<int>(time.hours().count()), static_cast<int>(time.minutes().count()),
+                  static_cast<int>(time.seconds().count()), static_cast<int>(time.subseconds().count()));
     return text;
 }
 
