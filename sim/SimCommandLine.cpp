@@ -79,7 +79,7 @@ struct OptionEntry {
     std::function<bool(SimCommandLine&, const std::string&)> apply;
 };
 
-const std::array<OptionEntry, 27> kOptions{{
+const std::array<OptionEntry, 28> kOptions{{
     {"--help", nullptr, "list the options and end",
      [](SimCommandLine& c, const std::string&) { return c.help = true; }},
     {"--bootloader", nullptr, "start in the bootloader (a drive left there by an interrupted update)",
@@ -132,6 +132,11 @@ const std::array<OptionEntry, 27> kOptions{{
     {"--path-file", "FILE", "write the device path into FILE",
      [](SimCommandLine& c, const std::string& v) {
          c.pathFile = v;
+         return !v.empty();
+     }},
+    {"--memory-file", "FILE", "at the end, write the drive's flash and EEPROM into FILE (Intel HEX)",
+     [](SimCommandLine& c, const std::string& v) {
+         c.memoryFile = v;
          return !v.empty();
      }},
     {"--verbose", nullptr, "log every request to stderr",

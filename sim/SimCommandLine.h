@@ -28,6 +28,8 @@ struct SimCommandLine {
     DriveSimulatorOptions options;
     StartFaults faults;
     std::string pathFile;
+    // Where the drive's flash and EEPROM are written as Intel HEX when the simulator ends.
+    std::string memoryFile;
     bool help = false;
     // Set when the arguments cannot be used; says why.
     std::string error;
