@@ -19,5 +19,7 @@ set(CPACK_NSIS_MUI_UNIICON ${ZELVANO_WINDOWS_ICON})
 set(CPACK_NSIS_INSTALLED_ICON_NAME Zelvano.exe)
 set(CPACK_NSIS_ENABLE_UNINSTALL_BEFORE_INSTALL ON)
 set(CPACK_NSIS_MANIFEST_DPI_AWARE ON)
+# A 64-bit installer for the 64-bit program (NSIS makes 32-bit ones unless told).
+set(CPACK_NSIS_DEFINES "Target amd64-unicode")
 
 include(CPack)
