@@ -1,9 +1,9 @@
 #include "NoisySessions.h"
 
 #include "UpdateRig.h"
-#include "service/ServiceCore.h"
 #include "pages/model/OperatingDataTicker.h"
 #include "pages/model/SettingsModel.h"
+#include "service/DriveService.h"
 #include "sim/DriveSimulator.h"
 #include "support/RecordingHost.h"
 #include "tools/cli/CliOperatingData.h"
@@ -51,10 +51,10 @@ struct Configuration {
 class SessionRig {
 public:
     explicit SessionRig(const std::string& devicePath)
-        : core(ServiceSeams{port, clock, host, devices, settings, data}, {devicePath}),
-          session(core.session()), exchange(core.exchange())
+        : service(ServiceSeams{port, clock, host, devices, settings, data}, {devicePath}),
+          session(service.session())
     {
-        host.connectedProbe = [this] { return exchange.connected(); };
+        host.connectedProbe = [this] { return session.connected(); };
         host.portOpenProbe = [this] { return port.isOpen(); };
         data.setPoller(&session);
     }
@@ -65,9 +65,8 @@ public:
     NoDevices devices;
     SettingsModel settings;
     cli::CliOperatingData data;
-    ServiceCore core;
+    DriveService service;
     ServiceSession& session;
-    DriveExchange& exchange;
     OperatingDataTicker ticker;
 };
 

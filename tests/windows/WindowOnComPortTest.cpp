@@ -2,8 +2,8 @@
 #include "app/ScriptedPrompts.h"
 #include "app/StatusPanes.h"
 #include "pages/OperatingDataPage.h"
-#include "pages/PageSheet.h"
-#include "resources/MainDialogLayout.h"
+#include "pages/MainSheet.h"
+#include "layouts/MainDialogLayout.h"
 
 #include <gtest/gtest.h>
 
@@ -19,7 +19,7 @@
 namespace zelvano::test {
 namespace {
 
-using namespace resources::main_dialog;
+using namespace layouts::main_dialog;
 
 // The simulator's port: a COM link in wine's prefix that the test's harness made.
 const char* const kPortVariable = "ZELVANO_TEST_COM_PORT";

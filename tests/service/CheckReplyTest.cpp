@@ -1,0 +1,115 @@
+#include "link/ExchangeFixture.h"
+
+#include <string>
+
+namespace zelvano::test {
+namespace {
+
+using Call = RecordingHost::Call;
+
+struct CheckCase {
+    const char* name;
+    FrameResult result;
+    std::uint8_t command;
+    std::uint8_t replyCommand;
+    std::uint8_t status;
+    bool connectedBefore;
+    FrameResult returned;
+    std::vector<Call> calls; // text, connected and port open at the moment of the call
+    bool connectedAfter;
+    bool portOpenAfter;
+};
+
+const std::vector<Call> kForeignReplyCalls = {
+    {"controls 0", false, true},
+    {"caption Verbinden", false, false},
+    {"status Getrennt", false, false},
+    {"ventilation 0", false, false},
+    {"message Drive Antwortet nicht", false, false},
+};
+
+const std::vector<Call> kTimeoutCalls = {
+    {"caption Verbinden", false, false}, {"controls 0", false, false},      {"status Getrennt", false, false},
+    {"ventilation 0", false, false},     {"message Timeout", false, false},
+};
+
+std::vector<Call> boxAlone(const std::string& text)
+{
+    return {{"message " + text, false, true}};
+}
+
+std::vector<CheckCase> checkCases()
+{
+    return {
+        {"good reply to an action", FrameOk, 0x41, 0xBE, 0, true, FrameOk, {}, true, true},
+        {"good reply to get parameter", FrameOk, 0x47, 0xB8, 0, true, FrameOk, {}, true, true},
+        {"good reply while disconnected", FrameOk, 0x3F, 0xC0, 0, false, FrameOk, {}, false, true},
+        {"status error, connected", FrameOk, 0x41, 0xBE, 1, true, FrameRejected,
+         boxAlone("Fehler bei Übertragung"), true, true},
+        {"status error during connect stays disconnected", FrameOk, 0x3F, 0xC0, 0x80, false, FrameRejected,
+         boxAlone("Fehler bei Übertragung"), false, true},
+        {"echoed command", FrameOk, 0x41, 0x41, 0, true, FrameRejected, kForeignReplyCalls, false, false},
+        {"foreign reply wins over a status error", FrameOk, 0x47, 0xB9, 3, true, FrameRejected,
+         kForeignReplyCalls, false, false},
+        {"time-out", FrameTimeout, 0x47, 0, 0, true, FrameTimeout, kTimeoutCalls, false, false},
+        {"checksum error, connected", FrameChecksumError, 0x47, 0xB8, 0, true, FrameChecksumError,
+         boxAlone("falsche Prüfsumme"), true, true},
+        {"checksum error during connect", FrameChecksumError, 0x3F, 0xC0, 0, false, FrameChecksumError,
+         boxAlone("falsche Prüfsumme"), false, true},
+        {"overflow, connected", FrameOverflow, 0x47, 0xB8, 0, true, FrameOverflow, boxAlone("Overflow"), true,
+         true},
+        {"overflow during connect", FrameOverflow, 0x47, 0xB8, 0, false, FrameOverflow, boxAlone("Overflow"),
+         false, true},
+        {"unknown result passes through",
+         static_cast<FrameResult>(2),
+         0x47,
+         0xB8,
+         0,
+         true,
+         static_cast<FrameResult>(2),
+         {},
+         true,
+         true},
+        {"rejected passes through", FrameRejected, 0x47, 0xB8, 0, true, FrameRejected, {}, true, true},
+    };
+}
+
+class CheckReplyTest : public ExchangeFixture {};
+
+TEST_F(CheckReplyTest, EveryRowShowsItsStepsInOrder)
+{
+    for (const CheckCase& c : checkCases()) {
+        SCOPED_TRACE(c.name);
+        EXPECT_TRUE(port.open("/dev/fake", kDriveBaudRate));
+        host.calls.clear();
+        exchange.setConnected(c.connectedBefore);
+        EXPECT_EQ(exchange.checkReply(c.result, c.command, c.replyCommand, c.status), c.returned);
+        EXPECT_EQ(host.calls, c.calls);
+        EXPECT_EQ(exchange.connected(), c.connectedAfter);
+        EXPECT_EQ(port.isOpen(), c.portOpenAfter);
+    }
+}
+
+TEST_F(CheckReplyTest, FatalCasesCloseThePortWithDtrOnLast)
+{
+    EXPECT_EQ(exchange.checkReply(FrameTimeout, 0x47, 0, 0), FrameTimeout);
+    EXPECT_EQ(port.events, (std::vector<std::string>{"rts 0", "dtr 1", "close"}));
+}
+
+// A connect whose identify gets a corrupted reply must not come out of the box connected, or the
+// next press of "Verbinden" would disconnect instead.
+TEST_F(CheckReplyTest, FailedConnectExchangeLeavesTheFlagFalse)
+{
+    answerWith([](const Bytes&) {
+        Bytes reply = replyFrame(0xC0, 0, {'V', '2', '1'});
+        reply.back() ^= 0x01;
+        return reply;
+    });
+    ReplyFrame reply;
+    EXPECT_EQ(exchange.identify(reply), FrameChecksumError);
+    EXPECT_FALSE(exchange.connected());
+    EXPECT_EQ(host.texts(), std::vector<std::string>{"message falsche Prüfsumme"});
+}
+
+} // namespace
+} // namespace zelvano::test
