@@ -1,9 +1,9 @@
 #include "app/MainDialog.h"
 #include "app/ScriptedPrompts.h"
 #include "app/StatusPanes.h"
-#include "pages/OperatingDataPage.h"
-#include "pages/MainSheet.h"
 #include "layouts/MainDialogLayout.h"
+#include "pages/MainSheet.h"
+#include "pages/OperatingDataPage.h"
 
 #include <gtest/gtest.h>
 
