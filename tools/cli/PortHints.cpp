@@ -5,6 +5,13 @@ namespace {
 
 constexpr std::uint16_t kFtdiVendorId = 0x0403;
 
+// How the system names an adapter's port.
+#if defined(_WIN32)
+constexpr const char* kExampleDevice = "COM5";
+#else
+constexpr const char* kExampleDevice = "/dev/ttyUSB0";
+#endif
+
 std::string describe(const PortDevice& device)
 {
     std::string text = "    " + (device.port ? device.port->location : std::string("(no port)"));
@@ -30,8 +37,8 @@ std::string noDrivePortHint(PortDeviceSource& devices)
             hint += describe(device);
         }
     }
-    return hint +
-           "  Name the drive's device with --port, for example: zelvano-cli --port /dev/ttyUSB0 identify\n";
+    return hint + "  Name the drive's device with --port, for example: zelvano-cli --port " + kExampleDevice +
+           " identify\n";
 }
 
 } // namespace zelvano::cli
