@@ -16,6 +16,18 @@ HANDLE native(void* handle)
     return static_cast<HANDLE>(handle);
 }
 
+// Reads the line settings, changes them and writes them back; whether the write succeeded.
+template <typename Change> bool changeSettings(void* handle, Change change)
+{
+    DCB settings{};
+    settings.DCBlength = sizeof settings;
+    if (!GetCommState(native(handle), &settings)) {
+        return false;
+    }
+    change(settings);
+    return SetCommState(native(handle), &settings) != 0;
+}
+
 struct OpenErrorClass {
     DWORD error;
     PortOpenReason reason;
@@ -79,28 +91,24 @@ bool Win32SerialPort::open(const std::string& device, std::int32_t baudRate)
 
 bool Win32SerialPort::applyLineSettings(std::int32_t baudRate)
 {
-    DCB settings{};
-    settings.DCBlength = sizeof settings;
-    if (!GetCommState(native(m_handle), &settings)) {
-        return false;
-    }
-    settings.BaudRate = static_cast<DWORD>(baudRate);
-    settings.ByteSize = 8;
-    settings.Parity = NOPARITY;
-    settings.StopBits = ONESTOPBIT;
-    settings.fOutxCtsFlow = FALSE;
-    settings.fOutxDsrFlow = FALSE;
-    settings.fDtrControl = DTR_CONTROL_DISABLE;
-    settings.fDsrSensitivity = FALSE;
-    settings.fTXContinueOnXoff = FALSE;
-    settings.fOutX = FALSE;
-    settings.fInX = FALSE;
-    settings.fNull = FALSE;
-    settings.fRtsControl = RTS_CONTROL_DISABLE;
-    settings.EofChar = 0;
-    settings.EvtChar = 0;
-    if (!SetCommState(native(m_handle), &settings) ||
-        !SetupComm(native(m_handle), kQueueBytes, kQueueBytes)) {
+    const bool written = changeSettings(m_handle, [baudRate](DCB& settings) {
+        settings.BaudRate = static_cast<DWORD>(baudRate);
+        settings.ByteSize = 8;
+        settings.Parity = NOPARITY;
+        settings.StopBits = ONESTOPBIT;
+        settings.fOutxCtsFlow = FALSE;
+        settings.fOutxDsrFlow = FALSE;
+        settings.fDtrControl = DTR_CONTROL_DISABLE;
+        settings.fDsrSensitivity = FALSE;
+        settings.fTXContinueOnXoff = FALSE;
+        settings.fOutX = FALSE;
+        settings.fInX = FALSE;
+        settings.fNull = FALSE;
+        settings.fRtsControl = RTS_CONTROL_DISABLE;
+        settings.EofChar = 0;
+        settings.EvtChar = 0;
+    });
+    if (!written || !SetupComm(native(m_handle), kQueueBytes, kQueueBytes)) {
         return false;
     }
     m_readBoundMs = 0;
@@ -141,24 +149,16 @@ bool Win32SerialPort::close()
 
 bool Win32SerialPort::setRts(bool on)
 {
-    DCB settings{};
-    settings.DCBlength = sizeof settings;
-    if (!GetCommState(native(m_handle), &settings)) {
-        return false;
-    }
-    settings.fRtsControl = on ? RTS_CONTROL_ENABLE : RTS_CONTROL_DISABLE;
-    return SetCommState(native(m_handle), &settings) != 0;
+    return changeSettings(m_handle, [on](DCB& settings) {
+        settings.fRtsControl = on ? RTS_CONTROL_ENABLE : RTS_CONTROL_DISABLE;
+    });
 }
 
 bool Win32SerialPort::setDtr(bool on)
 {
-    DCB settings{};
-    settings.DCBlength = sizeof settings;
-    if (!GetCommState(native(m_handle), &settings)) {
-        return false;
-    }
-    settings.fDtrControl = on ? DTR_CONTROL_ENABLE : DTR_CONTROL_DISABLE;
-    return SetCommState(native(m_handle), &settings) != 0;
+    return changeSettings(m_handle, [on](DCB& settings) {
+        settings.fDtrControl = on ? DTR_CONTROL_ENABLE : DTR_CONTROL_DISABLE;
+    });
 }
 
 std::size_t Win32SerialPort::writeByte(std::uint8_t byte)

@@ -90,6 +90,16 @@ windows_update() {
     windows_cli firmware update "$firmware" --password-file password.txt --yes --dump-dir "$1"
 }
 
+# The same update by the Linux build on a fresh simulator: its dumps in linux-dumps, the drive's
+# memory afterwards in linux.hex.
+linux_reference_update() {
+    start_sim linux
+    mkdir -p linux-dumps
+    linux_cli firmware update "$ZELVANO_LINUX_BIN/firmware/demo.bin" --password-file password.txt --yes \
+        --dump-dir linux-dumps >linux-update.out 2>&1 || fail "Linux update: $(tail -3 linux-update.out)"
+    stop_sim linux
+}
+
 case "$scenario" in
 identify)
     both_builds_alike identify
@@ -127,11 +137,7 @@ update)
     windows_update windows-dumps >update.out 2>&1 || fail "update: $(tail -3 update.out)"
     windows_cli identify >identify.out
     stop_sim windows
-    start_sim linux
-    mkdir -p linux-dumps
-    linux_cli firmware update "$ZELVANO_LINUX_BIN/firmware/demo.bin" --password-file password.txt --yes \
-        --dump-dir linux-dumps >linux-update.out 2>&1 || fail "Linux update: $(tail -3 linux-update.out)"
-    stop_sim linux
+    linux_reference_update
     same_files windows-dumps/fwdump.hex linux-dumps/fwdump.hex
     same_files windows-dumps/fwdump_mod.hex linux-dumps/fwdump_mod.hex
     same_files windows.hex linux.hex
@@ -147,11 +153,7 @@ cut-update)
     start_sim windows --bootloader
     windows_update second-dumps >second.out 2>&1 || fail "second run: $(tail -3 second.out)"
     stop_sim windows
-    start_sim linux
-    mkdir -p linux-dumps
-    linux_cli firmware update "$ZELVANO_LINUX_BIN/firmware/demo.bin" --password-file password.txt --yes \
-        --dump-dir linux-dumps >linux-update.out 2>&1 || fail "Linux update: $(tail -3 linux-update.out)"
-    stop_sim linux
+    linux_reference_update
     same_files windows.hex linux.hex
     ;;
 ctrl-c)
