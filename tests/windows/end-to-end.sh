@@ -185,8 +185,9 @@ back-to-back)
     ;;
 window)
     start_sim windows
+    # The window on Qt's own Windows platform, shown on wine's display.
     ZELVANO_TEST_COM_PORT=$com ZELVANO_TEST_FIRMWARE="$firmware" ZELVANO_TEST_SCRATCH="$work" \
-        QT_QPA_PLATFORM=offscreen "$ZELVANO_WINE" "$ZELVANO_WINDOWS_TESTS/test_window_on_com.exe" ||
+        QT_QPA_PLATFORM=windows "$ZELVANO_WINE" "$ZELVANO_WINDOWS_TESTS/test_window_on_com.exe" ||
         fail "the window's run failed"
     ;;
 *)
