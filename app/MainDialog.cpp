@@ -66,7 +66,7 @@ MainDialog::MainDialog(std::vector<std::string> extraPorts, MainDialogSeams seam
 MainDialog::~MainDialog()
 {
     m_ventilationPollTimer.stop();
-    // The core ends the connection first; then the pages, which refer to its session and to the
+    // The service ends the connection first; then the pages, which refer to its session and to the
     // beeper, go before the beeper does.
     m_service.reset();
     delete m_sheet;

@@ -1,6 +1,9 @@
 # Checks the include graph of the sources against the layers: every folder may include only the
-# folders listed for it (so no include runs from a lower layer up into a higher one), and the core
-# includes no Qt header. Run as a test: cmake -DSOURCE_DIR=<checkout> -P LayeringGuard.cmake
+# folders listed for it (so no include runs from a lower layer up into a higher one), and the
+# Qt-free folders include no Qt header (neither <QWidget> nor <qwidget.h>). So that no include slips
+# past, project headers are named in quotes from the checkout's root (never in angle brackets, never
+# with ../), and the product's code includes no header of tests/.
+# Run as a test: cmake -DSOURCE_DIR=<checkout> -P LayeringGuard.cmake
 #
 # A folder that is not listed fails the check, so a new folder gets its place in the layers on purpose.
 
@@ -74,9 +77,13 @@ endfunction()
 file(GLOB roots LIST_DIRECTORIES true RELATIVE ${SOURCE_DIR} ${SOURCE_DIR}/*)
 list(FILTER roots EXCLUDE REGEX "^(build.*|\\..*)$")
 
+# Folders whose code is not the product's: they may include anything, tests/ headers too.
+set(test_side_layers tests bench fuzz)
+
 set(failures "")
 foreach(root ${roots})
-    file(GLOB_RECURSE sources RELATIVE ${SOURCE_DIR} ${SOURCE_DIR}/${root}/*.h ${SOURCE_DIR}/${root}/*.cpp)
+    file(GLOB_RECURSE sources RELATIVE ${SOURCE_DIR} ${SOURCE_DIR}/${root}/*.h ${SOURCE_DIR}/${root}/*.hpp
+         ${SOURCE_DIR}/${root}/*.inl ${SOURCE_DIR}/${root}/*.cpp ${SOURCE_DIR}/${root}/*.cc)
     foreach(source ${sources})
         get_filename_component(folder ${source} DIRECTORY)
         layer_of(${folder} layer)
@@ -86,15 +93,30 @@ foreach(root ${roots})
         endif()
         string(REPLACE "_" "/" own_folder ${layer})
         is_qt_free(${own_folder} qt_free)
+        list(FIND test_side_layers ${layer} test_side)
         file(STRINGS ${SOURCE_DIR}/${source} includes REGEX "^[ \t]*#[ \t]*include")
         foreach(line ${includes})
-            if(qt_free AND line MATCHES "#[ \t]*include[ \t]*<Q")
-                list(APPEND failures "${source}: the Qt-free ${own_folder}/ includes Qt (${line})")
-            endif()
-            if(NOT line MATCHES "#[ \t]*include[ \t]*\"([^\"]+)\"")
+            if(NOT line MATCHES "#[ \t]*include[ \t]*([<\"])([^>\"]+)[>\"]")
                 continue()
             endif()
-            target_folder("${CMAKE_MATCH_1}" included)
+            set(bracket "${CMAKE_MATCH_1}")
+            set(header "${CMAKE_MATCH_2}")
+            if(header MATCHES "(^|/)\\.\\.(/|$)")
+                list(APPEND failures "${source}: a relative include; name it from the checkout's root (${line})")
+                continue()
+            endif()
+            if(qt_free AND header MATCHES "^(Q|q[a-z0-9_]*\\.h$)")
+                list(APPEND failures "${source}: the Qt-free ${own_folder}/ includes Qt (${line})")
+            endif()
+            target_folder("${header}" included)
+            if(bracket STREQUAL "<" AND (included OR header MATCHES "^tests/"))
+                list(APPEND failures "${source}: a project header in angle brackets; name it in quotes (${line})")
+            endif()
+            if(test_side EQUAL -1 AND (header MATCHES "^tests/" OR (EXISTS ${SOURCE_DIR}/tests/${header}
+                                       AND NOT EXISTS ${SOURCE_DIR}/${header}
+                                       AND NOT EXISTS ${SOURCE_DIR}/${folder}/${header})))
+                list(APPEND failures "${source}: the product's code includes a header of tests/ (${line})")
+            endif()
             if(NOT included OR "${layer_${layer}}" STREQUAL "ANY")
                 continue()
             endif()

@@ -86,7 +86,7 @@ struct OneDrive {
     std::unique_ptr<DriveService> service;
 };
 
-TEST(DriveService, TwoCoresServeTwoDrivesSideBySideWithoutSharingState)
+TEST(DriveService, TwoServicesServeTwoDrivesSideBySideWithoutSharingState)
 {
     OneDrive first("/dev/fake-first", "A01");
     OneDrive second("/dev/fake-second", "B02");
@@ -107,7 +107,7 @@ TEST(DriveService, TwoCoresServeTwoDrivesSideBySideWithoutSharingState)
     EXPECT_EQ(second.port.events.front(), "open /dev/fake-second 19200");
 }
 
-TEST(DriveService, EndingACoreEndsOnlyItsOwnConnection)
+TEST(DriveService, EndingAServiceEndsOnlyItsOwnConnection)
 {
     OneDrive first("/dev/fake-first", "A01");
     OneDrive second("/dev/fake-second", "B02");
