@@ -5,7 +5,8 @@
 # side's port. Where the Linux build does the same, its output, dumps and the drive's memory
 # afterwards must be byte for byte the same.
 # Environment: WINEPREFIX, ZELVANO_WINE (wine64), ZELVANO_WINDOWS_BIN, ZELVANO_WINDOWS_TESTS,
-# ZELVANO_LINUX_BIN (the Linux zelvano-drive-sim and zelvano-cli), ZELVANO_SCRATCH.
+# ZELVANO_LINUX_BIN (the Linux zelvano-drive-sim, zelvano-cli and zelvano-mkfw), ZELVANO_SCRATCH,
+# ZELVANO_DEMO_SOURCES (the demo firmware's images and password).
 set -euo pipefail
 scenario=$1
 com=COM$2
@@ -133,13 +134,16 @@ monitor)
     [ "$(wc -l <"Messung-Größe.csv")" -ge 10 ] || fail "the CSV file is missing or short"
     ;;
 update)
+    # From a file and into a folder whose names lie outside the system's 8-bit code page.
+    cp "$firmware" "Fïrmware ü.bin"
+    firmware=$work/Fïrmware\ ü.bin
     start_sim windows
-    windows_update windows-dumps >update.out 2>&1 || fail "update: $(tail -3 update.out)"
+    windows_update "$work/Speicherabzüge" >update.out 2>&1 || fail "update: $(tail -3 update.out)"
     windows_cli identify >identify.out
     stop_sim windows
     linux_reference_update
-    same_files windows-dumps/fwdump.hex linux-dumps/fwdump.hex
-    same_files windows-dumps/fwdump_mod.hex linux-dumps/fwdump_mod.hex
+    same_files Speicherabzüge/fwdump.hex linux-dumps/fwdump.hex
+    same_files Speicherabzüge/fwdump_mod.hex linux-dumps/fwdump_mod.hex
     same_files windows.hex linux.hex
     ;;
 cut-update)
@@ -155,6 +159,18 @@ cut-update)
     stop_sim windows
     linux_reference_update
     same_files windows.hex linux.hex
+    ;;
+mkfw)
+    # The packer, by both builds, from the same sources into names with umlauts: the same bytes.
+    sources=$ZELVANO_DEMO_SOURCES
+    cp "$sources/password.txt" "Paßwort.txt"
+    pack=(--flash "$sources/flash.hex" --eeprom "$sources/eeprom.hex" --password-file "$work/Paßwort.txt"
+          --zero-unlock-bytes)
+    "$ZELVANO_WINE" "$ZELVANO_WINDOWS_BIN/zelvano-mkfw.exe" "${pack[@]}" --output "$work/Fïrmware-w.bin" >mkfw.out 2>&1 ||
+        fail "the Windows packer: $(cat mkfw.out)"
+    "$ZELVANO_LINUX_BIN/zelvano-mkfw" "${pack[@]}" --output "$work/Fïrmware-l.bin" >mkfw-linux.out 2>&1 ||
+        fail "the Linux packer: $(cat mkfw-linux.out)"
+    same_files Fïrmware-w.bin Fïrmware-l.bin
     ;;
 ctrl-c)
     # Wine hands the console's Ctrl-C to the program as a console event, as Windows does.

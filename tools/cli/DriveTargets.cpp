@@ -1,6 +1,7 @@
 #include "DriveTargets.h"
 
 #include "link/PortDiscovery.h"
+#include "update/PathText.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -13,8 +14,9 @@ namespace {
 std::string sameDeviceKey(const std::string& device)
 {
     std::error_code error;
-    const std::filesystem::path resolved = std::filesystem::weakly_canonical(device, error);
-    return error ? device : resolved.string();
+    const std::filesystem::path resolved =
+        std::filesystem::weakly_canonical(std::filesystem::u8path(device), error);
+    return error ? device : pathText(resolved);
 }
 
 std::string serialNumberOf(const std::string& device, const PortDeviceList& devices)

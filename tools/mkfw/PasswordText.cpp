@@ -1,4 +1,5 @@
 #include "PasswordText.h"
+#include "update/PathText.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -101,17 +102,17 @@ Outcome readPasswordFile(const std::filesystem::path& path, std::u16string& pass
 {
     std::error_code error;
     if (std::filesystem::is_directory(path, error)) {
-        return Outcome::failure("the password file " + path.string() + " is a folder, not a file");
+        return Outcome::failure("the password file " + pathText(path) + " is a folder, not a file");
     }
     std::ifstream file(path, std::ios::binary);
     if (!file) {
         const int reason = errno;
-        return Outcome::failure("cannot read the password file " + path.string() + ": " +
+        return Outcome::failure("cannot read the password file " + pathText(path) + ": " +
                                 std::strerror(reason));
     }
     std::string line;
     if (!std::getline(file, line)) {
-        return Outcome::failure("the password file " + path.string() +
+        return Outcome::failure("the password file " + pathText(path) +
                                 " is empty (its first line is the password; an empty line is the empty "
                                 "password)");
     }
