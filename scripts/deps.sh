@@ -1,16 +1,18 @@
 #!/usr/bin/env bash
 # Installs the Debian packages that building and testing need, and only those that are missing.
-# Every package the project uses is named here and nowhere else.
+# Every package the project uses is named here and nowhere else. The tests run ser2net, and its
+# delayed runs a network namespace (iproute2).
 set -euo pipefail
 
 build_packages=(cmake ninja-build g++ pkg-config
                 qt6-base-dev qt6-serialport-dev qt6-translations-l10n qt6-qpa-plugins
-                libgtest-dev libgmock-dev libssl-dev)
+                libgtest-dev libgmock-dev libssl-dev
+                ser2net iproute2)
 bench_packages=(libbenchmark-dev)
 fuzz_packages=(clang libclang-rt-14-dev)
 format_packages=(clang-format git)
-# The Debian package: man pages from --help, icon sizes from the SVG, the validators and lintian.
-package_packages=(help2man librsvg2-bin desktop-file-utils appstream lintian dpkg-dev file)
+# The Debian packages: man pages from the manuals and --help, icon sizes from the SVG, the validators and lintian.
+package_packages=(help2man lowdown librsvg2-bin desktop-file-utils appstream lintian dpkg-dev file)
 # The package tried on a fresh Debian 12 in a chroot.
 try_install_packages=(debootstrap)
 # Zelvano cross-built for Windows: Qt's sources through apt (dpkg-source), the compiler, GoogleTest's

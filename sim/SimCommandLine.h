@@ -18,6 +18,7 @@ struct SimCommandLine {
     // Where the drive's flash and EEPROM are written as Intel HEX when the simulator ends.
     std::string memoryFile;
     bool help = false;
+    bool version = false;
     // Set when the arguments cannot be used; says why.
     std::string error;
 };

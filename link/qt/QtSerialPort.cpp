@@ -38,7 +38,15 @@ bool QtSerialPort::open(const std::string& device, std::int32_t baudRate)
     }
     // A port whose device vanished is open only in name: release it and try the device afresh.
     close();
+#if defined(__unix__)
+    std::optional<DeviceLock> lock = DeviceLock::take(device, m_lastError);
+    if (!lock) {
+        return false;
+    }
+    m_port.setPortName(QString::fromStdString(lock->heldPath()));
+#else
     m_port.setPortName(QString::fromStdString(device));
+#endif
     m_port.setBaudRate(baudRate);
     m_port.setDataBits(QSerialPort::Data8);
     m_port.setParity(QSerialPort::NoParity);
@@ -51,6 +59,9 @@ bool QtSerialPort::open(const std::string& device, std::int32_t baudRate)
     }
     m_gone = false;
     m_lastError.clear();
+#if defined(__unix__)
+    m_lock = std::move(lock);
+#endif
     m_lowLatency = m_tuning.tune(m_port);
     // Bytes of an earlier connection (a reply still held by the adapter when that one closed the
     // port) would otherwise be read as the answer to this connection's first request.
@@ -70,6 +81,7 @@ bool QtSerialPort::close()
     m_tuning.giveBack(m_port);
     m_port.close();
     m_port.clearError();
+    releaseLock();
     m_gone = false;
     m_lowLatency = false;
     return true;
@@ -115,6 +127,10 @@ std::size_t QtSerialPort::read(std::uint8_t* buffer, std::size_t maxCount)
     if (m_port.bytesAvailable() == 0 && !m_gone) {
         // Takes in what the system has queued; with a bound of 0 it never waits.
         settle(m_port.waitForReadyRead(0));
+    }
+    // The wait may have found the device gone and released it.
+    if (!m_port.isOpen()) {
+        return 0;
     }
     const qint64 got = m_port.read(reinterpret_cast<char*>(buffer), static_cast<qint64>(maxCount));
     settle(got >= 0);
@@ -168,8 +184,16 @@ bool QtSerialPort::settle(bool ok)
         // program, this one included, until the protocol above gets round to closing it.
         m_gone = true;
         m_port.close();
+        releaseLock();
     }
     return ok;
+}
+
+void QtSerialPort::releaseLock()
+{
+#if defined(__unix__)
+    m_lock.reset();
+#endif
 }
 
 bool QtSerialPort::pushOut()

@@ -69,15 +69,39 @@ TEST_F(OutputLoss, AFullDiskOnStandardOutputEndsTheCommandWithExitCodeSix)
         SCOPED_TRACE(command.front());
         sim.clearRequests();
         EXPECT_EQ(runToEnd(command, "/dev/full"), std::optional<int>(6)) << process->err();
-        EXPECT_THAT(process->err(), HasSubstr("cannot write standard output: No space left on device"));
+        EXPECT_THAT(process->err(),
+                    HasSubstr("Die Standardausgabe kann nicht geschrieben werden: No space left on device"));
         EXPECT_TRUE(eventually([&] { return sim.requests().back().command == kEndConnection; }, 1s));
     }
+}
+
+// A drive that was changed must not read like one that was not: a production script tells the
+// two apart by the exit code alone. The record is written before standard output and says done.
+TEST_F(OutputLoss, OutputLostAfterTheDriveWasChangedEndsWithExitCodeTwelve)
+{
+    const std::filesystem::path dumps = scratch / "dumps";
+    const std::filesystem::path record = scratch / "run.log";
+    std::vector<std::string> updateWithRecord = updateCommand(dumps);
+    updateWithRecord.insert(updateWithRecord.end(), {"--log", record.string()});
+    for (const std::vector<std::string>& command : {updateCommand(dumps), updateWithRecord}) {
+        SCOPED_TRACE(command.back());
+        EXPECT_EQ(runToEnd(command, "/dev/full"), std::optional<int>(12)) << process->err();
+        EXPECT_THAT(process->err(),
+                    HasSubstr("Die Standardausgabe kann nicht geschrieben werden: No space left on device"));
+    }
+    std::ifstream log(record);
+    std::string line;
+    ASSERT_TRUE(std::getline(log, line));
+    EXPECT_THAT(line, HasSubstr("\"exitCode\": 0"));
+    EXPECT_THAT(line, HasSubstr("\"result\": \"Firmware wurde erfolgreich übertragen\""));
+    EXPECT_EQ(sim.mode(), DriveMode::Application);
 }
 
 TEST_F(OutputLoss, ACsvFileOnAFullDiskEndsTheMonitorWithExitCodeSix)
 {
     EXPECT_EQ(runToEnd({"monitor", "--seconds", "30", "--csv", "/dev/full"}), std::optional<int>(6));
-    EXPECT_THAT(process->err(), HasSubstr("cannot write /dev/full: No space left on device"));
+    EXPECT_THAT(process->err(),
+                HasSubstr("/dev/full kann nicht geschrieben werden: No space left on device"));
 }
 
 TEST_F(OutputLoss, EveryCsvRowIsWholeInTheFileWhenTheTerminalHangsUp)
@@ -111,7 +135,7 @@ TEST_F(OutputLoss, ADumpFolderThatCannotBeMadeIsRefusedBeforeTheDriveIsTouched)
 {
     std::ofstream(scratch / "a-file") << "x";
     EXPECT_EQ(runToEnd(updateCommand(scratch / "a-file" / "dumps")), std::optional<int>(6));
-    EXPECT_THAT(process->err(), HasSubstr("cannot create the folder"));
+    EXPECT_THAT(process->err(), HasSubstr("kann nicht angelegt werden"));
     EXPECT_TRUE(sim.requests().empty());
 }
 
@@ -125,9 +149,13 @@ TEST_F(OutputLoss, SeveralDrivesEndWithExitCodeSixWhenTheSummaryTheRecordOrADump
         const char* said;
     };
     const Case cases[] = {
-        {{"identify"}, "/dev/full", "cannot write standard output: No space left on device"},
-        {{"config", "get", "--json"}, "/dev/full", "cannot write standard output: No space left on device"},
-        {{"identify", "--log", "/dev/full"}, std::nullopt, ": cannot write the log: "},
+        {{"identify"},
+         "/dev/full",
+         "Die Standardausgabe kann nicht geschrieben werden: No space left on device"},
+        {{"config", "get", "--json"},
+         "/dev/full",
+         "Die Standardausgabe kann nicht geschrieben werden: No space left on device"},
+        {{"identify", "--log", "/dev/full"}, std::nullopt, ": Das Protokoll kann nicht geschrieben werden: "},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.command.front() + " " + c.said);
@@ -144,7 +172,7 @@ TEST_F(OutputLoss, SeveralDrivesEndWithExitCodeSixWhenTheSummaryTheRecordOrADump
     const std::vector<std::string> rest = updateCommand(scratch / "a-file" / "dumps");
     update.insert(update.end(), rest.begin(), rest.end());
     EXPECT_EQ(runToEnd(update), std::optional<int>(6)) << process->err();
-    EXPECT_THAT(process->err(), HasSubstr("cannot create the folder"));
+    EXPECT_THAT(process->err(), HasSubstr("kann nicht angelegt werden"));
     EXPECT_TRUE(sim.requests().empty());
     EXPECT_TRUE(second.requests().empty());
     second.stop();

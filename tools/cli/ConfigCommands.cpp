@@ -2,6 +2,7 @@
 #include "Commands.h"
 #include "ConfigChanges.h"
 #include "ConfigReport.h"
+#include "TextFormat.h"
 #include "service/ServiceTexts.h"
 
 #include <vector>
@@ -18,12 +19,16 @@ ExitCode runIdentify(CliEnvironment& environment, const CliOptions& options)
 {
     CliSession session(environment, options);
     // The connect sequence identifies (retrying as the window does) before its reads.
-    const bool connected = session.connect();
-    const std::string& version = session.settings().members().softwareVersion;
-    if (!connected && version.empty()) {
+    // A version read by a connect that failed later is no answer: nothing is printed then.
+    if (!session.connect()) {
         return session.result(ExitCode::Port);
     }
-    environment.out << version << '\n';
+    const std::string& version = session.settings().members().softwareVersion;
+    if (options.json) {
+        environment.out << "{\"softwareVersion\": " << jsonString(version) << "}\n";
+    } else {
+        environment.out << version << '\n';
+    }
     return session.result();
 }
 

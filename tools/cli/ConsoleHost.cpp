@@ -1,13 +1,14 @@
 #include "ConsoleHost.h"
 
+#include <algorithm>
 #include <utility>
 
 namespace zelvano::cli {
 namespace {
 
 constexpr const char* kBootloaderHint =
-    "  A drive left in its bootloader by an interrupted update answers nothing but the bootloader;\n"
-    "  \"zelvano-cli firmware update FILE\" recovers it.\n";
+    "  Ein Antrieb, den ein abgebrochenes Update in seinem Bootloader gelassen hat, antwortet nur\n"
+    "  im Bootloader; \"zelvano-cli firmware update DATEI\" stellt ihn wieder her.\n";
 
 } // namespace
 
@@ -24,8 +25,11 @@ void ConsoleHost::showFailure(const Failure& failure)
     }
     m_progress.endLine();
     m_err << failureText(failure.kind) << '\n';
-    if (!failure.detail.empty()) {
-        m_err << "  " << failure.detail << '\n';
+    // Every line of the detail indented under the box's text.
+    for (std::size_t from = 0; from < failure.detail.size();) {
+        const std::size_t end = std::min(failure.detail.find('\n', from), failure.detail.size());
+        m_err << "  " << failure.detail.substr(from, end - from) << '\n';
+        from = end + 1;
     }
     if (failure.kind == FailureKind::PortError && m_noPorts && !m_noPortHint.empty()) {
         m_err << m_noPortHint;
@@ -66,7 +70,7 @@ bool ConsoleHost::askOkCancel(const std::string& text)
         return true;
     }
     m_progress.endLine();
-    m_err << text << '\n' << "Cancel (confirm with --yes)\n";
+    m_err << text << '\n' << "Abbrechen (bestätigen mit --yes)\n";
     m_declined = true;
     return false;
 }

@@ -32,8 +32,8 @@ std::string RunLog::line(const RunOperation& operation, const DriveReport& repor
     return "{\"time\": " + jsonString(utcTimestamp(when)) + ", \"operation\": " + jsonString(operation.name) +
            ", \"port\": " + jsonString(report.device) +
            ", \"serialNumber\": " + jsonStringOrNull(report.serialNumber) +
-           ", \"versionBefore\": " + jsonStringOrNull(report.versionBefore) +
-           ", \"versionAfter\": " + jsonStringOrNull(report.versionAfter) +
+           ", \"versionBefore\": " + jsonDriveTextOrNull(report.versionBefore) +
+           ", \"versionAfter\": " + jsonDriveTextOrNull(report.versionAfter) +
            ", \"firmwareFile\": " + jsonStringOrNull(operation.firmwareFile) +
            ", \"firmwareSha256\": " + jsonStringOrNull(operation.firmwareSha256) +
            ", \"result\": " + jsonString(report.result) +
@@ -41,4 +41,23 @@ std::string RunLog::line(const RunOperation& operation, const DriveReport& repor
            ", \"seconds\": " + secondsText(report.seconds) + "}\n";
 }
 
+<<<<<<< HEAD
+=======
+bool RunLog::append(const RunOperation& operation, const DriveReport& report,
+                    std::chrono::system_clock::time_point when, std::string& reason)
+{
+    const std::string text = line(operation, report, when);
+    const std::lock_guard lock(m_writing);
+    ssize_t written = 0;
+    do {
+        written = ::write(m_descriptor, text.data(), text.size());
+    } while (written < 0 && errno == EINTR);
+    if (written == static_cast<ssize_t>(text.size())) {
+        return true;
+    }
+    reason = written < 0 ? std::strerror(errno) : "die Zeile wurde nur zum Teil geschrieben";
+    return false;
+}
+
+>>>>>>> main
 } // namespace zelvano::cli

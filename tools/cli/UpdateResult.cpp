@@ -16,6 +16,8 @@ UpdateFolders updateFolders(const CliEnvironment& environment, const CliOptions&
     UpdateFolders folders = UpdateFolders::forProgram(
         environment.programFolder, isWritableFolder(environment.programFolder), userFolders());
     folders.stateFolder = environment.stateFolder;
+    folders.withoutCopy =
+        options.withoutStartWordCopy ? WithoutStartWordCopy::GoOn : WithoutStartWordCopy::Refuse;
     if (options.dumpFolder) {
         folders.dumpFolder = std::filesystem::u8path(*options.dumpFolder);
     }
@@ -27,7 +29,7 @@ std::string whyFileDoesNotOpen(const std::string& path)
     const std::filesystem::path file = std::filesystem::u8path(path);
     std::error_code error;
     if (std::filesystem::is_directory(file, error)) {
-        return "  " + path + " is a folder, not a firmware file";
+        return "  " + path + " ist ein Ordner, keine Firmwaredatei";
     }
     // The file is opened for reading and writing, as the window does.
     errno = 0;
@@ -53,7 +55,15 @@ ExitCode exitCodeForUpdate(UpdateOutcome outcome, const ConsoleHost& host, const
     if (outcome == UpdateOutcome::Cancelled && host.passwordMissing()) {
         return ExitCode::Password;
     }
+    if (outcome == UpdateOutcome::StartWordsNotKept) {
+        err << kWithoutStartWordCopyHint << '\n';
+    }
     return exitCodeForOutcome(outcome);
+}
+
+ExitCode withLostDumps(ExitCode code, bool lostADump)
+{
+    return code == ExitCode::Success && lostADump ? ExitCode::OutputLost : code;
 }
 
 } // namespace zelvano::cli
