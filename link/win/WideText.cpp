@@ -35,7 +35,7 @@ std::string systemErrorText(unsigned long error)
                                             FORMAT_MESSAGE_IGNORE_INSERTS,
                                         nullptr, error, 0, reinterpret_cast<wchar_t*>(&buffer), 0, nullptr);
     if (length == 0 || buffer == nullptr) {
-        return "error " + std::to_string(error);
+        return "Fehler " + std::to_string(error);
     }
     std::wstring text(buffer, length);
     LocalFree(buffer);

@@ -30,12 +30,8 @@ std::string prepareFolder(const std::string& folder)
     errno = 0;
     if (!isWritableFolder(path)) {
         const int reason = errno;
-<<<<<<< HEAD
-        return "cannot write into the folder " + folder + ": " +
-               (reason != 0 ? std::strerror(reason) : "no file can be made there");
-=======
-        return "In den Ordner " + folder + " kann nicht geschrieben werden: " + std::strerror(reason);
->>>>>>> main
+        return "In den Ordner " + folder + " kann nicht geschrieben werden: " +
+               (reason != 0 ? std::strerror(reason) : "keine Datei kann dort angelegt werden");
     }
     return {};
 }

@@ -37,13 +37,10 @@ std::string noDrivePortHint(PortDeviceSource& devices)
             hint += describe(device);
         }
     }
-<<<<<<< HEAD
-    return hint + "  Name the drive's device with --port, for example: zelvano-cli --port " + kExampleDevice +
-           " identify\n";
-=======
-    return hint + "  Geben Sie die Schnittstelle des Antriebs mit --port an, zum Beispiel:\n"
-                  "  zelvano-cli --port /dev/ttyUSB0 identify\n";
->>>>>>> main
+    return hint +
+           "  Geben Sie die Schnittstelle des Antriebs mit --port an, zum Beispiel:\n"
+           "  zelvano-cli --port " +
+           kExampleDevice + " identify\n";
 }
 
 } // namespace zelvano::cli

@@ -41,23 +41,4 @@ std::string RunLog::line(const RunOperation& operation, const DriveReport& repor
            ", \"seconds\": " + secondsText(report.seconds) + "}\n";
 }
 
-<<<<<<< HEAD
-=======
-bool RunLog::append(const RunOperation& operation, const DriveReport& report,
-                    std::chrono::system_clock::time_point when, std::string& reason)
-{
-    const std::string text = line(operation, report, when);
-    const std::lock_guard lock(m_writing);
-    ssize_t written = 0;
-    do {
-        written = ::write(m_descriptor, text.data(), text.size());
-    } while (written < 0 && errno == EINTR);
-    if (written == static_cast<ssize_t>(text.size())) {
-        return true;
-    }
-    reason = written < 0 ? std::strerror(errno) : "die Zeile wurde nur zum Teil geschrieben";
-    return false;
-}
-
->>>>>>> main
 } // namespace zelvano::cli

@@ -31,7 +31,7 @@ std::optional<RunLog> RunLog::open(const std::string& path, std::string& reason)
         _open_osfhandle(reinterpret_cast<intptr_t>(file), _O_APPEND | _O_WRONLY | _O_BINARY);
     if (descriptor < 0) {
         CloseHandle(file);
-        reason = "the log file cannot be held";
+        reason = "die Protokolldatei lässt sich nicht halten";
         return std::nullopt;
     }
     return RunLog(descriptor);
@@ -62,7 +62,7 @@ bool RunLog::append(const RunOperation& operation, const DriveReport& report,
     if (wrote && written == text.size()) {
         return true;
     }
-    reason = wrote ? "the line was cut short" : win::systemErrorText(error);
+    reason = wrote ? "die Zeile wurde nur zum Teil geschrieben" : win::systemErrorText(error);
     return false;
 }
 
