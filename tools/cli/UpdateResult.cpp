@@ -4,9 +4,9 @@
 #include "update/UserFolders.h"
 
 #include <cerrno>
-#include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <system_error>
 
 namespace zelvano::cli {
@@ -34,10 +34,10 @@ std::string whyFileDoesNotOpen(const std::string& path)
     // Asked only after the update's own read-only open failed, for the system's reason. Opened for
     // reading and writing because that, unlike a plain read, never waits for a writer on a FIFO
     // chosen by mistake (Linux opens a FIFO for both at once).
-    std::FILE* opened = std::fopen(file.c_str(), "r+b");
+    errno = 0;
+    const std::fstream opened(file, std::ios::in | std::ios::out | std::ios::binary);
     const int reason = errno;
-    if (opened != nullptr) {
-        std::fclose(opened);
+    if (opened.is_open()) {
         return {};
     }
     return "  " + path + ": " + std::strerror(reason);
