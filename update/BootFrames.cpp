@@ -15,6 +15,12 @@ constexpr std::chrono::seconds kEscapedByteTimeout{2};
 // A few byte times at 19200 baud plus the latency of a USB-serial adapter: long enough for an echo
 // to come back, short enough that synchronising costs little.
 constexpr std::chrono::milliseconds kSyncEchoBound{30};
+// The echo of a retry's synchronisation: about ten STX bytes.
+constexpr std::chrono::milliseconds kBriefSyncWindow{300};
+// A reply cut short still arrives at the wire's pace; a gap of a few byte times ends it. The
+// longest reply (a verify of the whole area) takes under 300 ms.
+constexpr std::chrono::milliseconds kQuietGap{20};
+constexpr std::chrono::milliseconds kQuietLimit{1000};
 // How long a receive waits for input before it looks at the clock again.
 constexpr std::chrono::milliseconds kPollBound{10};
 constexpr std::size_t kChecksumBytes = 2;
@@ -63,15 +69,18 @@ private:
 
 } // namespace
 
-BootResult BootFrames::sendRequest(std::span<const std::uint8_t> request)
+BootResult BootFrames::sendRequest(std::span<const std::uint8_t> request, SyncWait wait)
 {
     if (stopping()) {
         return BootCancelled;
     }
+    if (wait == SyncWait::Brief) {
+        awaitQuietLine();
+    }
     while (readByte()) {
     }
     m_port.flush();
-    if (!synchronise()) {
+    if (!(wait == SyncWait::Full ? synchronise() : synchroniseBriefly())) {
         return stopping() ? BootCancelled : BootTimeout;
     }
     Crc16 crc;
@@ -89,6 +98,7 @@ BootResult BootFrames::sendRequest(std::span<const std::uint8_t> request)
 BootResult BootFrames::receiveReply(std::span<std::uint8_t> buffer, std::size_t& length, bool checkChecksum)
 {
     length = 0;
+    m_replyHeard = false;
     const std::size_t limit = checkChecksum ? buffer.size() + kChecksumBytes : buffer.size();
     const std::unique_ptr<std::uint8_t[]> work(new (std::nothrow) std::uint8_t[limit + 1]);
     if (!work) {
@@ -99,6 +109,7 @@ BootResult BootFrames::receiveReply(std::span<std::uint8_t> buffer, std::size_t&
     ReplyCollector reply(work.get(), limit);
     for (;;) {
         const std::optional<std::uint8_t> byte = readByte();
+        m_replyHeard = m_replyHeard || (byte && *byte != STX);
         if (byte == DLE) {
             const std::optional<std::uint8_t> data = awaitEscapedByte(start);
             if (!data) {
@@ -155,6 +166,34 @@ bool BootFrames::synchronise()
         }
         if (hasElapsed(start, kSyncTimeout) || stopping()) {
             return false;
+        }
+    }
+}
+
+bool BootFrames::synchroniseBriefly()
+{
+    const std::int64_t startMs = m_clock.milliseconds();
+    do {
+        // A port whose device is gone takes no byte: nothing can echo.
+        if (m_port.writeByte(STX) != 1) {
+            return false;
+        }
+        if (awaitByte(kSyncEchoBound) == STX) {
+            return true;
+        }
+    } while (m_clock.milliseconds() - startMs < kBriefSyncWindow.count() && !stopping());
+    return false;
+}
+
+void BootFrames::awaitQuietLine()
+{
+    const std::int64_t startMs = m_clock.milliseconds();
+    while (m_clock.milliseconds() - startMs < kQuietLimit.count() && !stopping()) {
+        if (readByte()) {
+            continue;
+        }
+        if (!m_port.waitForInput(static_cast<int>(kQuietGap.count()))) {
+            return;
         }
     }
 }
