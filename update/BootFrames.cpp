@@ -75,7 +75,7 @@ BootResult BootFrames::sendRequest(std::span<const std::uint8_t> request, SyncWa
         return BootCancelled;
     }
     if (wait == SyncWait::Brief) {
-        awaitQuietLine();
+        dropRestOfReply();
     }
     while (readByte()) {
     }
@@ -185,7 +185,7 @@ bool BootFrames::synchroniseBriefly()
     return false;
 }
 
-void BootFrames::awaitQuietLine()
+void BootFrames::dropRestOfReply()
 {
     const std::int64_t startMs = m_clock.milliseconds();
     while (m_clock.milliseconds() - startMs < kQuietLimit.count() && !stopping()) {

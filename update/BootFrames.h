@@ -59,6 +59,9 @@ public:
     [[nodiscard]] BootResult receiveReply(std::span<std::uint8_t> buffer, std::size_t& length,
                                           bool checkChecksum);
 
+    // Lets the rest of a reply cut short arrive and drops it, and any stale input with it.
+    void dropRestOfReply();
+
     // Whether the last receiveReply got any byte of a reply besides STX: the drive answered.
     [[nodiscard]] bool replyHeard() const { return m_replyHeard; }
 
@@ -69,7 +72,6 @@ private:
     [[nodiscard]] std::optional<std::uint8_t> readByte();
     [[nodiscard]] bool synchronise();
     [[nodiscard]] bool synchroniseBriefly();
-    void awaitQuietLine();
     [[nodiscard]] std::optional<std::uint8_t> awaitEscapedByte(std::int64_t startSeconds);
     [[nodiscard]] bool hasElapsed(std::int64_t startSeconds, std::chrono::seconds timeout);
     // Waits up to bound for input without spinning, also when the port returns at once.

@@ -85,6 +85,7 @@ BootResult BootloaderLink::readBootloaderInfo()
     // the drive answers, silence does not.
     for (int attempt = 2; attempt <= m_tries && isDamagedReply(result) && m_frames.replyHeard(); ++attempt) {
         noteRetry({BootCommand::ReadInfo, 0, attempt, m_tries, result});
+        m_frames.dropRestOfReply();
         result = tryInfo();
     }
     return result;

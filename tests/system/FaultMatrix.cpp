@@ -30,17 +30,19 @@ struct Phase {
     std::int64_t extraWaitMs;
 };
 
-// A lost write reply also costs the verify and the erase of the top block their time-outs.
+// A lost write reply also costs the verify and the erase of the top block their time-outs. A
+// corrupted reply is survived where the procedure ignores the reply or the bootloader link asks
+// again, which it does for every bootloader request.
 const std::array<Phase, 10> kPhases{{
     {DriveMode::Application, 0x3F, kNotFound, kNotFound, kProbeTimeoutMs + kFindTimeoutMs},
     {DriveMode::Application, 0x41, kNotFound, kTransferred, kProbeTimeoutMs + kFindTimeoutMs},
     {DriveMode::Bootloader, 0x00, kNotFound, kTransferred, kFindTimeoutMs},
-    {DriveMode::Bootloader, 0x05, kEepromRead, kEepromRead, kBootTimeoutMs},
-    {DriveMode::Bootloader, 0x01, kFlashRead, kFlashRead, kBootTimeoutMs},
-    {DriveMode::Bootloader, 0x03, kFlashErase, kFlashErase, kBootTimeoutMs},
-    {DriveMode::Bootloader, 0x04, kNotTransferred, kNotTransferred, 3 * kBootTimeoutMs},
-    {DriveMode::Bootloader, 0x02, kNotTransferred, kNotTransferred, 2 * kBootTimeoutMs},
-    {DriveMode::Bootloader, 0x06, kNotTransferred, kNotTransferred, kBootTimeoutMs},
+    {DriveMode::Bootloader, 0x05, kEepromRead, kTransferred, kBootTimeoutMs},
+    {DriveMode::Bootloader, 0x01, kFlashRead, kTransferred, kBootTimeoutMs},
+    {DriveMode::Bootloader, 0x03, kFlashErase, kTransferred, kBootTimeoutMs},
+    {DriveMode::Bootloader, 0x04, kNotTransferred, kTransferred, 3 * kBootTimeoutMs},
+    {DriveMode::Bootloader, 0x02, kNotTransferred, kTransferred, 2 * kBootTimeoutMs},
+    {DriveMode::Bootloader, 0x06, kNotTransferred, kTransferred, kBootTimeoutMs},
     {DriveMode::Bootloader, 0x08, kTransferred, kTransferred, kBootTimeoutMs},
 }};
 
