@@ -23,6 +23,7 @@ struct CliOptions {
     std::optional<int> seconds;              // --seconds N
     std::optional<std::string> passwordFile; // --password-file FILE
     std::optional<std::string> dumpFolder;   // --dump-dir DIR
+    std::optional<int> tries;                // --tries N: tries per bootloader request
     // Empty when the command line was well formed, else a message for the user.
     std::string error;
 };

@@ -147,6 +147,7 @@ DriveJob firmwareUpdateJob(CliEnvironment& environment, const CliOptions& option
             outcome.versionBefore = update.probedVersion();
         });
         outcome.exitCode = exitCodeForOutcome(ended);
+        outcome.retries = session.core().bootloader().retries();
         if (ended == UpdateOutcome::Transferred) {
             outcome.versionAfter = versionAfterRestart(session);
         }
