@@ -50,7 +50,7 @@ public:
 
     ScaledClock clock{kTimeScale};
     QtSerialPort productPort;
-    TappedPort port{productPort};
+    TappedPort port{productPort, clock};
     RecordingHost host;
     NoDevices devices;
     DriveExchange exchange{port, clock, host};
