@@ -17,9 +17,10 @@ constexpr std::chrono::seconds kEscapedByteTimeout{2};
 constexpr std::chrono::milliseconds kSyncEchoBound{30};
 // The echo of a retry's synchronisation: about ten STX bytes.
 constexpr std::chrono::milliseconds kBriefSyncWindow{300};
-// A reply cut short still arrives at the wire's pace; a gap of a few byte times ends it. The
-// longest reply (a verify of the whole area) takes under 300 ms.
-constexpr std::chrono::milliseconds kQuietGap{20};
+// A reply cut short still arrives at the wire's pace, in bursts as a USB-serial adapter's 16 ms
+// timer passes them on; a longer gap ends it. The longest reply (a verify of the whole area) takes
+// under 300 ms.
+constexpr std::chrono::milliseconds kQuietGap{50};
 constexpr std::chrono::milliseconds kQuietLimit{1000};
 // How long a receive waits for input before it looks at the clock again.
 constexpr std::chrono::milliseconds kPollBound{10};
