@@ -144,6 +144,12 @@ FaultRun FaultMatrix::run(Fault fault, const RequestSlot& slot, Retry retry) con
             result.problems.push_back("message \"" + result.message + "\" instead of \"" + expected + "\"");
         }
         checkEndState(rig, sim, result.message, fault == Fault::HangUp, result.problems);
+        // A request asked again leaves the drive as one uninterrupted update does.
+        const bool sameMemory =
+            sim.flash().bytes == m_reference.flash.bytes && sim.eeprom().bytes == m_reference.eeprom.bytes;
+        if (result.message == kTransferred && !sameMemory) {
+            result.problems.push_back("\"" + kTransferred + "\" with a wrong memory");
+        }
         startWords = rig.bootloader.knownStartWords();
         startWordsFor = rig.bootloader.identity();
         const std::int64_t bound =
