@@ -340,8 +340,9 @@ BootResult BootloaderLink::read(BootCommand command, std::uint16_t address, std:
     });
 }
 
-BootloaderLink::Try BootloaderLink::exchange(std::span<const std::uint8_t> request, std::span<std::uint8_t> reply,
-                                             bool checkChecksum, std::size_t& length, SyncWait wait)
+BootloaderLink::Try BootloaderLink::exchange(std::span<const std::uint8_t> request,
+                                             std::span<std::uint8_t> reply, bool checkChecksum,
+                                             std::size_t& length, SyncWait wait)
 {
     const BootResult sent = m_frames.sendRequest(request, wait);
     if (sent != BootOk) {
@@ -351,8 +352,8 @@ BootloaderLink::Try BootloaderLink::exchange(std::span<const std::uint8_t> reque
     return {received, true, isDamagedReply(received)};
 }
 
-BootloaderLink::Try BootloaderLink::exchange(std::span<const std::uint8_t> request, std::span<std::uint8_t> reply,
-                                             SyncWait wait)
+BootloaderLink::Try BootloaderLink::exchange(std::span<const std::uint8_t> request,
+                                             std::span<std::uint8_t> reply, SyncWait wait)
 {
     std::size_t length = 0;
     return exchange(request, reply, true, length, wait);

@@ -38,8 +38,8 @@ std::string seconds(std::int64_t ms)
 
 } // namespace
 
-void NoiseTally::add(const std::string& outcome, std::int64_t elapsed, std::uint64_t flipped, int retriesWithin,
-                     bool verifyMismatch, bool retried, bool retrySucceeded, bool problems)
+void NoiseTally::add(const std::string& outcome, std::int64_t elapsed, std::uint64_t flipped,
+                     int retriesWithin, bool verifyMismatch, bool retried, bool retrySucceeded, bool problems)
 {
     verifyMismatches += verifyMismatch ? 1 : 0;
     ++runs;
@@ -63,21 +63,23 @@ std::string NoiseTally::row(double rate) const
     }
     const auto successes = outcomes.count(boxes::kTransferred) != 0 ? outcomes.at(boxes::kTransferred) : 0;
     char text[1024];
-    std::snprintf(text, sizeof text,
-                  "| %.0e | %zu | %llu | %zu | %s | %zu | %d / %d | %s / %s | %s | %zu of %zu | %zu | %.0f s |",
-                  rate, runs, static_cast<unsigned long long>(flippedBits), successes, seen.c_str(),
-                  verifyMismatches, medianRetries,
-                  mostRetries, seconds(medianMs).c_str(), seconds(longestMs).c_str(),
-                  seconds(runs ? totalMs / static_cast<std::int64_t>(runs) : 0).c_str(), retriesSucceeded,
-                  retries, runsWithProblems, static_cast<double>(wallTime.count()) / 1000.0);
+    std::snprintf(
+        text, sizeof text,
+        "| %.0e | %zu | %llu | %zu | %s | %zu | %d / %d | %s / %s | %s | %zu of %zu | %zu | %.0f s |", rate,
+        runs, static_cast<unsigned long long>(flippedBits), successes, seen.c_str(), verifyMismatches,
+        medianRetries, mostRetries, seconds(medianMs).c_str(), seconds(longestMs).c_str(),
+        seconds(runs ? totalMs / static_cast<std::int64_t>(runs) : 0).c_str(), retriesSucceeded, retries,
+        runsWithProblems, static_cast<double>(wallTime.count()) / 1000.0);
     return text;
 }
 
 std::string tallyHeader()
 {
-    return "| bit-error rate | updates | bits flipped | successes | outcomes | of them after a verify mismatch | "
+    return "| bit-error rate | updates | bits flipped | successes | outcomes | of them after a verify "
+           "mismatch | "
            "retries per update (median / "
-           "most) | time per update (median / longest, drive clock) | mean time | second updates that restored "
+           "most) | time per update (median / longest, drive clock) | mean time | second updates that "
+           "restored "
            "the drive | runs with a fault | wall time |\n"
            "|---|---|---|---|---|---|---|---|---|---|---|---|";
 }

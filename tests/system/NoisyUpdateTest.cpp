@@ -1,8 +1,8 @@
-#include "NoiseTally.h"
 #include "FaultMatrix.h"
+#include "NoiseTally.h"
 #include "NoisyUpdates.h"
-#include "update/BootRetry.h"
 #include "support/ScratchFolder.h"
+#include "update/BootRetry.h"
 
 #include <gtest/gtest.h>
 
@@ -77,18 +77,23 @@ TEST_P(NoisyCutOff, EndsInItsPhasesBoxAboutAsSoonAsWithOneTry)
             EXPECT_LE(retried.toBoxMs, single.toBoxMs + kBriefRetryMs) << describe(slot);
         }
         tally.phases.push_back(describe(slot));
-        tally.singleAndDefaultMs.emplace_back(comparable ? single.toBoxMs : -1, comparable ? retried.toBoxMs : -1);
+        tally.singleAndDefaultMs.emplace_back(comparable ? single.toBoxMs : -1,
+                                              comparable ? retried.toBoxMs : -1);
     }
-    std::cout << "drive cut off, from its last byte to the box: one try / " << kDefaultBootTries << " tries (drive clock)\n"
+    std::cout << "drive cut off, from its last byte to the box: one try / " << kDefaultBootTries
+              << " tries (drive clock)\n"
               << tally.header() << "\n"
               << tally.row(GetParam().bitErrorRate) << "\n";
 }
 
-const auto kRates = ::testing::Values(NoisyRate{"OneIn1000000", 1e-6, 700000}, NoisyRate{"OneIn100000", 1e-5, 100000},
-                                      NoisyRate{"OneIn10000", 1e-4, 200000}, NoisyRate{"OneIn1000", 1e-3, 300000});
+const auto kRates =
+    ::testing::Values(NoisyRate{"OneIn1000000", 1e-6, 700000}, NoisyRate{"OneIn100000", 1e-5, 100000},
+                      NoisyRate{"OneIn10000", 1e-4, 200000}, NoisyRate{"OneIn1000", 1e-3, 300000});
 
-INSTANTIATE_TEST_SUITE_P(Rates, NoisyUpdate, kRates, [](const auto& tested) { return std::string(tested.param.name); });
-INSTANTIATE_TEST_SUITE_P(Rates, NoisyCutOff, kRates, [](const auto& tested) { return std::string(tested.param.name); });
+INSTANTIATE_TEST_SUITE_P(Rates, NoisyUpdate, kRates,
+                         [](const auto& tested) { return std::string(tested.param.name); });
+INSTANTIATE_TEST_SUITE_P(Rates, NoisyCutOff, kRates,
+                         [](const auto& tested) { return std::string(tested.param.name); });
 
 } // namespace
 } // namespace zelvano::test

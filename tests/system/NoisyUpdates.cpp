@@ -73,7 +73,8 @@ NoisyUpdateRun NoisyUpdates::run(double bitErrorRate, std::uint64_t seed) const
         (void)rig.run(m_reference.firmware);
         result.requestRetries = rig.bootloader.retries();
         const auto& statuses = rig.host.statusTexts;
-        result.verifyMismatch = std::find(statuses.begin(), statuses.end(), kVerifyFailedStatus) != statuses.end();
+        result.verifyMismatch =
+            std::find(statuses.begin(), statuses.end(), kVerifyFailedStatus) != statuses.end();
         judge(rig, sim, result);
         learnt = {rig.bootloader.knownStartWords(), rig.bootloader.identity()};
     }
@@ -128,7 +129,8 @@ std::vector<RequestSlot> NoisyUpdates::firstOfEachKind() const
     return firsts;
 }
 
-CutOffRun NoisyUpdates::cutOff(double bitErrorRate, std::uint64_t seed, const RequestSlot& slot, int tries) const
+CutOffRun NoisyUpdates::cutOff(double bitErrorRate, std::uint64_t seed, const RequestSlot& slot,
+                               int tries) const
 {
     CutOffRun result;
     DriveSimulator sim;

@@ -1,12 +1,12 @@
 #pragma once
 
 #include "TappedPort.h"
-#include "service/DriveLine.h"
-#include "service/FirmwareUpdate.h"
 #include "link/DriveExchange.h"
 #include "link/PortDeviceSource.h"
 #include "link/PortList.h"
 #include "link/qt/QtSerialPort.h"
+#include "service/DriveLine.h"
+#include "service/FirmwareUpdate.h"
 #include "support/RecordingHost.h"
 #include "support/ScaledClock.h"
 #include "support/ScratchFolder.h"

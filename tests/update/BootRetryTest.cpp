@@ -199,8 +199,8 @@ TEST_F(BootRetryTest, AFailedWriteIsTriedAgainAsAnEraseOfItsBlockWithItsOwnErase
 TEST_F(BootRetryTest, EraseBytesOfRetriedWritesFollowTheErasePass)
 {
     // The whole erase pass gives word 0 the byte 1 and the top block 4 over 8192 words.
-    for (const auto& [address, eraseByte] : {std::pair{0, 1}, std::pair{2047, 1}, std::pair{2048, 2},
-                                            std::pair{6144, 4}, std::pair{8160, 4}}) {
+    for (const auto& [address, eraseByte] :
+         {std::pair{0, 1}, std::pair{2047, 1}, std::pair{2048, 2}, std::pair{6144, 4}, std::pair{8160, 4}}) {
         m_peer.requests.clear();
         spoilFirst(kWriteFlash, Damage::Lost);
         std::array<std::uint8_t, kBlockBytes> scratch{};

@@ -4,9 +4,9 @@
 #include "OutputErrors.h"
 #include "PasswordSource.h"
 #include "UpdateResult.h"
-#include "service/UpdateTexts.h"
 #include "link/Clock.h"
 #include "link/DriveCommands.h"
+#include "service/UpdateTexts.h"
 
 #include <QCryptographicHash>
 #include <QFile>

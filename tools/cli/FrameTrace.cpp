@@ -63,7 +63,8 @@ void FrameTrace::mark(std::string_view text)
     endRun();
     const std::int64_t atMs = m_clock.milliseconds() - m_startMs;
     std::array<char, 32> stamp{};
-    std::snprintf(stamp.data(), stamp.size(), "%lld.%03lld !", static_cast<long long>(atMs / kMillisecondsPerSecond),
+    std::snprintf(stamp.data(), stamp.size(), "%lld.%03lld !",
+                  static_cast<long long>(atMs / kMillisecondsPerSecond),
                   static_cast<long long>(atMs % kMillisecondsPerSecond));
     m_err << stamp.data() << ' ' << text << '\n';
 }

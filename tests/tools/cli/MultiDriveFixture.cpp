@@ -64,8 +64,9 @@ std::map<std::string, SummaryRow> MultiDriveTest::summaryRows(const std::string&
             columns.push_back(field);
         }
         if (columns.size() == 7 || columns.size() == 8) {
-            rows[columns[0]] = {columns[1], columns[2], columns[3], std::stoi(columns[4]), columns[5],
-                                columns.size() == 8 ? columns[7] : std::string()};
+            rows[columns[0]] = {columns[1], columns[2],
+                                columns[3], std::stoi(columns[4]),
+                                columns[5], columns.size() == 8 ? columns[7] : std::string()};
         }
     }
     return rows;
