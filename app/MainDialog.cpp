@@ -2,11 +2,11 @@
 
 #include "Icons.h"
 #include "StatusPanes.h"
-#include "service/ServiceTexts.h"
 #include "link/DriveCommands.h"
 #include "pages/PageSheet.h"
 #include "resources/MainDialogLayout.h"
 #include "resources/qt/DialogBuilder.h"
+#include "service/ServiceTexts.h"
 
 #include <QCloseEvent>
 #include <QComboBox>
@@ -183,9 +183,14 @@ void MainDialog::reject()
     }
 }
 
-void MainDialog::showMessage(const std::string& text, const std::string& detail)
+void MainDialog::showFailure(const Failure& failure)
 {
-    m_prompts.message(this, fromUtf8(text), fromUtf8(detail));
+    m_prompts.message(this, fromUtf8(failureText(failure.kind)), fromUtf8(failure.detail));
+}
+
+void MainDialog::showMessage(const std::string& text)
+{
+    m_prompts.message(this, fromUtf8(text), {});
 }
 
 bool MainDialog::askOkCancel(const std::string& text)

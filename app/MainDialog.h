@@ -2,14 +2,14 @@
 
 #include "EventPumping.h"
 #include "Prompts.h"
-#include "service/ServiceCore.h"
 #include "link/Clock.h"
-#include "link/ServiceHost.h"
-#include "link/qt/QtPortDeviceSource.h"
 #include "link/DevicePort.h"
+#include "link/qt/QtPortDeviceSource.h"
 #include "pages/OperatingDataPage.h"
 #include "pages/SettingsPage.h"
 #include "pages/SystemBeeper.h"
+#include "service/ServiceCore.h"
+#include "service/ServiceHost.h"
 
 #include <QDialog>
 #include <QTimer>
@@ -78,7 +78,8 @@ private:
     void addAboutToSystemMenu();
 
     // ServiceHost
-    void showMessage(const std::string& text, const std::string& detail) override;
+    void showFailure(const Failure& failure) override;
+    void showMessage(const std::string& text) override;
     bool askOkCancel(const std::string& text) override;
     void setConnectCaption(const std::string& caption) override;
     void setConnectEnabled(bool on) override;

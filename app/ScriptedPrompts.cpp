@@ -26,21 +26,29 @@ void ScriptedPrompts::message(QWidget*, const QString& text, const QString& deta
 
 bool ScriptedPrompts::question(QWidget*, const QString& text)
 {
-    seen << QStringLiteral("ask ") + text;
+    wait(QStringLiteral("ask ") + text);
     return takeNext(questionAnswers, true);
 }
 
 std::optional<QString> ScriptedPrompts::firmwareFile(QWidget*, const QString& startFolder)
 {
-    seen << QStringLiteral("choose file");
     lastStartFolder = startFolder;
+    wait(QStringLiteral("choose file"));
     return takeNext(files, std::optional<QString>{});
 }
 
 std::optional<QString> ScriptedPrompts::password(QWidget*)
 {
-    seen << QStringLiteral("password");
+    wait(QStringLiteral("password"));
     return takeNext(passwords, std::optional<QString>{});
+}
+
+void ScriptedPrompts::wait(const QString& prompt)
+{
+    seen << prompt;
+    if (whileWaiting) {
+        whileWaiting(prompt);
+    }
 }
 
 void ScriptedPrompts::about(QWidget*)

@@ -33,6 +33,12 @@ public:
     std::deque<std::optional<QString>> passwords; // default: cancel
     // Called while a message box or the About box would be open (its modal loop).
     std::function<void()> whileOpen;
+    // Called while a question, the file dialog or the password dialog would be open, with the
+    // prompt's line as recorded in seen.
+    std::function<void(const QString& prompt)> whileWaiting;
+
+private:
+    void wait(const QString& prompt);
 };
 
 } // namespace zelvano

@@ -1,9 +1,10 @@
-// receiveFrame and checkReply on whatever a line may deliver.
+// receiveFrame and the connection's checkReply on whatever a line may deliver.
 // Input: the receive capacity, the command the reply answers, a flag byte (bit 0: connected before
 // the exchange), then the bytes on the line.
 
 #include "link/DriveCommands.h"
 #include "link/DriveExchange.h"
+#include "service/DriveConnection.h"
 #include "support/CountingHost.h"
 #include "support/DriveFrameModel.h"
 #include "support/FuzzCheck.h"
@@ -72,17 +73,17 @@ Received receiveAndCheck(DriveExchange& exchange, const StreamPort& port,
     return received;
 }
 
-void checkReplyAndCheck(DriveExchange& exchange, const StreamPort& port, const CountingHost& host,
+void checkReplyAndCheck(DriveConnection& connection, const StreamPort& port, const CountingHost& host,
                         const Received& received, std::uint8_t command, bool wasConnected)
 {
-    const FrameResult checked =
-        exchange.checkReply(received.result, command, received.replyCommand, received.status);
+    const FrameResult checked = connection.checkReply(
+        DriveExchange::checkHeader(received.result, command, received.replyCommand, received.status));
     const ReplyCheckExpectation expected = expectReplyCheck(received, command);
     check(checked == expected.result, "checkReply result");
     check(host.messages == (expected.message != nullptr ? 1 : 0), "checkReply shows one box for a failure");
     check(expected.message == nullptr || host.lastMessage == expected.message, "checkReply message text");
     check(!host.connectedDuringMessage, "not connected while a box is open");
-    check(exchange.connected() == (wasConnected && !expected.disconnects),
+    check(connection.connected() == (wasConnected && !expected.disconnects),
           "connected state after checkReply");
     check(port.isOpen() == !expected.disconnects, "port closed exactly when disconnected");
 }
@@ -105,11 +106,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     StreamPort port(clock);
     port.serveNow(stream);
     CountingHost host;
-    zelvano::DriveExchange exchange(port, clock, host);
-    exchange.setConnected(wasConnected);
-    host.connectedProbe = [&exchange] { return exchange.connected(); };
+    zelvano::DriveExchange exchange(port, clock);
+    zelvano::DriveConnection connection(port, exchange, host, host);
+    connection.setConnectedFlag(wasConnected);
+    host.connectedProbe = [&connection] { return connection.connected(); };
 
     const Received received = receiveAndCheck(exchange, port, stream, capacity);
-    checkReplyAndCheck(exchange, port, host, received, command, wasConnected);
+    checkReplyAndCheck(connection, port, host, received, command, wasConnected);
     return 0;
 }

@@ -3,9 +3,7 @@
 #include "link/Cancellation.h"
 #include "link/Clock.h"
 #include "link/DriveCommands.h"
-#include "link/DriveTexts.h"
 #include "link/SerialPort.h"
-#include "link/ServiceHost.h"
 
 #include <algorithm>
 
@@ -51,10 +49,7 @@ bool storeReplyByte(const ReceiveTarget& target, int position, std::uint8_t byte
 
 } // namespace
 
-DriveExchange::DriveExchange(SerialPort& port, Clock& clock, ServiceHost& host)
-    : m_port(port), m_clock(clock), m_host(host)
-{
-}
+DriveExchange::DriveExchange(SerialPort& port, Clock& clock) : m_port(port), m_clock(clock) {}
 
 int DriveExchange::sendFrame(std::uint8_t command, std::uint8_t length, const std::uint8_t* payload)
 {
@@ -131,71 +126,16 @@ void DriveExchange::waitForReplyBytes()
     }
 }
 
-FrameResult DriveExchange::checkReply(FrameResult result, std::uint8_t command, std::uint8_t replyCommand,
-                                      std::uint8_t status)
+FrameResult DriveExchange::checkHeader(FrameResult received, std::uint8_t command, std::uint8_t replyCommand,
+                                       std::uint8_t status)
 {
-    switch (result) {
-    case FrameOk:
-        return checkHeader(command, replyCommand, status);
-    case FrameTimeout:
-        reportTimeout();
-        return result;
-    case FrameChecksumError:
-        reportKeepingConnection(text::kChecksumError);
-        return result;
-    case FrameOverflow:
-        reportKeepingConnection(text::kOverflow);
-        return result;
-    case FrameCancelled:
-        m_connected = false;
-        return result;
-    default:
-        return result;
+    if (received != FrameOk) {
+        return received;
     }
-}
-
-FrameResult DriveExchange::checkHeader(std::uint8_t command, std::uint8_t replyCommand, std::uint8_t status)
-{
     if (replyCommand != command::replyTo(command)) {
-        reportForeignReply();
-        return FrameRejected;
+        return FrameNotTheDrive;
     }
-    if (status != 0) {
-        reportKeepingConnection(text::kStatusError);
-        return FrameRejected;
-    }
-    return FrameOk;
-}
-
-// The connection stays as it was: a failed connect must not come out of the box connected.
-void DriveExchange::reportKeepingConnection(const char* text)
-{
-    const bool wasConnected = m_connected;
-    m_connected = false;
-    m_host.showMessage(text);
-    m_connected = wasConnected;
-}
-
-void DriveExchange::reportForeignReply()
-{
-    m_connected = false;
-    m_host.enableDriveControls(false);
-    m_port.close();
-    m_host.setConnectCaption(text::kConnect);
-    m_host.setStatusText(text::kDisconnected);
-    m_host.showVentilation(false);
-    m_host.showMessage(text::kForeignReply);
-}
-
-void DriveExchange::reportTimeout()
-{
-    m_connected = false;
-    m_port.close();
-    m_host.setConnectCaption(text::kConnect);
-    m_host.enableDriveControls(false);
-    m_host.setStatusText(text::kDisconnected);
-    m_host.showVentilation(false);
-    m_host.showMessage(text::kTimeout);
+    return status != 0 ? FrameStatusError : FrameOk;
 }
 
 FrameResult DriveExchange::exchange(std::uint8_t command, std::span<const std::uint8_t> payload,
@@ -204,7 +144,8 @@ FrameResult DriveExchange::exchange(std::uint8_t command, std::span<const std::u
     const auto length = static_cast<std::uint8_t>(std::min(payload.size(), kMaxPayload));
     sendFrame(command, length, payload.empty() ? nullptr : payload.data());
     const FrameResult received = receiveFrame(reply, capacity);
-    return checkReply(received, command, reply.replyCommand, reply.status);
+    m_lastStatus = reply.status;
+    return checkHeader(received, command, reply.replyCommand, reply.status);
 }
 
 FrameResult DriveExchange::action(std::uint8_t code)
@@ -218,43 +159,38 @@ FrameResult DriveExchange::identify(ReplyFrame& reply)
     return exchange(command::Identify, {}, kReplyCapacity, reply);
 }
 
-FrameResult DriveExchange::readParameter(std::uint8_t number, ReplyFrame& reply)
+FrameResult DriveExchange::getParameterValue(std::uint8_t number, std::size_t byteCount, std::uint32_t& value)
 {
-    return exchange(command::GetParameter, std::span(&number, 1), kReplyCapacity, reply);
+    value = 0;
+    ReplyFrame reply;
+    const FrameResult result = exchange(command::GetParameter, std::span(&number, 1), kReplyCapacity, reply);
+    if (result == FrameOk) {
+        for (std::size_t k = std::min<std::size_t>(byteCount, 4); k > 0; --k) {
+            value = value << 8 | reply.payloadByte(k);
+        }
+    }
+    return result;
 }
 
 FrameResult DriveExchange::getParameter8(std::uint8_t number, std::uint8_t& value)
 {
-    value = 0;
-    ReplyFrame reply;
-    const FrameResult result = readParameter(number, reply);
-    if (result == FrameOk) {
-        value = reply.payloadByte(1);
-    }
+    std::uint32_t wide = 0;
+    const FrameResult result = getParameterValue(number, 1, wide);
+    value = static_cast<std::uint8_t>(wide);
     return result;
 }
 
 FrameResult DriveExchange::getParameter16(std::uint8_t number, std::uint16_t& value)
 {
-    value = 0;
-    ReplyFrame reply;
-    const FrameResult result = readParameter(number, reply);
-    if (result == FrameOk) {
-        value = static_cast<std::uint16_t>(reply.payloadByte(1) | reply.payloadByte(2) << 8);
-    }
+    std::uint32_t wide = 0;
+    const FrameResult result = getParameterValue(number, 2, wide);
+    value = static_cast<std::uint16_t>(wide);
     return result;
 }
 
 FrameResult DriveExchange::getParameter24(std::uint8_t number, std::uint32_t& value)
 {
-    value = 0;
-    ReplyFrame reply;
-    const FrameResult result = readParameter(number, reply);
-    if (result == FrameOk) {
-        value = reply.payloadByte(1) | std::uint32_t{reply.payloadByte(2)} << 8 |
-                std::uint32_t{reply.payloadByte(3)} << 16;
-    }
-    return result;
+    return getParameterValue(number, 3, value);
 }
 
 FrameResult DriveExchange::setParameter8(std::uint8_t number, std::uint8_t value)

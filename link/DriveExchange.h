@@ -13,14 +13,11 @@ namespace zelvano {
 class ChainCancel;
 class Clock;
 class SerialPort;
-class ServiceHost;
 
 // Request/reply exchanges with the running drive firmware. Every exchange is one request frame
 // (command, length, payload, checksum) answered by one reply frame (complement of the command,
-// status, length, payload, checksum); every frame sums to 0 mod 256.
-//
-// It owns the connected flag that every poller of the program looks at. The flag is false while a
-// failure box is open, so no poll starts a second exchange from inside the box's modal loop.
+// status, length, payload, checksum); every frame sums to 0 mod 256. Failures come back as results;
+// what the program shows for them and what becomes of the connection is decided above the link.
 class DriveExchange {
 public:
     // A silent drive is given 3 whole seconds of the wall clock, so between 2 and 3 seconds.
@@ -28,10 +25,10 @@ public:
     // How long one wait for reply bytes may block before the time-out is checked again.
     static constexpr int kInputWaitMs = 10;
 
-    DriveExchange(SerialPort& port, Clock& clock, ServiceHost& host);
+    DriveExchange(SerialPort& port, Clock& clock);
 
-    [[nodiscard]] bool connected() const { return m_connected; }
-    void setConnected(bool on) { m_connected = on; }
+    // The status byte of the last reply that exchange received.
+    [[nodiscard]] std::uint8_t lastStatus() const { return m_lastStatus; }
     // A receive that waits gives up with FrameCancelled once this says stop; none by default.
     void setCancel(ChainCancel* cancel) { m_cancel = cancel; }
 
@@ -45,13 +42,13 @@ public:
                                            std::uint8_t capacity, std::uint8_t& length, std::uint8_t* buffer);
     // receiveFrame into a fresh reply.
     [[nodiscard]] FrameResult receiveFrame(ReplyFrame& reply, std::uint8_t capacity = kReplyCapacity);
-    // Turns a failed exchange into its message box and, for a time-out or a reply from something
-    // else than the drive firmware, into the disconnected state (which nothing polls, so the
-    // ventilation indicator goes off too). A cancelled exchange shows nothing.
-    [[nodiscard]] FrameResult checkReply(FrameResult result, std::uint8_t command, std::uint8_t replyCommand,
-                                         std::uint8_t status);
+    // A received frame judged by its header: FrameNotTheDrive when the reply is no complement of
+    // command (that wins over its status), FrameStatusError when the drive reports a status; any
+    // other result passes through.
+    [[nodiscard]] static FrameResult checkHeader(FrameResult received, std::uint8_t command,
+                                                 std::uint8_t replyCommand, std::uint8_t status);
 
-    // sendFrame, receiveFrame into a fresh reply, checkReply. Payloads longer than 255 bytes are cut.
+    // sendFrame, receiveFrame into a fresh reply, checkHeader. Payloads longer than 255 bytes are cut.
     [[nodiscard]] FrameResult exchange(std::uint8_t command, std::span<const std::uint8_t> payload,
                                        std::uint8_t capacity, ReplyFrame& reply);
     [[nodiscard]] FrameResult action(std::uint8_t code);
@@ -61,6 +58,10 @@ public:
     [[nodiscard]] FrameResult getParameter8(std::uint8_t number, std::uint8_t& value);
     [[nodiscard]] FrameResult getParameter16(std::uint8_t number, std::uint16_t& value);
     [[nodiscard]] FrameResult getParameter24(std::uint8_t number, std::uint32_t& value);
+    // The value of a parameter from its first byteCount payload bytes after the number, low byte
+    // first (at most 4); the reader behind the three above.
+    [[nodiscard]] FrameResult getParameterValue(std::uint8_t number, std::size_t byteCount,
+                                                std::uint32_t& value);
     [[nodiscard]] FrameResult setParameter8(std::uint8_t number, std::uint8_t value);
     [[nodiscard]] FrameResult setParameter16(std::uint8_t number, std::uint16_t value);
     // GetParameter 0x1F 0x00 with the block's capacity of 12.
@@ -73,17 +74,11 @@ public:
 
 private:
     void waitForReplyBytes();
-    FrameResult checkHeader(std::uint8_t command, std::uint8_t replyCommand, std::uint8_t status);
-    void reportKeepingConnection(const char* text);
-    void reportForeignReply();
-    void reportTimeout();
-    FrameResult readParameter(std::uint8_t number, ReplyFrame& reply);
 
     SerialPort& m_port;
     Clock& m_clock;
-    ServiceHost& m_host;
     ChainCancel* m_cancel = nullptr;
-    bool m_connected = false;
+    std::uint8_t m_lastStatus = 0;
 };
 
 } // namespace zelvano

@@ -129,9 +129,9 @@ void OperatingDataPage::setState(std::uint8_t state)
     if (!hasWindow()) {
         return;
     }
-    // The drive has just finished locking: fetch the new cycle count and error inside this poll.
+    // The drive has just finished locking: fetch the new cycle count and error after this poll.
     if (state == kStateLockedOff && m_poller != nullptr) {
-        static_cast<void>(m_poller->onGetSlowOperatingData());
+        m_poller->requestSlowPoll();
     }
     m_stateText = fromView(stateName(state));
     transferToControls();

@@ -7,9 +7,10 @@
 #include "link/Clock.h"
 #include "link/DriveCommands.h"
 #include "link/DriveExchange.h"
-#include "link/PortList.h"
 #include "link/SerialPort.h"
-#include "link/ServiceHost.h"
+#include "service/DriveConnection.h"
+#include "service/PortList.h"
+#include "service/ServiceHost.h"
 #include "update/BootloaderLink.h"
 #include "update/FirmwareFile.h"
 #include "update/HexDump.h"
@@ -90,7 +91,7 @@ struct FirmwareUpdate::Work : FirmwareImages {
 };
 
 FirmwareUpdate::FirmwareUpdate(const DriveLine& line, BootloaderLink& bootloader, UpdateFolders folders)
-    : m_port(line.port), m_clock(line.clock), m_exchange(line.exchange), m_ports(line.ports),
+    : m_clock(line.clock), m_exchange(line.exchange), m_connection(line.connection), m_ports(line.ports),
       m_host(line.host), m_bootloader(bootloader), m_folders(std::move(folders))
 {
 }
@@ -116,6 +117,8 @@ UpdateOutcome FirmwareUpdate::runPrepared(const FirmwareImages& images)
             }
         }
     } phaseReset{m_cancel};
+    // From here the update holds the line: no poll may start until it has ended.
+    const auto exchanging = m_connection.exchangeGuard();
     auto work = std::make_unique<Work>();
     static_cast<FirmwareImages&>(*work) = images;
     for (auto phase : {&FirmwareUpdate::enterBootloader, &FirmwareUpdate::carryOverDriveCells,
@@ -136,7 +139,7 @@ FirmwareUpdate::PhaseResult FirmwareUpdate::prepare(FirmwareImages& work)
     }
     std::optional<FirmwareFile> file = openFirmwareFile(std::filesystem::u8path(*path));
     if (!file) {
-        m_host.showMessage(text::kFileNotFound);
+        m_host.showFailure({FailureKind::FileNotFound});
         return UpdateOutcome::FileNotFound;
     }
     UnlockBlock unlock{};
@@ -150,20 +153,20 @@ FirmwareUpdate::PhaseResult FirmwareUpdate::prepare(FirmwareImages& work)
     const PasswordCheck check = computePasswordCheck(*password);
     wipe(*password);
     if (!std::equal(check.begin(), check.end(), unlock.begin())) {
-        m_host.showMessage(text::kWrongPassword);
+        m_host.showFailure({FailureKind::WrongPassword});
         return UpdateOutcome::WrongPassword;
     }
     const ImageSectionsResult sections = readImageSections(*file, work.flash, work.eeprom);
     file.reset();
     if (!sections.valid) {
-        m_host.showMessage(text::kInvalidFile);
+        m_host.showFailure({FailureKind::InvalidFile});
         return UpdateOutcome::InvalidFile;
     }
     work.flashBytes = sections.flashBytesRead;
     work.eepromBytes = sections.eepromBytesRead;
     writeDump(kFirmwareDumpName.data(), work);
     if (!isForThisProduct(work.eeprom)) {
-        m_host.showMessage(text::kOtherProduct);
+        m_host.showFailure({FailureKind::OtherProduct});
         return UpdateOutcome::OtherProduct;
     }
     if (!m_host.askOkCancel(text::kStartQuestion)) {
@@ -175,13 +178,10 @@ FirmwareUpdate::PhaseResult FirmwareUpdate::prepare(FirmwareImages& work)
 FirmwareUpdate::PhaseResult FirmwareUpdate::enterBootloader(Work& work)
 {
     m_host.repaintOperatingData();
-    m_exchange.setConnected(false);
-    m_host.setConnectCaption(text::kConnect);
-    m_host.enableDriveControls(false);
     // Nothing polls from here on, and the drive restarts: the indicator must not stay on.
-    m_host.showVentilation(false);
+    m_connection.drop(DriveConnection::Drop::UpdateStarts);
     if (m_ports.openSelectedPort() != PortOpenOk) {
-        m_host.showMessage(text::kPortError);
+        m_host.showFailure({FailureKind::PortError});
         return UpdateOutcome::PortError;
     }
 
@@ -203,7 +203,7 @@ FirmwareUpdate::PhaseResult FirmwareUpdate::enterBootloader(Work& work)
     }
 
     m_bootloader.enterBootloader();
-    m_host.setStatusText(text::kStatusBootloader);
+    m_connection.showUpdatePhase(text::kStatusBootloader);
     if (stopping()) {
         return leaveBootloader();
     }
@@ -211,11 +211,11 @@ FirmwareUpdate::PhaseResult FirmwareUpdate::enterBootloader(Work& work)
         if (stopping()) {
             return leaveBootloader();
         }
-        m_host.showMessage(text::kBootloaderNotFound);
-        m_host.setStatusText(text::kDisconnected);
+        m_host.showFailure({FailureKind::BootloaderNotFound});
+        m_connection.showUpdatePhase(text::kDisconnected);
         return UpdateOutcome::BootloaderNotFound;
     }
-    m_host.setConnectEnabled(false);
+    m_connection.holdConnectButton(true);
     return std::nullopt;
 }
 
@@ -227,7 +227,7 @@ FirmwareUpdate::PhaseResult FirmwareUpdate::carryOverDriveCells(Work& work)
     if (!work.appAnswered) {
         const std::optional<bool> programmed = driveHoldsProductTag();
         if (!programmed) {
-            return endInBootloader(UpdateOutcome::EepromReadFailed, text::kEepromReadFailed);
+            return endInBootloader(UpdateOutcome::EepromReadFailed, FailureKind::EepromReadFailed);
         }
         if (!*programmed) {
             return std::nullopt;
@@ -238,7 +238,7 @@ FirmwareUpdate::PhaseResult FirmwareUpdate::carryOverDriveCells(Work& work)
         const std::span<std::uint8_t> cells(values.data(), rule.count);
         if (m_bootloader.readEeprom(rule.address, rule.count, cells) != BootOk ||
             !applyCarryOver(work.eeprom, rule, cells)) {
-            return endInBootloader(UpdateOutcome::EepromReadFailed, text::kEepromReadFailed);
+            return endInBootloader(UpdateOutcome::EepromReadFailed, FailureKind::EepromReadFailed);
         }
     }
     return std::nullopt;
@@ -258,17 +258,17 @@ FirmwareUpdate::PhaseResult FirmwareUpdate::eraseAndWrite(Work& work)
 {
     if (!relocateResetVector(work.flash, m_bootloader.applicationWords())) {
         // Cannot happen after a bootloader was found, which checks the size; nothing is erased.
-        return endInBootloader(UpdateOutcome::FlashReadFailed, text::kFlashReadFailed);
+        return endInBootloader(UpdateOutcome::FlashReadFailed, FailureKind::FlashReadFailed);
     }
-    m_host.setStatusText(text::kStatusErase);
+    m_connection.showUpdatePhase(text::kStatusErase);
     m_host.showProgress(true);
     m_host.setProgress(0);
     const std::span<std::uint8_t, 2 * kStartWords> startWords(work.flash.bytes.data(), 2 * kStartWords);
     if (m_bootloader.readFlash(0, kStartWords, startWords) != BootOk) {
-        return endInBootloader(UpdateOutcome::FlashReadFailed, text::kFlashReadFailed);
+        return endInBootloader(UpdateOutcome::FlashReadFailed, FailureKind::FlashReadFailed);
     }
     if (!keepBootloaderJump(startWords)) {
-        return endInBootloader(UpdateOutcome::StartWordsUnknown, text::kStartWordsUnknown);
+        return endInBootloader(UpdateOutcome::StartWordsUnknown, FailureKind::StartWordsUnknown);
     }
     if (stopping()) {
         return leaveBootloader();
@@ -278,9 +278,9 @@ FirmwareUpdate::PhaseResult FirmwareUpdate::eraseAndWrite(Work& work)
         m_cancel->setUninterruptible(true);
     }
     if (m_bootloader.eraseFlash() != BootOk) {
-        return endInBootloader(UpdateOutcome::FlashEraseFailed, text::kFlashEraseFailed);
+        return endInBootloader(UpdateOutcome::FlashEraseFailed, FailureKind::FlashEraseFailed);
     }
-    m_host.setStatusText(text::kStatusWrite);
+    m_connection.showUpdatePhase(text::kStatusWrite);
     writeDump(kPatchedDumpName.data(), work);
     work.writeResult = m_bootloader.writeFlash(work.flash);
     return std::nullopt;
@@ -326,20 +326,20 @@ UpdateOutcome FirmwareUpdate::verifyAndFinish(Work& work)
 {
     if (!verifyFlash(work)) {
         m_bootloader.eraseTopBlock();
-        m_host.setStatusText(text::kStatusVerifyFailed);
-        m_host.showMessage(text::kNotTransferred);
+        m_connection.showUpdatePhase(text::kStatusVerifyFailed);
+        m_host.showFailure({FailureKind::NotTransferred});
         return finish(UpdateOutcome::NotTransferred);
     }
     if (work.writeResult != BootOk) {
-        m_host.showMessage(text::kNotTransferred);
+        m_host.showFailure({FailureKind::NotTransferred});
         return finish(UpdateOutcome::NotTransferred);
     }
-    m_host.setStatusText(text::kStatusWriteEeprom);
+    m_connection.showUpdatePhase(text::kStatusWriteEeprom);
     if (m_bootloader.writeEeprom(work.eeprom) != BootOk) {
-        m_host.showMessage(text::kNotTransferred);
+        m_host.showFailure({FailureKind::NotTransferred});
         return finish(UpdateOutcome::NotTransferred);
     }
-    m_host.setStatusText(text::kStatusOk);
+    m_connection.showUpdatePhase(text::kStatusOk);
     m_host.showMessage(text::kTransferred);
     m_bootloader.startApplication();
     return finish(UpdateOutcome::Transferred);
@@ -373,14 +373,14 @@ void FirmwareUpdate::writeDump(const char* name, const FirmwareImages& work)
     }
 }
 
-UpdateOutcome FirmwareUpdate::endInBootloader(UpdateOutcome outcome, const char* message)
+UpdateOutcome FirmwareUpdate::endInBootloader(UpdateOutcome outcome, FailureKind failure)
 {
     if (stopping()) {
         return leaveBootloader();
     }
-    m_host.showMessage(message);
+    m_host.showFailure({failure});
     m_host.showProgress(false);
-    m_host.setConnectEnabled(true);
+    m_connection.holdConnectButton(false);
     return outcome;
 }
 
@@ -401,10 +401,7 @@ UpdateOutcome FirmwareUpdate::leaveBootloader()
 UpdateOutcome FirmwareUpdate::finish(UpdateOutcome outcome)
 {
     m_host.showProgress(false);
-    m_host.setStatusText(text::kDisconnected);
-    m_port.close();
-    m_host.setConnectCaption(text::kConnect);
-    m_host.setConnectEnabled(true);
+    m_connection.drop(DriveConnection::Drop::UpdateEnds);
     return outcome;
 }
 

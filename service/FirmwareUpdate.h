@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "service/Failure.h"
 #include "update/StartWordStore.h"
 
 namespace zelvano {
@@ -17,6 +18,7 @@ namespace zelvano {
 class BootloaderLink;
 class ChainCancel;
 class Clock;
+class DriveConnection;
 class DriveExchange;
 class PortList;
 class SerialPort;
@@ -27,18 +29,18 @@ struct UserFolders;
 // How an update ended, for callers that report it without a window (exit codes).
 enum class UpdateOutcome {
     Cancelled,          // the file dialog, the password dialog or the warning was cancelled
-    FileNotFound,       // "Firmwaredatei nicht gefunden"
+    FileNotFound,       // FailureKind::FileNotFound shown
     FileRefused,        // the unlock section is short or damaged (no message)
-    WrongPassword,      // "Ungültiges Passwort"
-    InvalidFile,        // "ungültige Firmwaredatei"
-    OtherProduct,       // "Die Firmware ist nicht für Vexlo Drive bestimmt"
-    PortError,          // "COM-Port Fehler"
-    BootloaderNotFound, // "Bootloader nicht gefunden"
-    EepromReadFailed,   // "EEprom-Read fehlgeschlagen"
-    FlashReadFailed,    // "Flash-Read fehlgeschlagen"
-    StartWordsUnknown,  // the drive's start words are erased and no copy of them is known
-    FlashEraseFailed,   // "Flash-Erase fehlgeschlagen"
-    NotTransferred,     // "Firmware wurde nicht übertragen"
+    WrongPassword,      // FailureKind::WrongPassword shown
+    InvalidFile,        // FailureKind::InvalidFile shown
+    OtherProduct,       // FailureKind::OtherProduct shown
+    PortError,          // FailureKind::PortError shown
+    BootloaderNotFound, // FailureKind::BootloaderNotFound shown
+    EepromReadFailed,   // FailureKind::EepromReadFailed shown
+    FlashReadFailed,    // FailureKind::FlashReadFailed shown
+    StartWordsUnknown,  // FailureKind::StartWordsUnknown shown
+    FlashEraseFailed,   // FailureKind::FlashEraseFailed shown
+    NotTransferred,     // FailureKind::NotTransferred shown
     Transferred,        // "Firmware wurde erfolgreich übertragen"
     Interrupted,        // stopped from outside before anything was erased (no message)
 };
@@ -111,14 +113,14 @@ private:
     [[nodiscard]] std::optional<StartWords> keptStartWords() const;
     bool verifyFlash(const Work& work);
     void writeDump(const char* name, const FirmwareImages& images);
-    UpdateOutcome endInBootloader(UpdateOutcome outcome, const char* message);
+    UpdateOutcome endInBootloader(UpdateOutcome outcome, FailureKind failure);
     [[nodiscard]] bool stopping();
     UpdateOutcome leaveBootloader();
     UpdateOutcome finish(UpdateOutcome outcome);
 
-    SerialPort& m_port;
     Clock& m_clock;
     DriveExchange& m_exchange;
+    DriveConnection& m_connection;
     PortList& m_ports;
     ServiceHost& m_host;
     BootloaderLink& m_bootloader;

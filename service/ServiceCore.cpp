@@ -1,16 +1,15 @@
 #include "ServiceCore.h"
 
-#include "link/ServiceHost.h"
+#include "service/ServiceHost.h"
 
 #include <utility>
 
 namespace zelvano {
 
 ServiceCore::ServiceCore(const ServiceSeams& seams, std::vector<std::string> extraPorts)
-    : m_exchange(seams.port, seams.clock, seams.host),
-      m_ports(seams.devices, seams.port, seams.host, std::move(extraPorts)), m_line{seams.port, seams.clock,
-                                                                                    seams.host, m_exchange,
-                                                                                    m_ports},
+    : m_exchange(seams.port, seams.clock), m_connection(seams.port, m_exchange, seams.host, seams.host),
+      m_ports(seams.devices, seams.port, seams.host, seams.host, std::move(extraPorts)),
+      m_line{seams.port, seams.clock, seams.host, m_exchange, m_connection, m_ports},
       m_bootloader(seams.port, seams.clock, [&host = seams.host](int percent) { host.setProgress(percent); }),
       m_session(m_line, seams.settings, seams.data)
 {

@@ -1,10 +1,11 @@
 #pragma once
 
+#include "DriveConnection.h"
 #include "DriveLine.h"
 #include "FirmwareUpdate.h"
+#include "PortList.h"
 #include "ServiceSession.h"
 #include "link/DriveExchange.h"
-#include "link/PortList.h"
 #include "update/BootloaderLink.h"
 
 #include <string>
@@ -47,6 +48,7 @@ public:
 
     [[nodiscard]] ServiceSession& session() { return m_session; }
     [[nodiscard]] DriveExchange& exchange() { return m_exchange; }
+    [[nodiscard]] DriveConnection& connection() { return m_connection; }
     [[nodiscard]] PortList& ports() { return m_ports; }
     [[nodiscard]] BootloaderLink& bootloader() { return m_bootloader; }
     // The line the firmware update works on, for callers that run its two halves apart.
@@ -66,6 +68,7 @@ public:
 
 private:
     DriveExchange m_exchange;
+    DriveConnection m_connection;
     PortList m_ports;
     DriveLine m_line;
     BootloaderLink m_bootloader;

@@ -5,24 +5,14 @@
 #include "link/Clock.h"
 #include "link/DriveCommands.h"
 #include "link/DriveExchange.h"
-#include "link/PortList.h"
 #include "link/SerialPort.h"
-#include "link/ServiceHost.h"
 #include "pages/model/OperatingDataBlock.h"
 #include "pages/model/SettingsView.h"
+#include "service/DriveConnection.h"
+#include "service/PortList.h"
+#include "service/ServiceHost.h"
 
 namespace zelvano {
-
-class ServiceSession::BusyScope {
-public:
-    explicit BusyScope(ServiceSession& session) : m_session(session) { ++m_session.m_busyDepth; }
-    ~BusyScope() { --m_session.m_busyDepth; }
-    BusyScope(const BusyScope&) = delete;
-    BusyScope& operator=(const BusyScope&) = delete;
-
-private:
-    ServiceSession& m_session;
-};
 
 namespace {
 
@@ -51,14 +41,34 @@ struct ServiceSession::DriveValues {
 };
 
 ServiceSession::ServiceSession(const DriveLine& line, SettingsView& settings, OperatingDataView& data)
-    : m_port(line.port), m_exchange(line.exchange), m_ports(line.ports), m_host(line.host),
-      m_clock(line.clock), m_settings(settings), m_data(data)
+    : m_port(line.port), m_exchange(line.exchange), m_connection(line.connection), m_ports(line.ports),
+      m_host(line.host), m_clock(line.clock), m_settings(settings), m_data(data)
 {
+}
+
+bool ServiceSession::busy() const
+{
+    return m_connection.busy();
 }
 
 bool ServiceSession::connected() const
 {
-    return m_exchange.connected();
+    return m_connection.connected();
+}
+
+FrameResult ServiceSession::checked(FrameResult result)
+{
+    return m_connection.checkReply(result);
+}
+
+// A port that does not open gets its box, and the exchange that follows ends in the time-out.
+bool ServiceSession::openPort()
+{
+    if (m_ports.openSelectedPort() == PortOpenOk) {
+        return true;
+    }
+    m_host.showFailure({FailureKind::PortError});
+    return false;
 }
 
 void ServiceSession::onConnect()
@@ -66,19 +76,18 @@ void ServiceSession::onConnect()
     if (busy()) {
         return;
     }
-    BusyScope busy(*this);
-    if (m_ports.openSelectedPort() != PortOpenOk) {
-        m_host.showMessage(text::kPortError);
-    }
+    const auto handler = m_connection.handlerGuard();
+    const auto exchanging = m_connection.exchangeGuard();
+    (void)openPort();
     ReplyFrame reply;
-    if (m_exchange.identify(reply) != FrameOk) {
+    if (checked(m_exchange.identify(reply)) != FrameOk) {
         m_port.close();
         return;
     }
     m_settings.setSoftwareVersion(DriveExchange::identificationText(reply));
     m_data.attachPort();
-    m_host.setStatusText(text::kConnected);
-    if (m_exchange.connected()) {
+    m_connection.identified();
+    if (m_connection.connected()) {
         disconnect();
     } else {
         connectSequence();
@@ -87,13 +96,8 @@ void ServiceSession::onConnect()
 
 void ServiceSession::disconnect()
 {
-    (void)m_exchange.endConnection();
-    m_port.close();
-    m_exchange.setConnected(false);
-    enableDriveControls(false);
-    m_host.setConnectCaption(text::kConnect);
-    m_host.setStatusText(text::kDisconnected);
-    m_host.showVentilation(false);
+    (void)checked(m_exchange.endConnection());
+    m_connection.drop(DriveConnection::Drop::ByTechnician);
 }
 
 void ServiceSession::onAction(std::uint8_t code)
@@ -101,8 +105,9 @@ void ServiceSession::onAction(std::uint8_t code)
     if (busy()) {
         return;
     }
-    BusyScope busy(*this);
-    (void)m_exchange.action(code);
+    const auto handler = m_connection.handlerGuard();
+    const auto exchanging = m_connection.exchangeGuard();
+    (void)checked(m_exchange.action(code));
 }
 
 void ServiceSession::onVentilate()
@@ -110,12 +115,11 @@ void ServiceSession::onVentilate()
     if (busy()) {
         return;
     }
-    BusyScope busy(*this);
-    if (m_ports.openSelectedPort() != PortOpenOk) {
-        m_host.showMessage(text::kPortError);
-    }
-    if (m_exchange.action(action::Ventilate) == FrameOk) {
-        m_host.showVentilation(true);
+    const auto handler = m_connection.handlerGuard();
+    const auto exchanging = m_connection.exchangeGuard();
+    (void)openPort();
+    if (checked(m_exchange.action(action::Ventilate)) == FrameOk) {
+        m_connection.showVentilation(true);
     }
 }
 
@@ -124,7 +128,8 @@ void ServiceSession::onPositionReset()
     if (busy()) {
         return;
     }
-    BusyScope busy(*this);
+    const auto handler = m_connection.handlerGuard();
+    const auto exchanging = m_connection.exchangeGuard();
     resetAndReadEndPositions(action::PositionReset);
 }
 
@@ -133,23 +138,24 @@ void ServiceSession::onMasterReset()
     if (busy()) {
         return;
     }
-    BusyScope busy(*this);
+    const auto handler = m_connection.handlerGuard();
     if (!m_host.askOkCancel(text::kMasterResetQuestion)) {
         return;
     }
+    const auto exchanging = m_connection.exchangeGuard();
     resetAndReadEndPositions(action::MasterReset);
 }
 
 void ServiceSession::resetAndReadEndPositions(std::uint8_t code)
 {
     // The reset's own result is not looked at: the reads that follow report any failure.
-    (void)m_exchange.action(code);
+    (void)checked(m_exchange.action(code));
     std::uint8_t endOpen = 0;
     std::uint8_t endClosed = 0;
-    if (m_exchange.getParameter8(parameter::EndPositionOpen, endOpen) != FrameOk) {
+    if (checked(m_exchange.getParameter8(parameter::EndPositionOpen, endOpen)) != FrameOk) {
         return;
     }
-    if (m_exchange.getParameter8(parameter::EndPositionClosed, endClosed) != FrameOk) {
+    if (checked(m_exchange.getParameter8(parameter::EndPositionClosed, endClosed)) != FrameOk) {
         return;
     }
     m_data.setEndPositionOpen(asSigned(endOpen));
@@ -161,7 +167,8 @@ void ServiceSession::readConfiguration()
     if (busy()) {
         return;
     }
-    BusyScope busy(*this);
+    const auto handler = m_connection.handlerGuard();
+    const auto exchanging = m_connection.exchangeGuard();
     connectSequence();
 }
 
@@ -181,8 +188,7 @@ void ServiceSession::connectSequence()
 bool ServiceSession::identifyWithRetries()
 {
     const std::int64_t start = m_clock.wholeSeconds();
-    if (m_ports.openSelectedPort() != PortOpenOk) {
-        m_host.showMessage(text::kPortError);
+    if (!openPort()) {
         return false;
     }
     ReplyFrame reply;
@@ -192,14 +198,14 @@ bool ServiceSession::identifyWithRetries()
         received = m_exchange.receiveFrame(reply);
     } while (received != FrameOk && received != FrameCancelled &&
              m_clock.wholeSeconds() - start < kIdentifyRetrySeconds);
-    if (m_exchange.checkReply(received, command::Identify, reply.replyCommand, reply.status) != FrameOk) {
-        m_host.setConnectCaption(text::kConnect);
-        m_port.close();
+    if (checked(DriveExchange::checkHeader(received, command::Identify, reply.replyCommand, reply.status)) !=
+        FrameOk) {
+        m_connection.drop(DriveConnection::Drop::IdentifyFailed);
         return false;
     }
     m_settings.setSoftwareVersion(DriveExchange::identificationText(reply));
     m_data.attachPort();
-    m_host.setStatusText(text::kConnected);
+    m_connection.identified();
     return true;
 }
 
@@ -207,25 +213,24 @@ bool ServiceSession::identifyWithRetries()
 bool ServiceSession::readDriveValues(DriveValues& values)
 {
     std::uint8_t unused = 0;
-    return m_exchange.getParameter8(parameter::Speed, values.speed) == FrameOk &&
-           m_exchange.getParameter8(parameter::ConnectCheck, unused) == FrameOk &&
-           m_exchange.getParameter16(parameter::VentilationDuration, values.ventilationDuration) == FrameOk &&
-           m_exchange.getParameter16(parameter::CurrentLimit, values.currentLimit) == FrameOk &&
-           m_exchange.getParameter8(parameter::AcousticSignals, values.signalFlags) == FrameOk &&
-           m_exchange.getParameter8(parameter::TiltWidth, values.tiltWidth) == FrameOk &&
-           m_exchange.getParameter8(parameter::EndPositionOpen, values.endPositionOpen) == FrameOk &&
-           m_exchange.getParameter8(parameter::EndPositionClosed, values.endPositionClosed) == FrameOk &&
-           m_exchange.getParameter24(parameter::CycleCounter, values.cycleCounter) == FrameOk &&
-           m_exchange.getParameter8(parameter::LastError, values.lastError) == FrameOk &&
-           m_exchange.getOperatingData(values.operatingData) == FrameOk;
+    return checked(m_exchange.getParameter8(parameter::Speed, values.speed)) == FrameOk &&
+           checked(m_exchange.getParameter8(parameter::ConnectCheck, unused)) == FrameOk &&
+           checked(m_exchange.getParameter16(parameter::VentilationDuration, values.ventilationDuration)) ==
+               FrameOk &&
+           checked(m_exchange.getParameter16(parameter::CurrentLimit, values.currentLimit)) == FrameOk &&
+           checked(m_exchange.getParameter8(parameter::AcousticSignals, values.signalFlags)) == FrameOk &&
+           checked(m_exchange.getParameter8(parameter::TiltWidth, values.tiltWidth)) == FrameOk &&
+           checked(m_exchange.getParameter8(parameter::EndPositionOpen, values.endPositionOpen)) == FrameOk &&
+           checked(m_exchange.getParameter8(parameter::EndPositionClosed, values.endPositionClosed)) ==
+               FrameOk &&
+           checked(m_exchange.getParameter24(parameter::CycleCounter, values.cycleCounter)) == FrameOk &&
+           checked(m_exchange.getParameter8(parameter::LastError, values.lastError)) == FrameOk &&
+           checked(m_exchange.getOperatingData(values.operatingData)) == FrameOk;
 }
 
 void ServiceSession::showDriveValues(const DriveValues& values)
 {
-    m_host.showVentilation(decodeOperatingData(values.operatingData).ventilation != 0);
-    m_exchange.setConnected(true);
-    m_host.setConnectCaption(text::kDisconnect);
-    enableDriveControls(true);
+    m_connection.becomeConnected(decodeOperatingData(values.operatingData).ventilation != 0);
     m_settings.enableSettings(true);
 
     m_settings.setSpeed(values.speed == kUnsetSpeed ? 0 : values.speed);
@@ -239,76 +244,87 @@ void ServiceSession::showDriveValues(const DriveValues& values)
     m_data.setLastError(values.lastError);
 }
 
-void ServiceSession::writeConfiguration()
+bool ServiceSession::writeConfiguration()
 {
     if (busy()) {
-        return;
+        return false;
     }
-    BusyScope busy(*this);
-    const std::uint8_t speed = m_settings.getSpeed();
-    if (m_exchange.setParameter8(parameter::SetSpeed, speed) != FrameOk) {
-        return;
-    }
-    const std::uint16_t duration = m_settings.getVentilationDuration();
-    if (m_exchange.setParameter16(parameter::SetVentilationDuration, duration) != FrameOk) {
-        return;
-    }
-    const std::uint8_t tilt = m_settings.getTiltWidth();
-    // "Endlage Auf" shows the tilt value being written.
-    m_data.setEndPositionOpen(asSigned(tilt));
-    if (m_exchange.setParameter8(parameter::SetTiltWidth, tilt) != FrameOk) {
-        return;
-    }
-    const std::uint8_t flags = m_settings.getSignalFlags();
-    if (m_exchange.setParameter8(parameter::SetAcousticSignals, flags) != FrameOk) {
-        return;
+    const auto handler = m_connection.handlerGuard();
+    {
+        const auto exchanging = m_connection.exchangeGuard();
+        const std::uint8_t speed = m_settings.getSpeed();
+        if (checked(m_exchange.setParameter8(parameter::SetSpeed, speed)) != FrameOk) {
+            return false;
+        }
+        const std::uint16_t duration = m_settings.getVentilationDuration();
+        if (checked(m_exchange.setParameter16(parameter::SetVentilationDuration, duration)) != FrameOk) {
+            return false;
+        }
+        const std::uint8_t tilt = m_settings.getTiltWidth();
+        // "Endlage Auf" shows the tilt value being written.
+        m_data.setEndPositionOpen(asSigned(tilt));
+        if (checked(m_exchange.setParameter8(parameter::SetTiltWidth, tilt)) != FrameOk) {
+            return false;
+        }
+        const std::uint8_t flags = m_settings.getSignalFlags();
+        if (checked(m_exchange.setParameter8(parameter::SetAcousticSignals, flags)) != FrameOk) {
+            return false;
+        }
     }
     m_host.showMessage(text::kConfigurationWritten);
+    return true;
 }
 
 void ServiceSession::onVentilationPollTick(bool operatingDataPageExists)
 {
-    if (busy() || operatingDataPageExists || !m_exchange.connected()) {
+    if (operatingDataPageExists || !m_connection.pollAllowed()) {
         return;
     }
-    BusyScope scope(*this);
+    const auto exchanging = m_connection.exchangeGuard();
     ReplyFrame block;
-    if (m_exchange.getOperatingData(block) == FrameOk) {
-        m_host.showVentilation(decodeOperatingData(block).ventilation != 0);
+    if (checked(m_exchange.getOperatingData(block)) == FrameOk) {
+        m_connection.showVentilation(decodeOperatingData(block).ventilation != 0);
     }
 }
 
 FrameResult ServiceSession::onGetOperatingData()
 {
-    if (busy() || !m_exchange.connected()) {
+    if (!m_connection.pollAllowed()) {
         return FrameRejected;
     }
-    BusyScope scope(*this);
-    ReplyFrame reply;
-    const FrameResult result = m_exchange.getOperatingData(reply);
-    if (result != FrameOk) {
-        return result;
+    bool ventilating = false;
+    {
+        const auto exchanging = m_connection.exchangeGuard();
+        ReplyFrame reply;
+        const FrameResult result = checked(m_exchange.getOperatingData(reply));
+        if (result != FrameOk) {
+            return result;
+        }
+        m_slowPollRequested = false;
+        ventilating = handOperatingDataToPage(decodeOperatingData(reply), m_data);
     }
-    m_fastPollRunning = true;
-    const bool ventilating = handOperatingDataToPage(decodeOperatingData(reply), m_data);
-    m_fastPollRunning = false;
-    m_host.showVentilation(ventilating);
-    return result;
+    if (m_slowPollRequested) {
+        m_slowPollRequested = false;
+        (void)onGetSlowOperatingData();
+    }
+    m_connection.showVentilation(ventilating);
+    return FrameOk;
 }
 
 FrameResult ServiceSession::onGetSlowOperatingData()
 {
-    // The slow poll also runs nested inside the fast poll, when the drive reports state 35.
-    if ((busy() && !m_fastPollRunning) || !m_exchange.connected()) {
+    if (!m_connection.pollAllowed()) {
         return FrameRejected;
     }
-    BusyScope scope(*this);
+    const auto exchanging = m_connection.exchangeGuard();
     std::uint32_t cycles = 0;
     std::uint8_t lastError = 0;
-    if (const FrameResult r = m_exchange.getParameter24(parameter::CycleCounter, cycles); r != FrameOk) {
+    if (const FrameResult r = checked(m_exchange.getParameter24(parameter::CycleCounter, cycles));
+        r != FrameOk) {
         return r;
     }
-    if (const FrameResult r = m_exchange.getParameter8(parameter::LastError, lastError); r != FrameOk) {
+    if (const FrameResult r = checked(m_exchange.getParameter8(parameter::LastError, lastError));
+        r != FrameOk) {
         return r;
     }
     m_data.setCycleCounter(cycles);
@@ -321,21 +337,19 @@ void ServiceSession::onAbout(const std::function<void()>& showAbout)
     if (busy()) {
         return;
     }
-    BusyScope busy(*this);
-    const bool wasConnected = m_exchange.connected();
-    m_exchange.setConnected(false);
-    enableDriveControls(false);
-    m_port.close();
+    const auto handler = m_connection.handlerGuard();
+    const bool wasConnected = m_connection.connected();
+    m_connection.drop(DriveConnection::Drop::AboutBoxOpens);
     showAbout();
     if (!wasConnected) {
         return;
     }
+    const auto exchanging = m_connection.exchangeGuard();
     connectSequence();
     // The button still reads "Trennen" from before the box; a press must connect again. Nothing
     // polls now, so the ventilation indicator would go stale.
-    if (!m_exchange.connected()) {
-        m_host.setConnectCaption(text::kConnect);
-        m_host.showVentilation(false);
+    if (!m_connection.connected()) {
+        m_connection.drop(DriveConnection::Drop::ReconnectFailed);
     }
 }
 
@@ -344,7 +358,7 @@ void ServiceSession::runBusy(const std::function<void()>& work)
     if (busy()) {
         return;
     }
-    BusyScope busy(*this);
+    const auto handler = m_connection.handlerGuard();
     work();
 }
 
@@ -352,11 +366,6 @@ void ServiceSession::shutdown()
 {
     (void)m_exchange.sendFrame(command::EndConnection, 0, nullptr);
     m_port.close();
-}
-
-void ServiceSession::enableDriveControls(bool on)
-{
-    m_host.enableDriveControls(on);
 }
 
 } // namespace zelvano

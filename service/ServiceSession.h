@@ -9,6 +9,7 @@
 namespace zelvano {
 
 class Clock;
+class DriveConnection;
 class DriveExchange;
 class OperatingDataView;
 class PortList;
@@ -22,8 +23,9 @@ struct DriveLine;
 // the operating-data page's two requests. Every handler blocks until its exchanges are over.
 //
 // While a handler runs the session is busy: a press that arrives meanwhile is dropped, whatever
-// its way in (an accessibility action or a queued signal is handled while an exchange waits), polls
-// from timers do nothing, so no exchange starts inside another, and the window refuses to close.
+// its way in (an accessibility action or a queued signal is handled while an exchange waits), and
+// the window refuses to close. Polls from timers do nothing while an exchange runs, so no exchange
+// starts inside another; while a handler only waits for the technician they go on.
 class ServiceSession final : public OperatingDataPoller {
 public:
     // The connect sequence identifies for up to this many whole seconds before it gives up.
@@ -31,7 +33,7 @@ public:
 
     ServiceSession(const DriveLine& line, SettingsView& settings, OperatingDataView& data);
 
-    [[nodiscard]] bool busy() const { return m_busyDepth > 0; }
+    [[nodiscard]] bool busy() const;
     [[nodiscard]] bool connected() const;
 
     // The connect button, "Verbinden" / "Trennen".
@@ -43,13 +45,15 @@ public:
     void onMasterReset();
     // The button "Konfiguration lesen": the connect sequence.
     void readConfiguration();
-    // The button "Konfiguration schreiben".
-    void writeConfiguration();
+    // The button "Konfiguration schreiben"; true when every value was written.
+    bool writeConfiguration();
 
     // The ventilation poll timer: polls the ventilation state while the operating-data page has no window.
     void onVentilationPollTick(bool operatingDataPageExists);
     FrameResult onGetOperatingData() override;
     FrameResult onGetSlowOperatingData() override;
+    // The page saw the drive finish locking: the slow poll runs once the fast poll has returned.
+    void requestSlowPoll() override { m_slowPollRequested = true; }
 
     // Menu "?": disconnects while the About box (showAbout) is open, then reconnects if it was
     // connected before.
@@ -60,7 +64,6 @@ public:
     void shutdown();
 
 private:
-    class BusyScope;
     struct DriveValues;
 
     void connectSequence();
@@ -69,17 +72,18 @@ private:
     void showDriveValues(const DriveValues& values);
     void resetAndReadEndPositions(std::uint8_t code);
     void disconnect();
-    void enableDriveControls(bool on);
+    [[nodiscard]] bool openPort();
+    [[nodiscard]] FrameResult checked(FrameResult result);
 
     SerialPort& m_port;
     DriveExchange& m_exchange;
+    DriveConnection& m_connection;
     PortList& m_ports;
     ServiceHost& m_host;
     Clock& m_clock;
     SettingsView& m_settings;
     OperatingDataView& m_data;
-    int m_busyDepth = 0;
-    bool m_fastPollRunning = false;
+    bool m_slowPollRequested = false;
 };
 
 } // namespace zelvano

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "link/DriveTexts.h"
+#include "service/DriveTexts.h"
 
 namespace zelvano::text {
 

@@ -5,7 +5,6 @@
 #include "link/qt/QtSerialPort.h"
 #include "sim/DriveSimulator.h"
 #include "support/PtyClient.h"
-#include "support/SilentHost.h"
 
 #include <benchmark/benchmark.h>
 
@@ -42,8 +41,7 @@ void receiveAgainstSilence(benchmark::State& state, const std::string& device)
         return;
     }
     SystemClock clock;
-    test::SilentHost host; // benchmarks measure the exchange, not the boxes
-    DriveExchange exchange(port, clock, host);
+    DriveExchange exchange(port, clock);
     double cpu = 0;
     double wall = 0;
     for (auto _ : state) {
@@ -92,8 +90,7 @@ struct SimulatorLine {
     QtSerialPort port;
     bool ready;
     SystemClock clock;
-    test::SilentHost host; // benchmarks measure the exchange, not the boxes
-    DriveExchange exchange{port, clock, host};
+    DriveExchange exchange{port, clock};
 };
 
 // One GetParameter exchange; its wall time in seconds, or a negative value when it failed.

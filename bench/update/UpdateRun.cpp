@@ -1,11 +1,12 @@
 #include "UpdateRun.h"
 
-#include "service/DriveLine.h"
-#include "service/UpdateTexts.h"
 #include "link/Clock.h"
 #include "link/DriveExchange.h"
-#include "link/PortList.h"
 #include "link/qt/QtSerialPort.h"
+#include "service/DriveConnection.h"
+#include "service/DriveLine.h"
+#include "service/PortList.h"
+#include "service/UpdateTexts.h"
 #include "support/RecordingHost.h"
 #include "update/BootloaderLink.h"
 
@@ -56,8 +57,9 @@ struct UpdateBench {
     SystemClock clock;
     test::RecordingHost host;
     NoAdapters adapters;
-    DriveExchange exchange{port, clock, host};
-    PortList ports{adapters, port, host, {sim.slavePath()}};
+    DriveExchange exchange{port, clock};
+    DriveConnection connection{port, exchange, host, host};
+    PortList ports{adapters, port, host, host, {sim.slavePath()}};
     BootloaderLink bootloader{port, clock, [this](int percent) { host.setProgress(percent); }};
 };
 
@@ -97,15 +99,16 @@ UpdateRun runWholeUpdate(std::chrono::milliseconds adapterLatency)
         run.failure = "the simulator's terminal does not open: " + bench.port.lastError();
         return run;
     }
-    bench.exchange.setConnected(true);
+    bench.connection.setConnectedFlag(true);
     bench.host.firmwareFiles.push_back(std::string(ZELVANO_DEMO_FIRMWARE_DIR) + "/demo.bin");
     bench.host.passwords.push_back(widened(kDemoPassword));
 
     const auto dumps =
         std::filesystem::temp_directory_path() / ("zelvano-bench-update-" + std::to_string(getpid()));
     std::filesystem::create_directories(dumps);
-    FirmwareUpdate update(DriveLine{bench.port, bench.clock, bench.host, bench.exchange, bench.ports},
-                          bench.bootloader, UpdateFolders{ZELVANO_DEMO_FIRMWARE_DIR, dumps});
+    FirmwareUpdate update(
+        DriveLine{bench.port, bench.clock, bench.host, bench.exchange, bench.connection, bench.ports},
+        bench.bootloader, UpdateFolders{ZELVANO_DEMO_FIRMWARE_DIR, dumps});
     const WireCounts wireBefore = bench.sim.wireCounts();
     bench.sim.clearRequests();
     const double toolCpuStart = cpuSeconds(RUSAGE_THREAD);

@@ -12,7 +12,8 @@ namespace zelvano::fuzz {
 // one was open.
 class CountingHost final : public test::SilentHost {
 public:
-    void showMessage(const std::string& text, const std::string& = {}) override
+    void showFailure(const Failure& failure) override { showMessage(failureText(failure.kind)); }
+    void showMessage(const std::string& text) override
     {
         ++messages;
         lastMessage = text;

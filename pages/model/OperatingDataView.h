@@ -15,7 +15,7 @@ public:
     // Gives the page the port; from then on its timer polls (see OperatingDataPoller).
     virtual void attachPort() = 0;
     virtual void setPosition(std::int8_t position) = 0;
-    // State 35 first runs the slow poll through the poller, then shows its name.
+    // State 35 asks the poller for a slow poll, then shows its name.
     virtual void setState(std::uint8_t state) = 0;
     virtual void setVentilating(std::uint8_t value) = 0;
     virtual void setEndPositionClosed(std::int8_t position) = 0;
@@ -26,14 +26,16 @@ public:
     virtual void setCurrentLimit(std::uint16_t milliamps) = 0;
 };
 
-// The page's synchronous requests to the main dialog, sent from its timer and from setState.
-// Each returns FrameRejected without any exchange while not connected, else the result of the
-// exchange.
+// The page's synchronous requests to the main dialog, sent from its timer. Each poll returns
+// FrameRejected without any exchange while no poll may run, else the result of the exchange. A slow
+// poll asked for while the page takes in a fast poll's values runs once that poll has returned, so
+// no exchange starts inside another.
 class OperatingDataPoller {
 public:
     virtual ~OperatingDataPoller() = default;
     virtual FrameResult onGetOperatingData() = 0;
     virtual FrameResult onGetSlowOperatingData() = 0;
+    virtual void requestSlowPoll() = 0;
 };
 
 } // namespace zelvano

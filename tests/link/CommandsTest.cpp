@@ -23,7 +23,8 @@ struct ReadCase {
     std::uint32_t value;
 };
 
-std::uint32_t readWithWidth(DriveExchange& exchange, int width, std::uint8_t number, FrameResult& result)
+template <class Exchange>
+std::uint32_t readWithWidth(Exchange& exchange, int width, std::uint8_t number, FrameResult& result)
 {
     if (width == 8) {
         std::uint8_t v = 0xAB;
@@ -56,7 +57,7 @@ TEST_F(CommandsTest, ParameterReadsTakeTheValueFromPayloadByteOneLittleEndian)
         requests.clear();
         replyPayload(c.payload);
         FrameResult result = FrameTimeout;
-        EXPECT_EQ(readWithWidth(exchange, c.width, c.number, result), c.value);
+        EXPECT_EQ(readWithWidth(exchange.link(), c.width, c.number, result), c.value);
         EXPECT_EQ(result, FrameOk);
         ASSERT_EQ(requests.size(), 1u);
         EXPECT_EQ(requests[0], withChecksum({command::GetParameter, 1, c.number}));
@@ -102,7 +103,7 @@ TEST_F(CommandsTest, InlineCommandsSendTheirFrames)
     for (const WriteCase& c : cases) {
         SCOPED_TRACE(c.name);
         requests.clear();
-        EXPECT_EQ(c.send(exchange), FrameOk);
+        EXPECT_EQ(c.send(exchange.link()), FrameOk);
         EXPECT_EQ(requests, std::vector<Bytes>{c.request});
     }
     EXPECT_TRUE(host.calls.empty());

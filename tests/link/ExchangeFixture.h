@@ -1,7 +1,7 @@
 #pragma once
 
-#include "link/DriveExchange.h"
 #include "link/SerialPort.h"
+#include "support/CheckedExchange.h"
 #include "support/FakeClock.h"
 #include "support/FakePort.h"
 #include "support/RecordingHost.h"
@@ -62,7 +62,7 @@ protected:
     FakeClock clock;
     FakePort port{&clock};
     RecordingHost host;
-    DriveExchange exchange{port, clock, host};
+    CheckedExchange exchange{port, clock, host};
     std::vector<Bytes> requests;
 
 private:

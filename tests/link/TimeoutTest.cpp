@@ -34,8 +34,7 @@ TEST(ReceiveTimeout, SilentDriveIsGivenTwoToThreeSeconds)
         SCOPED_TRACE(c.name);
         FakeClock clock(c.startMs);
         FakePort port(&clock);
-        RecordingHost host;
-        DriveExchange exchange(port, clock, host);
+        DriveExchange exchange(port, clock);
         ASSERT_TRUE(port.open("/dev/fake", kDriveBaudRate));
         EXPECT_EQ(receiveSilence(exchange), FrameTimeout);
         EXPECT_GE(clock.nowMs() - c.startMs, c.minElapsedMs);
@@ -49,8 +48,7 @@ TEST(ReceiveTimeout, CoversTheWholeFrameNotEachByte)
 {
     FakeClock clock(1'000'000'000'000);
     FakePort port(&clock);
-    RecordingHost host;
-    DriveExchange exchange(port, clock, host);
+    DriveExchange exchange(port, clock);
     ASSERT_TRUE(port.open("/dev/fake", kDriveBaudRate));
     port.queueInputAt(clock.nowMs() + 900, {0xBE});
     port.queueInputAt(clock.nowMs() + 1800, {0x00});
@@ -65,8 +63,7 @@ TEST(ReceiveTimeout, WaitsThatReturnAtOnceAreMadeUpWithSleep)
 {
     FakeClock clock(1'000'000'000'000);
     FakePort port; // not tied to the clock: its waits return at once
-    RecordingHost host;
-    DriveExchange exchange(port, clock, host);
+    DriveExchange exchange(port, clock);
     ASSERT_TRUE(port.open("/dev/fake", kDriveBaudRate));
     EXPECT_EQ(receiveSilence(exchange), FrameTimeout);
     EXPECT_GE(clock.sleptMs(), 3000 - DriveExchange::kInputWaitMs);
@@ -78,8 +75,7 @@ TEST(ReceiveTimeoutRealClock, SilentPortTimesOutWithinTwoToThreeSeconds)
 {
     SystemClock clock;
     FakePort port; // no fake clock: every wait returns at once, so the receive must sleep
-    RecordingHost host;
-    DriveExchange exchange(port, clock, host);
+    DriveExchange exchange(port, clock);
     ASSERT_TRUE(port.open("/dev/fake", kDriveBaudRate));
     const auto start = std::chrono::steady_clock::now();
     EXPECT_EQ(receiveSilence(exchange), FrameTimeout);

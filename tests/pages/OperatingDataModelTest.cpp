@@ -198,6 +198,7 @@ public:
         slowPollsAtFastPoll.push_back(fastPolls);
         return FrameRejected;
     }
+    void requestSlowPoll() override {}
 };
 
 TEST(OperatingDataTicker, FirstSlowPollWithTheTwelveHundredAndFirstTickThenEveryTwelveHundred)

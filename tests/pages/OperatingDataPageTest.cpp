@@ -114,8 +114,9 @@ TEST_F(OperatingDataPageTest, LockedOffStateRefreshesCounterAndErrorInTheSamePol
         EXPECT_EQ(field(1029), c.counterText);
         EXPECT_EQ(field(1030), c.errorText);
     }
+    EXPECT_EQ(m_drive.slowPollRequests, 4);
     EXPECT_EQ(m_drive.slowPolls, 4);
-    EXPECT_EQ(m_drive.slowPollsInsideFastPoll, 4);
+    EXPECT_EQ(m_drive.slowPollsInsideFastPoll, 0);
 }
 
 TEST_F(OperatingDataPageTest, PollsOnlyWithAPortAndSlowPollsOnTheTwelveHundredAndFirstTick)

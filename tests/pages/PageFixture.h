@@ -32,6 +32,7 @@ public:
     int fastPolls = 0;
     int slowPolls = 0;
     int slowPollsInsideFastPoll = 0;
+    int slowPollRequests = 0;
     bool ventilationIndicator = false;
 
     FrameResult onGetOperatingData() override
@@ -49,7 +50,17 @@ public:
         m_insideFastPoll = true;
         ventilationIndicator = handOperatingDataToPage(decodeOperatingData(reply), m_page);
         m_insideFastPoll = false;
+        if (m_slowPollRequested) {
+            m_slowPollRequested = false;
+            (void)onGetSlowOperatingData();
+        }
         return FrameOk;
+    }
+
+    void requestSlowPoll() override
+    {
+        ++slowPollRequests;
+        m_slowPollRequested = true;
     }
 
     FrameResult onGetSlowOperatingData() override
@@ -64,6 +75,7 @@ public:
 private:
     OperatingDataPage& m_page;
     bool m_insideFastPoll = false;
+    bool m_slowPollRequested = false;
 };
 
 class PageFixture {

@@ -62,9 +62,17 @@ void RecordingHost::record(std::string text)
     calls.push_back({std::move(text), connectedProbe(), portOpenProbe()});
 }
 
-void RecordingHost::showMessage(const std::string& text, const std::string& detail)
+void RecordingHost::showFailure(const Failure& failure)
 {
-    record("message " + text + (detail.empty() ? "" : " / " + detail));
+    const std::string text = failureText(failure.kind);
+    record("message " + text + (failure.detail.empty() ? "" : " / " + failure.detail));
+    messages.push_back(text);
+    failures.push_back(failure.kind);
+}
+
+void RecordingHost::showMessage(const std::string& text)
+{
+    record("message " + text);
     messages.push_back(text);
 }
 

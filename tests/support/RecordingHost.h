@@ -1,6 +1,6 @@
 #pragma once
 
-#include "link/ServiceHost.h"
+#include "service/ServiceHost.h"
 
 #include <deque>
 #include <functional>
@@ -10,7 +10,7 @@
 
 namespace zelvano::test {
 
-// A ServiceHost that records every call in order as a readable line, with what the probes report
+// A whole front end that records every call in order as a readable line, with what the probes report
 // at that moment (the connected flag, whether the port is open), so the order of steps around a
 // box shows. Questions, the file dialog and the password dialog take the next scripted answer, and
 // the host keeps the state a real window would show afterwards.
@@ -48,6 +48,8 @@ public:
     std::string startFolder;
     // Every message box's text and every status text, in order.
     std::vector<std::string> messages;
+    // The kind of every failure box, in order.
+    std::vector<FailureKind> failures;
     std::vector<std::string> statusTexts;
 
     [[nodiscard]] std::vector<std::string> texts() const;
@@ -57,7 +59,8 @@ public:
     [[nodiscard]] static std::string portsLine(const std::vector<std::string>& names, int selected,
                                                bool enabled);
 
-    void showMessage(const std::string& text, const std::string& detail) override;
+    void showFailure(const Failure& failure) override;
+    void showMessage(const std::string& text) override;
     bool askOkCancel(const std::string& text) override;
     void setConnectCaption(const std::string& text) override;
     void setConnectEnabled(bool on) override;

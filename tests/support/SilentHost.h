@@ -1,6 +1,6 @@
 #pragma once
 
-#include "link/ServiceHost.h"
+#include "service/ServiceHost.h"
 
 namespace zelvano::test {
 
@@ -8,7 +8,8 @@ namespace zelvano::test {
 // override only what they count.
 class SilentHost : public ServiceHost {
 public:
-    void showMessage(const std::string&, const std::string&) override {}
+    void showFailure(const Failure&) override {}
+    void showMessage(const std::string&) override {}
     bool askOkCancel(const std::string&) override { return false; }
     void setConnectCaption(const std::string&) override {}
     void setConnectEnabled(bool) override {}

@@ -6,9 +6,11 @@
 #include "resources/MainDialogLayout.h"
 #include "sim/DriveSimulator.h"
 
+#include <QEventLoop>
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -208,6 +210,71 @@ INSTANTIATE_TEST_SUITE_P(
                       CancelCase{"PasswordDialog", true, false, {"choose file", "password"}},
                       CancelCase{"Warning", true, true, {"choose file", "password", kStartQuestion}}),
     [](const auto& tested) { return std::string(tested.param.name); });
+
+// While a handler waits for the technician in a dialog of its own, no exchange runs, so the drive is
+// polled on: the page, the chart and the ventilation indicator stay alive.
+struct WaitCase {
+    const char* name;
+    const char* prompt; // the prompt during which the polls are counted
+    int answersGiven;   // 0: the file dialog is cancelled, 1: the password is, 2: the question is
+    bool writeConfiguration;
+};
+
+class PollsWhileWaiting : public DialogUpdate, public ::testing::WithParamInterface<WaitCase> {};
+
+TEST_P(PollsWhileWaiting, TheDriveIsPolledWhileTheDialogIsOpen)
+{
+    const WaitCase& c = GetParam();
+    click(kConnect);
+    ASSERT_EQ(caption(), "Trennen") << prompts.seen.join(" / ").toStdString();
+    std::size_t pollsWhileOpen = 0;
+    bool busyWhileOpen = false;
+    const auto countPolls = [&] {
+        const std::size_t before = sim.requests().size();
+        QEventLoop loop;
+        QTimer::singleShot(300, &loop, &QEventLoop::quit);
+        loop.exec();
+        pollsWhileOpen = sim.requests().size() - before;
+        busyWhileOpen = dialog->session().busy();
+    };
+    prompts.whileWaiting = [&](const QString& prompt) {
+        if (prompt.startsWith(QString::fromUtf8(c.prompt))) {
+            countPolls();
+        }
+    };
+    prompts.whileOpen = [&] {
+        if (prompts.seen.back().startsWith(QString::fromUtf8(c.prompt))) {
+            countPolls();
+        }
+    };
+    if (c.writeConfiguration) {
+        click(kWriteConfiguration);
+    } else {
+        const std::filesystem::path demo = std::filesystem::path(ZELVANO_DEMO_FIRMWARE_DIR) / "demo.bin";
+        if (c.answersGiven >= 1) {
+            prompts.files.emplace_back(QString::fromStdString(demo.string()));
+        }
+        if (c.answersGiven >= 2) {
+            prompts.passwords.emplace_back(QStringLiteral("vexlo"));
+        }
+        prompts.questionAnswers.push_back(false);
+        click(kFirmwareUpdate);
+    }
+
+    EXPECT_GT(pollsWhileOpen, 2u) << prompts.seen.join(" / ").toStdString();
+    EXPECT_TRUE(busyWhileOpen);
+    EXPECT_TRUE(dialog->session().connected());
+    EXPECT_EQ(caption(), "Trennen");
+    EXPECT_EQ(sim.mode(), DriveMode::Application);
+}
+
+INSTANTIATE_TEST_SUITE_P(HandlerDialogs, PollsWhileWaiting,
+                         ::testing::Values(WaitCase{"FileDialog", "choose file", 0, false},
+                                           WaitCase{"PasswordDialog", "password", 1, false},
+                                           WaitCase{"StartQuestion", "ask Firmware-File", 2, false},
+                                           WaitCase{"ConfigurationWrittenBox", "message Die Konfiguration", 0,
+                                                    true}),
+                         [](const auto& tested) { return std::string(tested.param.name); });
 
 } // namespace
 } // namespace zelvano::test

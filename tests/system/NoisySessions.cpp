@@ -1,9 +1,9 @@
 #include "NoisySessions.h"
 
 #include "UpdateRig.h"
-#include "service/ServiceCore.h"
 #include "pages/model/OperatingDataTicker.h"
 #include "pages/model/SettingsModel.h"
+#include "service/ServiceCore.h"
 #include "sim/DriveSimulator.h"
 #include "support/RecordingHost.h"
 #include "tools/cli/CliOperatingData.h"
@@ -52,9 +52,9 @@ class SessionRig {
 public:
     explicit SessionRig(const std::string& devicePath)
         : core(ServiceSeams{port, clock, host, devices, settings, data}, {devicePath}),
-          session(core.session()), exchange(core.exchange())
+          session(core.session())
     {
-        host.connectedProbe = [this] { return exchange.connected(); };
+        host.connectedProbe = [this] { return session.connected(); };
         host.portOpenProbe = [this] { return port.isOpen(); };
         data.setPoller(&session);
     }
@@ -67,7 +67,6 @@ public:
     cli::CliOperatingData data;
     ServiceCore core;
     ServiceSession& session;
-    DriveExchange& exchange;
     OperatingDataTicker ticker;
 };
 

@@ -2,6 +2,7 @@
 #include "link/DriveExchange.h"
 #include "link/qt/QtSerialPort.h"
 #include "sim/DriveSimulator.h"
+#include "support/CheckedExchange.h"
 #include "support/RecordingHost.h"
 #include "support/ScaledClock.h"
 
@@ -32,7 +33,7 @@ protected:
     QtSerialPort port;
     ScaledClock clock{kClockFactor};
     RecordingHost host;
-    DriveExchange exchange{port, clock, host};
+    CheckedExchange exchange{port, clock, host};
 };
 
 TEST_F(SimulatorEndToEndTest, IdentifyGivesTheVersion)

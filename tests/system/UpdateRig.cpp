@@ -34,7 +34,7 @@ std::vector<std::uint8_t> testFirmwareFile()
 }
 
 UpdateRig::UpdateRig(const std::string& devicePath, std::filesystem::path dumpFolder)
-    : ports(devices, port, host, {devicePath}),
+    : ports(devices, port, host, host, {devicePath}),
       bootloader(port, clock, [this](int percent) { host.setProgress(percent); }),
       folders{dumpFolder / "firmware", dumpFolder, dumpFolder / "state"}
 {

@@ -1,12 +1,12 @@
 #pragma once
 
 #include "TappedPort.h"
-#include "link/DriveExchange.h"
 #include "link/PortDeviceSource.h"
-#include "link/PortList.h"
 #include "link/qt/QtSerialPort.h"
 #include "service/DriveLine.h"
 #include "service/FirmwareUpdate.h"
+#include "service/PortList.h"
+#include "support/CheckedExchange.h"
 #include "support/RecordingHost.h"
 #include "support/ScaledClock.h"
 #include "support/ScratchFolder.h"
@@ -53,9 +53,9 @@ public:
     TappedPort port{productPort, clock};
     RecordingHost host;
     NoDevices devices;
-    DriveExchange exchange{port, clock, host};
+    CheckedExchange exchange{port, clock, host};
     PortList ports;
-    DriveLine line{port, clock, host, exchange, ports};
+    DriveLine line{port, clock, host, exchange.link(), exchange.connection(), ports};
     BootloaderLink bootloader;
     UpdateFolders folders;
 

@@ -7,7 +7,7 @@ namespace zelvano::cli {
 void CliOperatingData::setState(std::uint8_t state)
 {
     if (state == kStateLockedOff && m_poller != nullptr) {
-        (void)m_poller->onGetSlowOperatingData();
+        m_poller->requestSlowPoll();
     }
     m_values.state = state;
 }

@@ -56,7 +56,7 @@ CliSession::CliSession(CliEnvironment& environment, const CliOptions& options, H
 bool CliSession::connect()
 {
     m_core.session().readConfiguration();
-    return m_core.exchange().connected() && !m_host.failure();
+    return m_core.session().connected() && !m_host.failure();
 }
 
 ExitCode CliSession::result(ExitCode fallback) const

@@ -5,10 +5,10 @@
 #include "CliOptions.h"
 #include "ConsoleHost.h"
 #include "FrameTrace.h"
-#include "service/ServiceCore.h"
 #include "link/Cancellation.h"
 #include "link/DevicePort.h"
 #include "pages/model/SettingsModel.h"
+#include "service/ServiceCore.h"
 
 namespace zelvano::cli {
 

@@ -55,8 +55,7 @@ ExitCode runConfigSet(CliEnvironment& environment, const CliOptions& options)
         return session.result(ExitCode::Port);
     }
     applyConfigChanges(parsed.changes, session.settings());
-    session.session().writeConfiguration();
-    if (!session.host().shown(text::kConfigurationWritten)) {
+    if (!session.session().writeConfiguration()) {
         return session.result(ExitCode::DriveRefused);
     }
     return session.result();

@@ -1,9 +1,5 @@
 #include "ConsoleHost.h"
 
-#include "service/ServiceTexts.h"
-#include "link/DriveTexts.h"
-
-#include <algorithm>
 #include <utility>
 
 namespace zelvano::cli {
@@ -21,27 +17,39 @@ ConsoleHost::ConsoleHost(std::ostream& err, HostAnswers answers, ConsoleStyle st
 {
 }
 
-void ConsoleHost::showMessage(const std::string& text, const std::string& detail)
+void ConsoleHost::showFailure(const Failure& failure)
 {
-    m_shown.push_back(text);
-    const std::optional<ExitCode> failure = exitCodeForMessage(text);
-    if (!m_failure) {
-        m_failure = failure;
+    if (!m_firstFailure) {
+        m_firstFailure = failure;
     }
-    if (m_style.quiet && !failure) {
+    m_progress.endLine();
+    m_err << failureText(failure.kind) << '\n';
+    if (!failure.detail.empty()) {
+        m_err << "  " << failure.detail << '\n';
+    }
+    if (failure.kind == FailureKind::PortError && m_noPorts && !m_noPortHint.empty()) {
+        m_err << m_noPortHint;
+    }
+    if (failure.kind == FailureKind::Timeout) {
+        m_err << kBootloaderHint;
+    }
+}
+
+void ConsoleHost::showMessage(const std::string& text)
+{
+    if (m_style.quiet) {
         return;
     }
     m_progress.endLine();
     m_err << text << '\n';
-    if (!detail.empty()) {
-        m_err << "  " << detail << '\n';
+}
+
+std::optional<ExitCode> ConsoleHost::failure() const
+{
+    if (!m_firstFailure) {
+        return std::nullopt;
     }
-    if (text == text::kPortError && m_noPorts && !m_noPortHint.empty()) {
-        m_err << m_noPortHint;
-    }
-    if (text == text::kTimeout) {
-        m_err << kBootloaderHint;
-    }
+    return exitCodeForFailure(m_firstFailure->kind);
 }
 
 bool ConsoleHost::askOkCancel(const std::string& text)
@@ -105,11 +113,6 @@ void ConsoleHost::showNotice(const std::string& text)
     }
     m_progress.endLine();
     m_err << text << '\n' << std::flush;
-}
-
-bool ConsoleHost::shown(const std::string& text) const
-{
-    return std::find(m_shown.begin(), m_shown.end(), text) != m_shown.end();
 }
 
 } // namespace zelvano::cli

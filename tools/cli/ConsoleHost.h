@@ -2,7 +2,7 @@
 
 #include "ExitCodes.h"
 #include "ProgressOutput.h"
-#include "link/ServiceHost.h"
+#include "service/ServiceHost.h"
 
 #include <functional>
 #include <optional>
@@ -36,8 +36,8 @@ struct ConsoleStyle {
 };
 
 // The window of the core on a console: boxes, questions and status texts go to the error stream in
-// the system's own words, the progress bar is drawn there too. The first failure box decides the
-// exit code. There is no window, so captions, enabled states and the port list are not shown.
+// the system's own words, the progress bar is drawn there too. The kind of the first failure box
+// decides the exit code. There is no window, so captions, enabled states and the port list are not shown.
 // Said once when a stop request arrives while an update erases and rewrites the drive's flash.
 inline constexpr const char* kUninterruptibleNotice =
     "Das Firmware-Update kann jetzt nicht abgebrochen werden und wird zu Ende geführt.";
@@ -46,7 +46,8 @@ class ConsoleHost final : public ServiceHost {
 public:
     ConsoleHost(std::ostream& err, HostAnswers answers, ConsoleStyle style = {});
 
-    void showMessage(const std::string& text, const std::string& detail = {}) override;
+    void showFailure(const Failure& failure) override;
+    void showMessage(const std::string& text) override;
     bool askOkCancel(const std::string& text) override;
     void setConnectCaption(const std::string&) override {}
     void setConnectEnabled(bool) override {}
@@ -66,13 +67,11 @@ public:
     void setNoPortHint(std::string hint) { m_noPortHint = std::move(hint); }
 
     // The class of the first failure box shown, if any.
-    [[nodiscard]] std::optional<ExitCode> failure() const { return m_failure; }
+    [[nodiscard]] std::optional<ExitCode> failure() const;
+    // The first failure box shown, if any.
+    [[nodiscard]] const std::optional<Failure>& firstFailure() const { return m_firstFailure; }
     [[nodiscard]] bool questionDeclined() const { return m_declined; }
     [[nodiscard]] bool passwordMissing() const { return m_passwordMissing; }
-    // Whether a box with exactly this text was shown.
-    [[nodiscard]] bool shown(const std::string& text) const;
-    // Every box text shown, in order.
-    [[nodiscard]] const std::vector<std::string>& messages() const { return m_shown; }
     // The status-bar ventilation indicator.
     [[nodiscard]] bool ventilating() const { return m_ventilating; }
 
@@ -82,8 +81,7 @@ private:
     ConsoleStyle m_style;
     ConsoleProgress m_console;
     ProgressOutput m_progress;
-    std::optional<ExitCode> m_failure;
-    std::vector<std::string> m_shown;
+    std::optional<Failure> m_firstFailure;
     std::string m_status;
     std::string m_noPortHint;
     bool m_noPorts = false;

@@ -1,40 +1,29 @@
 #include "ExitCodes.h"
 
-#include "service/ServiceTexts.h"
-#include "service/UpdateTexts.h"
-#include "link/DriveTexts.h"
-#include "link/PortList.h"
-
 #include <array>
 #include <utility>
 
 namespace zelvano::cli {
 namespace {
 
-struct MessageClass {
-    std::string_view text;
-    ExitCode code;
-};
-
-// Every failure box of the core. The reply texts are those the drive exchange shows.
-constexpr std::array kMessageClasses = {
-    MessageClass{text::kPortError, ExitCode::Port},
-    MessageClass{kPortNotOpenedText, ExitCode::Port},
-    MessageClass{text::kTimeout, ExitCode::Timeout},
-    MessageClass{text::kForeignReply, ExitCode::Timeout},
-    MessageClass{text::kStatusError, ExitCode::DriveRefused},
-    MessageClass{text::kChecksumError, ExitCode::DriveRefused},
-    MessageClass{text::kOverflow, ExitCode::DriveRefused},
-    MessageClass{text::kFileNotFound, ExitCode::File},
-    MessageClass{text::kInvalidFile, ExitCode::File},
-    MessageClass{text::kWrongPassword, ExitCode::Password},
-    MessageClass{text::kOtherProduct, ExitCode::Product},
-    MessageClass{text::kBootloaderNotFound, ExitCode::Bootloader},
-    MessageClass{text::kEepromReadFailed, ExitCode::Bootloader},
-    MessageClass{text::kFlashReadFailed, ExitCode::Bootloader},
-    MessageClass{text::kStartWordsUnknown, ExitCode::Bootloader},
-    MessageClass{text::kFlashEraseFailed, ExitCode::Bootloader},
-    MessageClass{text::kNotTransferred, ExitCode::Verify},
+constexpr std::array kFailureClasses = {
+    std::pair{FailureKind::PortNotOpened, ExitCode::Port},
+    std::pair{FailureKind::PortError, ExitCode::Port},
+    std::pair{FailureKind::Timeout, ExitCode::Timeout},
+    std::pair{FailureKind::NotTheDrive, ExitCode::Timeout},
+    std::pair{FailureKind::StatusError, ExitCode::DriveRefused},
+    std::pair{FailureKind::ChecksumError, ExitCode::DriveRefused},
+    std::pair{FailureKind::Overflow, ExitCode::DriveRefused},
+    std::pair{FailureKind::FileNotFound, ExitCode::File},
+    std::pair{FailureKind::InvalidFile, ExitCode::File},
+    std::pair{FailureKind::WrongPassword, ExitCode::Password},
+    std::pair{FailureKind::OtherProduct, ExitCode::Product},
+    std::pair{FailureKind::BootloaderNotFound, ExitCode::Bootloader},
+    std::pair{FailureKind::EepromReadFailed, ExitCode::Bootloader},
+    std::pair{FailureKind::FlashReadFailed, ExitCode::Bootloader},
+    std::pair{FailureKind::StartWordsUnknown, ExitCode::Bootloader},
+    std::pair{FailureKind::FlashEraseFailed, ExitCode::Bootloader},
+    std::pair{FailureKind::NotTransferred, ExitCode::Verify},
 };
 
 constexpr std::array kOutcomeClasses = {
@@ -57,14 +46,14 @@ constexpr std::array kOutcomeClasses = {
 
 } // namespace
 
-std::optional<ExitCode> exitCodeForMessage(std::string_view text)
+ExitCode exitCodeForFailure(FailureKind kind)
 {
-    for (const MessageClass& entry : kMessageClasses) {
-        if (entry.text == text) {
-            return entry.code;
+    for (const auto& [known, code] : kFailureClasses) {
+        if (known == kind) {
+            return code;
         }
     }
-    return std::nullopt;
+    return ExitCode::Verify;
 }
 
 ExitCode exitCodeForOutcome(UpdateOutcome outcome)

@@ -1,18 +1,16 @@
 #pragma once
 
+#include "service/Failure.h"
 #include "service/FirmwareUpdate.h"
 #include "tools/common/ExitCode.h"
-
-#include <optional>
-#include <string_view>
 
 namespace zelvano::cli {
 
 using tools::ExitCode;
 using tools::toInt;
 
-// The failure class of a box the core shows; nothing for boxes that report success.
-[[nodiscard]] std::optional<ExitCode> exitCodeForMessage(std::string_view text);
+// The exit code of a kind of failure: the one table of them.
+[[nodiscard]] ExitCode exitCodeForFailure(FailureKind kind);
 
 // The failure class of an update's end; Cancelled is the caller's to tell apart.
 [[nodiscard]] ExitCode exitCodeForOutcome(UpdateOutcome outcome);

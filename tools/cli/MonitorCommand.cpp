@@ -26,12 +26,20 @@ public:
 
     FrameResult onGetOperatingData() override
     {
+        m_slowPollRequested = false;
         const FrameResult result = m_session.session().onGetOperatingData();
+        // The slow values a locking drive asked for come first, as the window shows them.
+        if (m_slowPollRequested) {
+            m_slowPollRequested = false;
+            (void)onGetSlowOperatingData();
+        }
         if (result == FrameOk) {
             m_report.poll(elapsed(), m_session.data());
         }
         return result;
     }
+
+    void requestSlowPoll() override { m_slowPollRequested = true; }
 
     FrameResult onGetSlowOperatingData() override
     {
@@ -48,6 +56,7 @@ private:
     CliSession& m_session;
     MonitorReport& m_report;
     std::int64_t m_startMs;
+    bool m_slowPollRequested = false;
 };
 
 } // namespace
@@ -78,7 +87,7 @@ ExitCode runMonitor(CliEnvironment& environment, const CliOptions& options)
 
     OperatingDataTicker ticker;
     std::int64_t next = start;
-    while (!environment.stop.cancelled() && report.writeError().empty() && session.exchange().connected() &&
+    while (!environment.stop.cancelled() && report.writeError().empty() && session.session().connected() &&
            clock.milliseconds() < end) {
         ticker.tick(session.data().portAttached(), poller);
         // Ticks do not pile up: a poll that took longer than a period is followed at once.

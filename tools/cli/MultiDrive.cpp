@@ -92,10 +92,9 @@ std::string driveResultText(const ConsoleHost& host, ExitCode code, std::string_
         return std::string(successText);
     }
     // A box's first line is its headline; the summary and the record keep one line per drive.
-    for (const std::string& shown : host.messages()) {
-        if (exitCodeForMessage(shown)) {
-            return shown.substr(0, shown.find('\n'));
-        }
+    if (const std::optional<Failure>& failure = host.firstFailure()) {
+        const std::string text = failureText(failure->kind);
+        return text.substr(0, text.find('\n'));
     }
     for (const QuietEnd& end : kQuietEnds) {
         if (end.code == code) {

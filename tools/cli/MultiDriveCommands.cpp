@@ -71,10 +71,8 @@ DriveJob configSetJob(ConfigChanges changes)
             run,
             [&changes](CliSession& session, std::ostream&) {
                 applyConfigChanges(changes, session.settings());
-                session.session().writeConfiguration();
-                return session.host().shown(text::kConfigurationWritten)
-                           ? session.result()
-                           : session.result(ExitCode::DriveRefused);
+                return session.session().writeConfiguration() ? session.result()
+                                                              : session.result(ExitCode::DriveRefused);
             },
             text::kConfigurationWritten);
     };

@@ -2,8 +2,8 @@
 #include "ConsoleHost.h"
 #include "PortHints.h"
 #include "TextFormat.h"
-#include "link/PortList.h"
 #include "link/DevicePort.h"
+#include "service/PortList.h"
 
 #include <algorithm>
 
@@ -61,7 +61,7 @@ ExitCode runPorts(CliEnvironment& environment, const CliOptions& options)
     KeepingDeviceSource devices(environment.devices);
     DevicePort port;
     ConsoleHost host(environment.err, {});
-    PortList list(devices, port, host, options.ports);
+    PortList list(devices, port, host, host, options.ports);
     const bool found = list.enumeratePorts();
     if (options.json) {
         printJson(environment.out, list, devices);

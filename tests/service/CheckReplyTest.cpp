@@ -1,4 +1,4 @@
-#include "ExchangeFixture.h"
+#include "link/ExchangeFixture.h"
 
 #include <string>
 

@@ -1,16 +1,18 @@
-#include "link/PortList.h"
+#include "service/PortList.h"
 
 #include "link/PortDiscovery.h"
 #include "link/SerialPort.h"
-#include "link/ServiceHost.h"
+#include "service/ConnectionView.h"
+#include "service/Notices.h"
 
 #include <utility>
 
 namespace zelvano {
 
-PortList::PortList(PortDeviceSource& source, SerialPort& port, ServiceHost& host,
+PortList::PortList(PortDeviceSource& source, SerialPort& port, ConnectionView& view, Notices& notices,
                    std::vector<std::string> extraDevices)
-    : m_source(source), m_port(port), m_host(host), m_extraDevices(std::move(extraDevices))
+    : m_source(source), m_port(port), m_view(view), m_notices(notices),
+      m_extraDevices(std::move(extraDevices))
 {
 }
 
@@ -34,7 +36,7 @@ PortOpenResult PortList::openSelectedPort()
     }
     const PortAddress chosen = m_entries.at(static_cast<std::size_t>(m_selected));
     if (!m_port.open(chosen.location, kDriveBaudRate)) {
-        m_host.showMessage(kPortNotOpenedText, m_port.lastError());
+        m_notices.showFailure({FailureKind::PortNotOpened, m_port.lastError()});
         enumeratePorts();
         return PortOpenFailed;
     }
@@ -56,7 +58,7 @@ void PortList::report()
     for (const PortAddress& entry : m_entries) {
         names.push_back(entry.name);
     }
-    m_host.setPortList(names, m_selected, m_enabled);
+    m_view.setPortList(names, m_selected, m_enabled);
 }
 
 } // namespace zelvano

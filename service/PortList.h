@@ -7,10 +7,12 @@
 
 namespace zelvano {
 
+class ConnectionView;
+class Notices;
 class SerialPort;
-class ServiceHost;
 
-// The outcome of openSelectedPort; callers show their own box unless it is PortOpenOk.
+// The outcome of openSelectedPort; callers show their own box unless it is PortOpenOk (a device that
+// does not open has shown its own, with the system's reason).
 enum PortOpenResult : int {
     PortOpenOk = 0,
     PortOpenNoDrive = -1,
@@ -22,12 +24,12 @@ inline constexpr const char* kPortNotOpenedText = "com-port not opend";
 
 // The port list of the main dialog: its entries, the selection, whether it is
 // enabled and whether discovery found a port. Every change the list makes itself is reported to
-// the host's setPortList; a selection made in the combo box arrives through select() and is not
+// the view's setPortList; a selection made in the combo box arrives through select() and is not
 // echoed back.
 class PortList {
 public:
     // extraDevices: device paths from the command line, listed first and counted as drive adapters.
-    PortList(PortDeviceSource& source, SerialPort& port, ServiceHost& host,
+    PortList(PortDeviceSource& source, SerialPort& port, ConnectionView& view, Notices& notices,
              std::vector<std::string> extraDevices);
 
     // Rebuilds the list from the attached devices and selects its first entry; returns portFound().
@@ -49,7 +51,8 @@ private:
 
     PortDeviceSource& m_source;
     SerialPort& m_port;
-    ServiceHost& m_host;
+    ConnectionView& m_view;
+    Notices& m_notices;
     std::vector<std::string> m_extraDevices;
     std::vector<PortAddress> m_entries;
     int m_selected = -1;

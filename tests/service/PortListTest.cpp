@@ -1,4 +1,4 @@
-#include "link/PortList.h"
+#include "service/PortList.h"
 #include "link/PortDiscovery.h"
 #include "support/FakePort.h"
 #include "support/RecordingHost.h"
@@ -112,7 +112,7 @@ const DiscoveryCase kDiscoveryCases[] = {
 struct PortListFixture : ::testing::Test {
     PortList makeList(std::vector<std::string> extra = {})
     {
-        return PortList(source, port, host, std::move(extra));
+        return PortList(source, port, host, host, std::move(extra));
     }
 
     FakeDeviceSource source;

@@ -1,0 +1,41 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace zelvano {
+
+// Every way an operation of the program can fail, for whatever must tell them apart: the box text
+// (failureText), the command line's exit code, a report. Kinds are never told apart by their texts.
+enum class FailureKind : std::uint8_t {
+    PortNotOpened,      // the chosen device does not open; the system's reason in the detail
+    PortError,          // no port could be had for the exchange
+    Timeout,            // the drive did not answer in time
+    NotTheDrive,        // the reply was no answer to the command: something else is on the line
+    StatusError,        // the drive refused the request with a status
+    ChecksumError,      // the reply arrived damaged
+    Overflow,           // the reply was longer than the request allows
+    FileNotFound,       // the firmware file cannot be opened
+    InvalidFile,        // its sections cannot be read
+    WrongPassword,      // the password does not unlock it
+    OtherProduct,       // the firmware is for another product
+    BootloaderNotFound, // no bootloader answered the info request
+    EepromReadFailed,   // reading the drive's EEPROM through its bootloader failed
+    FlashReadFailed,    // reading the drive's flash through its bootloader failed
+    StartWordsUnknown,  // the drive's start words are erased and no copy of them is known
+    FlashEraseFailed,   // erasing the flash failed
+    NotTransferred,     // writing or verifying the firmware failed
+};
+
+// One failure as it reaches a front end: its kind, the drive's status for a refusal, and the
+// system's reason or a hint where there is one.
+struct Failure {
+    FailureKind kind = FailureKind::NotTransferred;
+    std::string detail = {};
+    std::uint8_t status = 0;
+};
+
+// The program's own box text for a kind of failure: the one table of them.
+[[nodiscard]] const char* failureText(FailureKind kind);
+
+} // namespace zelvano

@@ -1,0 +1,16 @@
+#pragma once
+
+namespace zelvano {
+
+// What the window shows of long work: the progress bar in status-bar pane 1, and the
+// operating-data page redrawn before the work blocks the window.
+class WorkProgress {
+public:
+    virtual ~WorkProgress() = default;
+    virtual void showProgress(bool visible) = 0;
+    virtual void setProgress(int percent) = 0;
+    // Redraws the operating-data page at once, if its window exists.
+    virtual void repaintOperatingData() = 0;
+};
+
+} // namespace zelvano

@@ -1,0 +1,85 @@
+#pragma once
+
+#include "link/DriveExchange.h"
+#include "service/DriveConnection.h"
+#include "service/ServiceHost.h"
+
+#include <cstdint>
+#include <span>
+
+namespace zelvano::test {
+
+// The link's exchanges judged as the service layer judges them (boxes, the dropped connection), so a
+// test of a command's bytes can assert the boxes and the connection's state beside them.
+class CheckedExchange {
+public:
+    CheckedExchange(SerialPort& port, Clock& clock, ServiceHost& host)
+        : m_exchange(port, clock), m_connection(port, m_exchange, host, host)
+    {
+    }
+
+    [[nodiscard]] DriveExchange& link() { return m_exchange; }
+    [[nodiscard]] DriveConnection& connection() { return m_connection; }
+    [[nodiscard]] bool connected() const { return m_connection.connected(); }
+    void setConnected(bool on) { m_connection.setConnectedFlag(on); }
+    void setCancel(ChainCancel* cancel) { m_exchange.setCancel(cancel); }
+
+    int sendFrame(std::uint8_t command, std::uint8_t length, const std::uint8_t* payload)
+    {
+        return m_exchange.sendFrame(command, length, payload);
+    }
+    [[nodiscard]] FrameResult receiveFrame(std::uint8_t& replyCommand, std::uint8_t& status,
+                                           std::uint8_t capacity, std::uint8_t& length, std::uint8_t* buffer)
+    {
+        return m_exchange.receiveFrame(replyCommand, status, capacity, length, buffer);
+    }
+    [[nodiscard]] FrameResult receiveFrame(ReplyFrame& reply, std::uint8_t capacity = kReplyCapacity)
+    {
+        return m_exchange.receiveFrame(reply, capacity);
+    }
+    [[nodiscard]] FrameResult checkReply(FrameResult result, std::uint8_t command, std::uint8_t replyCommand,
+                                         std::uint8_t status)
+    {
+        return m_connection.checkReply(DriveExchange::checkHeader(result, command, replyCommand, status));
+    }
+    [[nodiscard]] FrameResult exchange(std::uint8_t command, std::span<const std::uint8_t> payload,
+                                       std::uint8_t capacity, ReplyFrame& reply)
+    {
+        return checked(m_exchange.exchange(command, payload, capacity, reply));
+    }
+    [[nodiscard]] FrameResult action(std::uint8_t code) { return checked(m_exchange.action(code)); }
+    [[nodiscard]] FrameResult identify(ReplyFrame& reply) { return checked(m_exchange.identify(reply)); }
+    [[nodiscard]] FrameResult getParameter8(std::uint8_t number, std::uint8_t& value)
+    {
+        return checked(m_exchange.getParameter8(number, value));
+    }
+    [[nodiscard]] FrameResult getParameter16(std::uint8_t number, std::uint16_t& value)
+    {
+        return checked(m_exchange.getParameter16(number, value));
+    }
+    [[nodiscard]] FrameResult getParameter24(std::uint8_t number, std::uint32_t& value)
+    {
+        return checked(m_exchange.getParameter24(number, value));
+    }
+    [[nodiscard]] FrameResult setParameter8(std::uint8_t number, std::uint8_t value)
+    {
+        return checked(m_exchange.setParameter8(number, value));
+    }
+    [[nodiscard]] FrameResult setParameter16(std::uint8_t number, std::uint16_t value)
+    {
+        return checked(m_exchange.setParameter16(number, value));
+    }
+    [[nodiscard]] FrameResult getOperatingData(ReplyFrame& reply)
+    {
+        return checked(m_exchange.getOperatingData(reply));
+    }
+    [[nodiscard]] FrameResult endConnection() { return checked(m_exchange.endConnection()); }
+
+private:
+    FrameResult checked(FrameResult result) { return m_connection.checkReply(result); }
+
+    DriveExchange m_exchange;
+    DriveConnection m_connection;
+};
+
+} // namespace zelvano::test
