@@ -15,8 +15,10 @@ constexpr std::chrono::seconds kEscapedByteTimeout{2};
 // A few byte times at 19200 baud plus the latency of a USB-serial adapter: long enough for an echo
 // to come back, short enough that synchronising costs little.
 constexpr std::chrono::milliseconds kSyncEchoBound{30};
-// The echo of a retry's synchronisation: about ten STX bytes.
+// The echo of a retry's synchronisation: about ten STX bytes, and never fewer than three, so a
+// moment's delay of the echo is no lost drive.
 constexpr std::chrono::milliseconds kBriefSyncWindow{300};
+constexpr int kBriefSyncLeastAttempts = 3;
 // A reply cut short still arrives at the wire's pace, in bursts as a USB-serial adapter's 16 ms
 // timer passes them on; a longer gap ends it. The longest reply (a verify of the whole area) takes
 // under 300 ms.
@@ -174,7 +176,7 @@ bool BootFrames::synchronise()
 bool BootFrames::synchroniseBriefly()
 {
     const std::int64_t startMs = m_clock.milliseconds();
-    do {
+    for (int attempt = 1;; ++attempt) {
         // A port whose device is gone takes no byte: nothing can echo.
         if (m_port.writeByte(STX) != 1) {
             return false;
@@ -182,8 +184,11 @@ bool BootFrames::synchroniseBriefly()
         if (awaitByte(kSyncEchoBound) == STX) {
             return true;
         }
-    } while (m_clock.milliseconds() - startMs < kBriefSyncWindow.count() && !stopping());
-    return false;
+        const bool windowOver = m_clock.milliseconds() - startMs >= kBriefSyncWindow.count();
+        if ((windowOver && attempt >= kBriefSyncLeastAttempts) || stopping()) {
+            return false;
+        }
+    }
 }
 
 void BootFrames::dropRestOfReply()

@@ -19,6 +19,9 @@ using namespace boxes;
 constexpr std::int64_t kBootTimeoutMs = 5000;
 constexpr std::int64_t kProbeTimeoutMs = 3000;
 constexpr std::int64_t kFindTimeoutMs = 5 * kBootTimeoutMs;
+// The request whose reply the cut-off drive never sent is tried once more; the waits of that retry
+// for a quiet line and for the echo are port waits in real time, ten times longer on this clock.
+constexpr std::int64_t kGoneRetryMs = 2000;
 
 // What a fault at one kind of request must lead to, and the waits it may add to an update.
 struct Phase {
@@ -153,7 +156,7 @@ FaultRun FaultMatrix::run(Fault fault, const RequestSlot& slot, Retry retry) con
         startWords = rig.bootloader.knownStartWords();
         startWordsFor = rig.bootloader.identity();
         const std::int64_t bound =
-            m_reference.elapsedMs + phase->extraWaitMs + 2000 + m_reference.elapsedMs / 5;
+            m_reference.elapsedMs + phase->extraWaitMs + kGoneRetryMs + 2000 + m_reference.elapsedMs / 5;
         if (rig.elapsedMs() > bound) {
             result.problems.push_back("took " + std::to_string(rig.elapsedMs()) + " ms, bound " +
                                       std::to_string(bound) + " ms");

@@ -52,7 +52,9 @@ class NoisyCutOff : public ::testing::TestWithParam<NoisyRate> {};
 
 TEST_P(NoisyCutOff, EndsInItsPhasesBoxAboutAsSoonAsWithOneTry)
 {
-    constexpr std::int64_t kBriefRetryMs = 1000;
+    // The retry's waits for a quiet line and for the echo are port waits, which run in real time
+    // while this clock runs ten times as fast: about 0.35 s of the product's time read as 1.4 s.
+    constexpr std::int64_t kBriefRetryMs = 2000;
     ScratchFolder scratch;
     const NoisyUpdates updates(scratch.path());
     ASSERT_TRUE(updates.ready()) << "the uninterrupted update failed";
