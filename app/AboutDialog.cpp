@@ -2,20 +2,20 @@
 
 #include "Icons.h"
 #include "VersionText.h"
-#include "resources/AboutDialogLayout.h"
-#include "resources/qt/DialogBuilder.h"
+#include "layouts/AboutDialogLayout.h"
+#include "layouts/qt/DialogBuilder.h"
 
 #include <QLabel>
 #include <QPushButton>
 
 namespace zelvano {
 
-using namespace resources::about_dialog;
+using namespace layouts::about_dialog;
 
 AboutDialog::AboutDialog(QWidget* parent) : QDialog(parent)
 {
-    setWindowTitle(QString::fromUtf8(resources::kAboutDialogLayout.caption));
-    const resources::BuiltDialog built = resources::buildDialog(resources::kAboutDialogLayout, this);
+    setWindowTitle(QString::fromUtf8(layouts::kAboutDialogLayout.caption));
+    const layouts::BuiltDialog built = layouts::buildDialog(layouts::kAboutDialogLayout, this);
     setFixedSize(size());
     m_versionText = qobject_cast<QLabel*>(built.controls.at(kVersionText));
     m_versionText->setText(versionLine());

@@ -2,10 +2,10 @@
 
 #include "Icons.h"
 #include "StatusPanes.h"
+#include "layouts/MainDialogLayout.h"
+#include "layouts/qt/DialogBuilder.h"
 #include "link/DriveCommands.h"
-#include "pages/PageSheet.h"
-#include "resources/MainDialogLayout.h"
-#include "resources/qt/DialogBuilder.h"
+#include "pages/MainSheet.h"
 #include "service/ServiceTexts.h"
 
 #include <QCloseEvent>
@@ -24,7 +24,7 @@
 
 namespace zelvano {
 
-using namespace resources::main_dialog;
+using namespace layouts::main_dialog;
 
 namespace {
 
@@ -51,9 +51,9 @@ MainDialog::MainDialog(std::vector<std::string> extraPorts, MainDialogSeams seam
 {
     buildWindow();
     PortDeviceSource& devices = m_seams.devices != nullptr ? *m_seams.devices : m_systemDevices;
-    m_core = std::make_unique<ServiceCore>(
+    m_service = std::make_unique<DriveService>(
         ServiceSeams{m_port, m_clock, *this, devices, *m_settingsPage, *m_dataPage}, std::move(extraPorts));
-    m_dataPage->setPoller(&m_core->session());
+    m_dataPage->setPoller(&m_service->session());
     connectButtons();
 
     showVentilation(false);
@@ -66,18 +66,18 @@ MainDialog::MainDialog(std::vector<std::string> extraPorts, MainDialogSeams seam
 MainDialog::~MainDialog()
 {
     m_ventilationPollTimer.stop();
-    // The core ends the connection first; then the pages, which refer to its session and to the
+    // The service ends the connection first; then the pages, which refer to its session and to the
     // beeper, go before the beeper does.
-    m_core.reset();
+    m_service.reset();
     delete m_sheet;
 }
 
 void MainDialog::buildWindow()
 {
-    setWindowTitle(QString::fromUtf8(resources::kMainDialogLayout.caption));
+    setWindowTitle(QString::fromUtf8(layouts::kMainDialogLayout.caption));
     setWindowIcon(mainIcon());
     auto* menuBar = new QMenuBar(this);
-    connect(menuBar->addAction(QString::fromUtf8(resources::kMenuAboutText)), &QAction::triggered, this,
+    connect(menuBar->addAction(QString::fromUtf8(layouts::kMenuAboutText)), &QAction::triggered, this,
             &MainDialog::onAboutCommand);
     auto* client = new QWidget(this);
     auto* layout = new QVBoxLayout(this);
@@ -86,12 +86,12 @@ void MainDialog::buildWindow()
     layout->setMenuBar(menuBar);
     layout->addWidget(client);
 
-    m_controls = resources::buildDialog(resources::kMainDialogLayout, client).controls;
+    m_controls = layouts::buildDialog(layouts::kMainDialogLayout, client).controls;
     client->setFixedSize(client->size());
     m_portList = qobject_cast<QComboBox*>(control(kPortList));
     addAboutToSystemMenu();
 
-    m_sheet = new PageSheet(client);
+    m_sheet = new MainSheet(client);
     m_settingsPage = &m_sheet->addPage(std::make_unique<SettingsPage>(m_beeper));
     m_dataPage = &m_sheet->addPage(std::make_unique<OperatingDataPage>());
     m_sheet->move(control(kSheetPlaceholder)->pos() - QPoint(kSheetOffset, kSheetOffset));
@@ -107,7 +107,7 @@ void MainDialog::buildWindow()
 
 void MainDialog::connectButtons()
 {
-    ServiceSession& session = m_core->session();
+    ServiceSession& session = m_service->session();
     const auto onClick = [this](int id, auto handler) {
         connect(button(id), &QPushButton::clicked, this, handler);
     };
@@ -123,11 +123,11 @@ void MainDialog::connectButtons()
     onClick(kMasterReset, [&session] { session.onMasterReset(); });
     onClick(kFirmwareUpdate, [this] { onFirmwareUpdate(); });
     onClick(kQuit, [this] {
-        if (!m_core->session().busy()) {
+        if (!m_service->session().busy()) {
             accept();
         }
     });
-    connect(m_portList, &QComboBox::activated, this, [this](int index) { m_core->ports().select(index); });
+    connect(m_portList, &QComboBox::activated, this, [this](int index) { m_service->ports().select(index); });
 }
 
 QWidget* MainDialog::control(int id) const
@@ -143,12 +143,12 @@ QPushButton* MainDialog::button(int id) const
 
 void MainDialog::onVentilationPollTick()
 {
-    m_core->session().onVentilationPollTick(m_dataPage->hasWindow());
+    m_service->session().onVentilationPollTick(m_dataPage->hasWindow());
 }
 
 void MainDialog::onAboutCommand()
 {
-    m_core->session().onAbout([this] { m_prompts.about(this); });
+    m_service->session().onAbout([this] { m_prompts.about(this); });
 }
 
 void MainDialog::onFirmwareUpdate()
@@ -163,7 +163,7 @@ void MainDialog::onFirmwareUpdate()
     if (m_seams.stateFolder) {
         folders.stateFolder = m_seams.stateFolder;
     }
-    (void)m_core->runFirmwareUpdate(std::move(folders));
+    (void)m_service->runFirmwareUpdate(std::move(folders));
 }
 
 void MainDialog::closeEvent(QCloseEvent* event)
@@ -275,7 +275,7 @@ std::optional<std::u16string> MainDialog::askPassword()
 #ifdef Q_OS_WIN
 void MainDialog::addAboutToSystemMenu()
 {
-    const QString item = QString::fromUtf8(resources::kAboutMenuString);
+    const QString item = QString::fromUtf8(layouts::kAboutMenuString);
     HMENU menu = GetSystemMenu(reinterpret_cast<HWND>(winId()), FALSE);
     if (item.isEmpty() || menu == nullptr) {
         return;

@@ -8,7 +8,7 @@
 #include "pages/OperatingDataPage.h"
 #include "pages/SettingsPage.h"
 #include "pages/SystemBeeper.h"
-#include "service/ServiceCore.h"
+#include "service/DriveService.h"
 #include "service/ServiceHost.h"
 
 #include <QDialog>
@@ -25,7 +25,7 @@ class QPushButton;
 
 namespace zelvano {
 
-class PageSheet;
+class MainSheet;
 class StatusPanes;
 
 // What tests put in place of the real dialogs, adapters and wall clock.
@@ -40,7 +40,7 @@ struct MainDialogSeams {
     std::optional<std::filesystem::path> stateFolder;
 };
 
-// "Zelvano": the one window of the program, a front end over ServiceCore. It shows the state that
+// "Zelvano": the one window of the program, a front end over DriveService. It shows the state that
 // the session and the firmware update report and forwards every click to them; it holds no
 // protocol logic.
 class MainDialog final : public QDialog, public ServiceHost {
@@ -53,9 +53,9 @@ public:
     // A control of the dialog's table by its id; nullptr for an unknown id.
     [[nodiscard]] QWidget* control(int id) const;
     [[nodiscard]] QPushButton* button(int id) const;
-    [[nodiscard]] ServiceSession& session() { return m_core->session(); }
+    [[nodiscard]] ServiceSession& session() { return m_service->session(); }
     [[nodiscard]] StatusPanes& statusPanes() const { return *m_status; }
-    [[nodiscard]] PageSheet& sheet() const { return *m_sheet; }
+    [[nodiscard]] MainSheet& sheet() const { return *m_sheet; }
     [[nodiscard]] SettingsPage& settingsPage() { return *m_settingsPage; }
     [[nodiscard]] OperatingDataPage& dataPage() { return *m_dataPage; }
 
@@ -102,10 +102,10 @@ private:
     QtPortDeviceSource m_systemDevices;
     MainDialogSeams m_seams;
     SystemBeeper m_beeper;
-    PageSheet* m_sheet = nullptr;
+    MainSheet* m_sheet = nullptr;
     SettingsPage* m_settingsPage = nullptr;
     OperatingDataPage* m_dataPage = nullptr;
-    std::unique_ptr<ServiceCore> m_core;
+    std::unique_ptr<DriveService> m_service;
     StatusPanes* m_status = nullptr;
     QComboBox* m_portList = nullptr;
     std::map<int, QWidget*> m_controls;

@@ -1,19 +1,19 @@
 #include "PasswordDialog.h"
 
-#include "resources/PasswordDialogLayout.h"
-#include "resources/qt/DialogBuilder.h"
+#include "layouts/PasswordDialogLayout.h"
+#include "layouts/qt/DialogBuilder.h"
 
 #include <QLineEdit>
 #include <QPushButton>
 
 namespace zelvano {
 
-using namespace resources::password_dialog;
+using namespace layouts::password_dialog;
 
 PasswordDialog::PasswordDialog(QWidget* parent) : QDialog(parent)
 {
-    setWindowTitle(QString::fromUtf8(resources::kPasswordDialogLayout.caption));
-    const resources::BuiltDialog built = resources::buildDialog(resources::kPasswordDialogLayout, this);
+    setWindowTitle(QString::fromUtf8(layouts::kPasswordDialogLayout.caption));
+    const layouts::BuiltDialog built = layouts::buildDialog(layouts::kPasswordDialogLayout, this);
     setFixedSize(size());
     m_edit = qobject_cast<QLineEdit*>(built.controls.at(kPassword));
     m_edit->setEchoMode(QLineEdit::Password);

@@ -1,7 +1,7 @@
 #include "MainDialog.h"
 #include "Translations.h"
-#include "link/PortArguments.h"
-#include "link/ProgramVersion.h"
+#include "frontend/PortArguments.h"
+#include "frontend/ProgramVersion.h"
 
 #include <QApplication>
 

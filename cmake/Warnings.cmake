@@ -16,17 +16,17 @@ function(zelvano_warnings target)
 endfunction()
 
 # A GoogleTest executable registered with CTest test by test; the widgets platform is offscreen.
-# APPLICATION picks the main: NONE (GoogleTest's own), CORE (a QCoreApplication, for the serial port)
-# or WIDGETS (a QApplication). Test programs live apart from the programs in bin/.
+# APPLICATION picks the main: NONE (GoogleTest's own), EVENT_LOOP (a QCoreApplication, for the
+# serial port) or WIDGETS (a QApplication). Test programs live apart from the programs in bin/.
 function(zelvano_gtest target)
     cmake_parse_arguments(ARG "" "APPLICATION" "SOURCES;LIBS" ${ARGN})
     if(NOT ARG_APPLICATION)
         set(ARG_APPLICATION NONE)
     endif()
-    set(mains NONE GTest::gtest_main CORE zelvano_test_main_core WIDGETS zelvano_test_main_widgets)
+    set(mains NONE GTest::gtest_main EVENT_LOOP zelvano_test_main_event_loop WIDGETS zelvano_test_main_widgets)
     list(FIND mains ${ARG_APPLICATION} index)
     if(index LESS 0)
-        message(FATAL_ERROR "zelvano_gtest(${target}): APPLICATION is NONE, CORE or WIDGETS")
+        message(FATAL_ERROR "zelvano_gtest(${target}): APPLICATION is NONE, EVENT_LOOP or WIDGETS")
     endif()
     math(EXPR index "${index} + 1")
     list(GET mains ${index} main)

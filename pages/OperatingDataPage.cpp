@@ -1,9 +1,9 @@
 #include "OperatingDataPage.h"
 
+#include "layouts/OperatingDataPageLayout.h"
+#include "layouts/qt/DialogBuilder.h"
 #include "pages/CurrentPlot.h"
 #include "pages/model/OperatingDataTexts.h"
-#include "resources/OperatingDataPageLayout.h"
-#include "resources/qt/DialogBuilder.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -17,7 +17,7 @@
 namespace zelvano {
 namespace {
 
-namespace ids = resources::operating_data_page;
+namespace ids = layouts::operating_data_page;
 
 const char* const kStopCaption = "Stop";
 const char* const kStartCaption = "Start";
@@ -35,9 +35,9 @@ OperatingDataPage::~OperatingDataPage()
     delete m_window.data();
 }
 
-const resources::DialogTable& OperatingDataPage::dialogTable() const
+const layouts::DialogTable& OperatingDataPage::dialogTable() const
 {
-    return resources::kOperatingDataPageLayout;
+    return layouts::kOperatingDataPageLayout;
 }
 
 QWidget* OperatingDataPage::createWindow(QWidget* parent)
@@ -53,12 +53,12 @@ QWidget* OperatingDataPage::createWindow(QWidget* parent)
 
 void OperatingDataPage::bindControls(QWidget& window)
 {
-    const resources::ControlFactory makePlot = [this](const resources::ControlEntry& control,
-                                                      QWidget* parent) -> QWidget* {
+    const layouts::ControlFactory makePlot = [this](const layouts::ControlEntry& control,
+                                                    QWidget* parent) -> QWidget* {
         return control.id == ids::kCurrentPlot ? new CurrentPlot(m_trace, parent) : nullptr;
     };
-    const resources::BuiltDialog built =
-        resources::buildDialog(resources::kOperatingDataPageLayout, &window, makePlot);
+    const layouts::BuiltDialog built =
+        layouts::buildDialog(layouts::kOperatingDataPageLayout, &window, makePlot);
     m_plot = static_cast<CurrentPlot*>(built.controls.at(ids::kCurrentPlot));
     m_plot->placeOver(m_plot->geometry());
     placeTimeAxisLabels(built.controls);

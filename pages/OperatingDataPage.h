@@ -1,6 +1,6 @@
 #pragma once
 
-#include "pages/SheetPage.h"
+#include "pages/PropertyPage.h"
 #include "pages/model/CurrentTrace.h"
 #include "pages/model/OperatingDataTicker.h"
 #include "pages/model/OperatingDataView.h"
@@ -24,7 +24,7 @@ class CurrentPlot;
 // The operating-data page: the drive's live values and the motor-current chart. Its window is
 // created when its tab is first shown; from then on its timer polls the main dialog through the
 // poller while a port is attached. Values live in members that every setter copies to the controls.
-class OperatingDataPage final : public SheetPage, public OperatingDataView {
+class OperatingDataPage final : public PropertyPage, public OperatingDataView {
 public:
     static constexpr int kPollPeriodMs = 50;
 
@@ -36,7 +36,7 @@ public:
     // The main dialog, which runs the exchanges the page's timer asks for.
     void setPoller(OperatingDataPoller* poller) { m_poller = poller; }
 
-    [[nodiscard]] const resources::DialogTable& dialogTable() const override;
+    [[nodiscard]] const layouts::DialogTable& dialogTable() const override;
     QWidget* createWindow(QWidget* parent) override;
     [[nodiscard]] bool hasWindow() const override { return !m_window.isNull(); }
     void transferToControls() override;

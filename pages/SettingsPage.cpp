@@ -1,10 +1,10 @@
 #include "SettingsPage.h"
 
+#include "layouts/SettingsPageLayout.h"
+#include "layouts/qt/DialogBuilder.h"
 #include "pages/Beeper.h"
 #include "pages/NumericEdit.h"
 #include "pages/model/SettingsTexts.h"
-#include "resources/SettingsPageLayout.h"
-#include "resources/qt/DialogBuilder.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -13,7 +13,7 @@
 namespace zelvano {
 namespace {
 
-using namespace resources::settings_page;
+using namespace layouts::settings_page;
 using namespace std::chrono_literals;
 
 constexpr int kBeepFrequencyHz = 400;
@@ -23,25 +23,25 @@ constexpr std::chrono::milliseconds kBeepDuration = 100ms;
 constexpr std::array<int, 11> kEnableOrder = {1013, 1014, 1017, 1018, 1024, 1020,
                                               1023, 1022, 1021, 1040, 1025};
 
-QWidget* makeNumericEdit(const resources::ControlEntry& control, QWidget* parent)
+QWidget* makeNumericEdit(const layouts::ControlEntry& control, QWidget* parent)
 {
-    return control.kind == resources::ControlKind::NumericEdit ? new NumericEdit(parent) : nullptr;
+    return control.kind == layouts::ControlKind::NumericEdit ? new NumericEdit(parent) : nullptr;
 }
 
 } // namespace
 
 SettingsPage::SettingsPage(Beeper& beeper, QObject* parent) : QObject(parent), m_beeper(beeper) {}
 
-const resources::DialogTable& SettingsPage::dialogTable() const
+const layouts::DialogTable& SettingsPage::dialogTable() const
 {
-    return resources::kSettingsPageLayout;
+    return layouts::kSettingsPageLayout;
 }
 
 QWidget* SettingsPage::createWindow(QWidget* parent)
 {
     auto* window = new QWidget(parent);
-    const resources::BuiltDialog built =
-        resources::buildDialog(resources::kSettingsPageLayout, window, makeNumericEdit);
+    const layouts::BuiltDialog built =
+        layouts::buildDialog(layouts::kSettingsPageLayout, window, makeNumericEdit);
     m_window = window;
     bindControls(built.controls);
     transferToControls();

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "pages/SheetPage.h"
+#include "pages/PropertyPage.h"
 #include "pages/model/SettingsModel.h"
 #include "pages/model/SettingsView.h"
 
@@ -24,12 +24,12 @@ class NumericEdit;
 // Tab 1 of the main sheet: the drive's settings. Its values live in the model's members, which go
 // to the controls at the end of every setter and come back from them at the start of every getter;
 // setters do nothing while the page has no window.
-class SettingsPage final : public QObject, public SettingsView, public SheetPage {
+class SettingsPage final : public QObject, public SettingsView, public PropertyPage {
     Q_OBJECT
 public:
     explicit SettingsPage(Beeper& beeper, QObject* parent = nullptr);
 
-    [[nodiscard]] const resources::DialogTable& dialogTable() const override;
+    [[nodiscard]] const layouts::DialogTable& dialogTable() const override;
     QWidget* createWindow(QWidget* parent) override;
     [[nodiscard]] bool hasWindow() const override { return !m_window.isNull(); }
     void transferToControls() override;

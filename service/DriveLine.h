@@ -11,7 +11,7 @@ class ServiceHost;
 
 // The connection to one drive as the session and the firmware update work on it: the port, the
 // clock its time-outs count on, the front end it reports to, the exchange over it, the owner of its
-// state and the list it is chosen from. ServiceCore owns the exchange, the connection and the list;
+// state and the list it is chosen from. DriveService owns the exchange, the connection and the list;
 // the rest belongs to the front end.
 struct DriveLine {
     SerialPort& port;

@@ -40,7 +40,7 @@ BootTimings BootTimings::realistic()
     return {milliseconds(2), milliseconds(2), milliseconds(5)};
 }
 
-DriveSimulator::Impl::Impl(const DriveSimulatorOptions& options) : core(options, sim::SimClock::now())
+DriveSimulator::Impl::Impl(const DriveSimulatorOptions& options) : model(options, sim::SimClock::now())
 {
     if (pipe2(wakePipe.data(), O_NONBLOCK | O_CLOEXEC) != 0) {
         wakePipe = {-1, -1};
@@ -69,15 +69,15 @@ bool DriveSimulator::Impl::serveOnce(timespec& wait)
     std::array<std::uint8_t, kReadChunk> buffer{};
     for (std::size_t count = terminal.read(buffer.data(), buffer.size()); count > 0;
          count = terminal.read(buffer.data(), buffer.size())) {
-        core.receive(std::span(buffer.data(), count), now);
+        model.receive(std::span(buffer.data(), count), now);
     }
-    core.advance(now, pendingWrite);
+    model.advance(now, pendingWrite);
     const std::size_t written = terminal.write(pendingWrite.data(), pendingWrite.size());
     pendingWrite.erase(pendingWrite.begin(), pendingWrite.begin() + static_cast<std::ptrdiff_t>(written));
-    if (core.lineCut()) {
+    if (model.lineCut()) {
         return !finishCut(now, wait);
     }
-    wait = waitUntil(core.nextChange(), now);
+    wait = waitUntil(model.nextChange(), now);
     return true;
 }
 
@@ -95,7 +95,7 @@ bool DriveSimulator::Impl::finishCut(sim::SimTime now, timespec& wait)
     running = false;
     terminal.close();
     pendingWrite.clear();
-    core.reconnect();
+    model.reconnect();
     cutSince.reset();
     return true;
 }
@@ -164,7 +164,7 @@ void DriveSimulator::hangUp()
     m_impl->terminal.close();
     m_impl->pendingWrite.clear();
     m_impl->cutSince.reset();
-    m_impl->core.reconnect();
+    m_impl->model.reconnect();
 }
 
 bool DriveSimulator::isRunning() const

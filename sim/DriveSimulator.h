@@ -1,5 +1,6 @@
 #pragma once
 
+#include "sim/FaultSwitches.h"
 #include "update/MemoryImages.h"
 
 #include <array>
@@ -141,36 +142,14 @@ public:
     void clearRequests();
     [[nodiscard]] WireCounts wireCounts() const;
 
-    // --- Faults of the application side ---
-    // No replies at all.
-    void setSilent(bool on);
-    // Replies carry the request's command byte instead of its complement.
-    void setEcho(bool on);
-    // GetParameter/SetParameter of this number answer with status 1.
-    void setStatusErrorOnParameter(std::optional<std::uint8_t> number);
-    // Every request answers with status 1.
-    void setStatusErrorOnEveryRequest(bool on);
-    // GetParameter of this number answers with a wrong checksum.
-    void setBadChecksumOnParameter(std::optional<std::uint8_t> number);
-    // GetParameter of this number answers with 10 payload bytes, more than the tool takes.
-    void setOverlongReplyOnParameter(std::optional<std::uint8_t> number);
-    // Identify goes unanswered until this long after the call; 0 turns it off.
-    void setIdentifyDelay(std::chrono::milliseconds delay);
+    // --- Faults ---
+    // One setter for each switch of ZELVANO_SIM_FAULT_SWITCHES (sim/FaultSwitches.h), named there.
+#define ZELVANO_SIM_FAULT_SETTER(setter, type, field, then, option, argument, help) void setter(type value);
+    ZELVANO_SIM_FAULT_SWITCHES(ZELVANO_SIM_FAULT_SETTER)
+#undef ZELVANO_SIM_FAULT_SETTER
     // These bytes go out when application request k has arrived, before its reply (if any): noise
     // that the tool reads as the start of the reply. Works also while the drive is silenced.
     void injectBeforeReplyTo(std::uint64_t k, std::vector<std::uint8_t> bytes);
-
-    // --- Faults of the bootloader ---
-    // No replies and no echoes.
-    void setBootloaderSilent(bool on);
-    // Every reply that carries a checksum carries a wrong one.
-    void setBootloaderCrcErrors(bool on);
-    // The last checksum of every verify reply is off by one.
-    void setVerifyMismatch(bool on);
-
-    // --- Faults of either side ---
-    // After this many more bytes to the tool, the line is cut (hang-up). nullopt turns it off.
-    void cutLineAfterBytes(std::optional<std::uint64_t> bytes);
     // From request k of this mode on, no replies.
     void silenceFromRequest(DriveMode mode, std::optional<std::uint64_t> k);
     // The reply to request k of this mode has one byte flipped.

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "sim/DriveCore.h"
+#include "sim/DriveModel.h"
 #include "sim/DriveSimulator.h"
 #include "sim/PseudoTerminal.h"
 
@@ -28,7 +28,7 @@ public:
     void wake() const;
 
     mutable std::mutex mutex;
-    sim::DriveCore core;
+    sim::DriveModel model;
     sim::PseudoTerminal terminal;
     std::thread thread;
     std::atomic<bool> running{false};

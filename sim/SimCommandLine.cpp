@@ -1,7 +1,6 @@
 #include "sim/SimCommandLine.h"
 
 #include <algorithm>
-#include <array>
 #include <cctype>
 #include <cerrno>
 #include <charconv>
@@ -9,6 +8,7 @@
 #include <functional>
 #include <limits>
 #include <string_view>
+#include <vector>
 
 namespace zelvano::sim {
 
@@ -79,7 +79,32 @@ struct OptionEntry {
     std::function<bool(SimCommandLine&, const std::string&)> apply;
 };
 
-const std::array<OptionEntry, 27> kOptions{{
+// A fault switch's value from its option: a plain switch is on once named.
+bool parseInto(bool& field, const std::string& /*text*/)
+{
+    return field = true;
+}
+
+bool parseInto(std::optional<std::uint8_t>& field, const std::string& text)
+{
+    return store(field, text, byteValue);
+}
+
+bool parseInto(std::optional<std::uint64_t>& field, const std::string& text)
+{
+    return store(field, text, count);
+}
+
+bool parseInto(std::chrono::milliseconds& field, const std::string& text)
+{
+    return store(field, text, millisecondsValue);
+}
+
+#define ZELVANO_SIM_FAULT_OPTION(setter, type, field, then, option, argument, help)                          \
+    {option, argument, help,                                                                                 \
+     [](SimCommandLine& c, const std::string& v) { return parseInto(c.faults.field, v); }},
+
+const std::vector<OptionEntry> kOptions{
     {"--help", nullptr, "list the options and end",
      [](SimCommandLine& c, const std::string&) { return c.help = true; }},
     {"--bootloader", nullptr, "start in the bootloader (a drive left there by an interrupted update)",
@@ -136,37 +161,12 @@ const std::array<OptionEntry, 27> kOptions{{
      }},
     {"--verbose", nullptr, "log every request to stderr",
      [](SimCommandLine& c, const std::string&) { return c.options.verbose = true; }},
-    {"--silent", nullptr, "fault: the application answers nothing",
-     [](SimCommandLine& c, const std::string&) { return c.faults.silent = true; }},
-    {"--echo", nullptr, "fault: replies carry the command instead of its complement",
-     [](SimCommandLine& c, const std::string&) { return c.faults.echo = true; }},
-    {"--status-error", "NUMBER", "fault: Get/SetParameter of NUMBER answer status 1",
-     [](SimCommandLine& c, const std::string& v) {
-         return store(c.faults.statusErrorParameter, v, byteValue);
-     }},
-    {"--status-error-all", nullptr, "fault: every request answers status 1",
-     [](SimCommandLine& c, const std::string&) { return c.faults.statusErrorEveryRequest = true; }},
-    {"--bad-checksum", "NUMBER", "fault: GetParameter of NUMBER answers with a wrong checksum",
-     [](SimCommandLine& c, const std::string& v) {
-         return store(c.faults.badChecksumParameter, v, byteValue);
-     }},
-    {"--overlong", "NUMBER", "fault: GetParameter of NUMBER answers 10 payload bytes",
-     [](SimCommandLine& c, const std::string& v) { return store(c.faults.overlongParameter, v, byteValue); }},
-    {"--identify-delay", "MS", "fault: Identify unanswered for MS after the start",
-     [](SimCommandLine& c, const std::string& v) {
-         return store(c.faults.identifyDelay, v, millisecondsValue);
-     }},
-    {"--bootloader-silent", nullptr, "fault: the bootloader neither echoes nor answers",
-     [](SimCommandLine& c, const std::string&) { return c.faults.bootloaderSilent = true; }},
-    {"--crc-errors", nullptr, "fault: bootloader replies carry wrong checksums",
-     [](SimCommandLine& c, const std::string&) { return c.faults.bootloaderCrcErrors = true; }},
-    {"--verify-mismatch", nullptr, "fault: the last verify checksum is one off",
-     [](SimCommandLine& c, const std::string&) { return c.faults.verifyMismatch = true; }},
-    {"--cut-after", "BYTES", "fault: cut the line after BYTES bytes to the tool",
-     [](SimCommandLine& c, const std::string& v) { return store(c.faults.cutAfterBytes, v, count); }},
-    {"-h", nullptr, "the same as --help",
-     [](SimCommandLine& c, const std::string&) { return c.help = true; }},
-}};
+    ZELVANO_SIM_FAULT_SWITCHES(ZELVANO_SIM_FAULT_OPTION){
+        "-h", nullptr, "the same as --help",
+        [](SimCommandLine& c, const std::string&) { return c.help = true; }},
+};
+
+#undef ZELVANO_SIM_FAULT_OPTION
 
 } // namespace
 
@@ -175,8 +175,8 @@ SimCommandLine parseSimCommandLine(const std::vector<std::string>& arguments)
     SimCommandLine result;
     for (std::size_t i = 0; i < arguments.size() && result.error.empty(); ++i) {
         const std::string& name = arguments[i];
-        const auto* option = std::find_if(kOptions.begin(), kOptions.end(),
-                                          [&name](const OptionEntry& e) { return name == e.name; });
+        const auto option = std::find_if(kOptions.begin(), kOptions.end(),
+                                         [&name](const OptionEntry& e) { return name == e.name; });
         if (option == kOptions.end()) {
             result.error = "unknown option " + name;
         } else if (option->argument && i + 1 >= arguments.size()) {
@@ -201,19 +201,12 @@ std::string simUsage()
     return text;
 }
 
-void applyStartFaults(DriveSimulator& simulator, const StartFaults& faults)
+void applyStartFaults(DriveSimulator& simulator, const FaultSettings& faults)
 {
-    simulator.setSilent(faults.silent);
-    simulator.setEcho(faults.echo);
-    simulator.setStatusErrorOnEveryRequest(faults.statusErrorEveryRequest);
-    simulator.setStatusErrorOnParameter(faults.statusErrorParameter);
-    simulator.setBadChecksumOnParameter(faults.badChecksumParameter);
-    simulator.setOverlongReplyOnParameter(faults.overlongParameter);
-    simulator.setIdentifyDelay(faults.identifyDelay);
-    simulator.setBootloaderSilent(faults.bootloaderSilent);
-    simulator.setBootloaderCrcErrors(faults.bootloaderCrcErrors);
-    simulator.setVerifyMismatch(faults.verifyMismatch);
-    simulator.cutLineAfterBytes(faults.cutAfterBytes);
+#define ZELVANO_SIM_APPLY_FAULT(setter, type, field, then, option, argument, help)                           \
+    simulator.setter(faults.field);
+    ZELVANO_SIM_FAULT_SWITCHES(ZELVANO_SIM_APPLY_FAULT)
+#undef ZELVANO_SIM_APPLY_FAULT
 }
 
 } // namespace zelvano::sim

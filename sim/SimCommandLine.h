@@ -1,6 +1,7 @@
 #pragma once
 
 #include "sim/DriveSimulator.h"
+#include "sim/FaultSwitches.h"
 
 #include <cstdint>
 #include <optional>
@@ -9,24 +10,10 @@
 
 namespace zelvano::sim {
 
-// Fault switches the program sets once at start, for manual tests of the tool.
-struct StartFaults {
-    bool silent = false;
-    bool echo = false;
-    bool statusErrorEveryRequest = false;
-    std::optional<std::uint8_t> statusErrorParameter;
-    std::optional<std::uint8_t> badChecksumParameter;
-    std::optional<std::uint8_t> overlongParameter;
-    std::chrono::milliseconds identifyDelay{0};
-    bool bootloaderSilent = false;
-    bool bootloaderCrcErrors = false;
-    bool verifyMismatch = false;
-    std::optional<std::uint64_t> cutAfterBytes;
-};
-
 struct SimCommandLine {
     DriveSimulatorOptions options;
-    StartFaults faults;
+    // The fault switches the program sets once at start, for manual tests of the tool.
+    FaultSettings faults;
     std::string pathFile;
     bool help = false;
     // Set when the arguments cannot be used; says why.
@@ -37,6 +24,6 @@ struct SimCommandLine {
 [[nodiscard]] SimCommandLine parseSimCommandLine(const std::vector<std::string>& arguments);
 // Every option with a line of explanation.
 [[nodiscard]] std::string simUsage();
-void applyStartFaults(DriveSimulator& simulator, const StartFaults& faults);
+void applyStartFaults(DriveSimulator& simulator, const FaultSettings& faults);
 
 } // namespace zelvano::sim

@@ -1,4 +1,4 @@
-#include "link/ProgramVersion.h"
+#include "frontend/ProgramVersion.h"
 #include "sim/DriveSimulator.h"
 #include "sim/SimCommandLine.h"
 

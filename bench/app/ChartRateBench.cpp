@@ -3,8 +3,8 @@
 // makes 20 a second the ceiling. Usage: zelvano_bench_app [--seconds N] [--latency-ms N]
 #include "app/MainDialog.h"
 #include "app/ScriptedPrompts.h"
-#include "pages/PageSheet.h"
-#include "resources/MainDialogLayout.h"
+#include "layouts/MainDialogLayout.h"
+#include "pages/MainSheet.h"
 #include "sim/DriveSimulator.h"
 
 #include <QApplication>
@@ -106,7 +106,7 @@ int main(int argc, char* argv[])
     seams.devices = &noDevices;
     MainDialog dialog({drive.slavePath()}, seams);
     dialog.show();
-    dialog.button(resources::main_dialog::kConnect)->click();
+    dialog.button(layouts::main_dialog::kConnect)->click();
     if (!dialog.session().connected() || drive.operatingData()[1] != kRestingClosed) {
         std::fprintf(stderr, "no connection to a drive resting closed\n");
         return 1;

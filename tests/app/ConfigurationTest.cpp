@@ -1,15 +1,15 @@
 #include "support/DialogFixture.h"
 
+#include "layouts/MainDialogLayout.h"
+#include "pages/MainSheet.h"
 #include "pages/NumericEdit.h"
-#include "pages/PageSheet.h"
-#include "resources/MainDialogLayout.h"
 
 #include <QLineEdit>
 
 namespace zelvano::test {
 namespace {
 
-using namespace resources::main_dialog;
+using namespace layouts::main_dialog;
 using Requests = std::vector<std::string>;
 
 class ConfigurationTest : public DialogTest {

@@ -1,14 +1,14 @@
 #include "support/DialogFixture.h"
 
+#include "layouts/MainDialogLayout.h"
 #include "pages/SettingsPage.h"
-#include "resources/MainDialogLayout.h"
 
 #include <QComboBox>
 
 namespace zelvano::test {
 namespace {
 
-using namespace resources::main_dialog;
+using namespace layouts::main_dialog;
 using Requests = std::vector<std::string>;
 
 class ConnectionTest : public DialogTest {};

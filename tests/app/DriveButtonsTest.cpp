@@ -1,14 +1,14 @@
 #include "support/DialogFixture.h"
 
-#include "pages/PageSheet.h"
+#include "pages/MainSheet.h"
 
-#include "resources/MainDialogLayout.h"
+#include "layouts/MainDialogLayout.h"
 #include <QLineEdit>
 
 namespace zelvano::test {
 namespace {
 
-using namespace resources::main_dialog;
+using namespace layouts::main_dialog;
 using Requests = std::vector<std::string>;
 
 class DriveButtonsTest : public DialogTest {};

@@ -2,7 +2,7 @@
 
 #include "app/AboutDialog.h"
 #include "app/StatusPanes.h"
-#include "resources/MainDialogLayout.h"
+#include "layouts/MainDialogLayout.h"
 
 #include <QAccessible>
 #include <QComboBox>
@@ -11,7 +11,7 @@
 namespace zelvano::test {
 namespace {
 
-using namespace resources::main_dialog;
+using namespace layouts::main_dialog;
 using Requests = std::vector<std::string>;
 
 class MainWindowTest : public DialogTest {};

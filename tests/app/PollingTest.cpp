@@ -1,8 +1,8 @@
 #include "support/DialogFixture.h"
 
+#include "layouts/MainDialogLayout.h"
+#include "pages/MainSheet.h"
 #include "pages/OperatingDataPage.h"
-#include "pages/PageSheet.h"
-#include "resources/MainDialogLayout.h"
 
 #include <QLineEdit>
 
@@ -12,7 +12,7 @@
 namespace zelvano::test {
 namespace {
 
-using namespace resources::main_dialog;
+using namespace layouts::main_dialog;
 using Requests = std::vector<std::string>;
 
 class PollingTest : public DialogTest {

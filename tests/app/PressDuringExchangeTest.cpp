@@ -1,7 +1,7 @@
 #include "support/DialogFixture.h"
 
-#include "pages/PageSheet.h"
-#include "resources/MainDialogLayout.h"
+#include "layouts/MainDialogLayout.h"
+#include "pages/MainSheet.h"
 
 #include <QAccessible>
 #include <QAccessibleActionInterface>
@@ -14,7 +14,7 @@
 namespace zelvano::test {
 namespace {
 
-using namespace resources::main_dialog;
+using namespace layouts::main_dialog;
 
 constexpr DriveMode kApp = DriveMode::Application;
 // Every reply takes this long, as through an adapter that holds it: a press lands well inside.

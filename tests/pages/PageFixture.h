@@ -1,7 +1,7 @@
 #pragma once
 
 #include "pages/OperatingDataPage.h"
-#include "pages/model/OperatingDataBlock.h"
+#include "pages/model/OperatingDataHandOver.h"
 
 #include <QCheckBox>
 #include <QLineEdit>

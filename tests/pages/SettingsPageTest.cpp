@@ -1,8 +1,8 @@
 #include "pages/SettingsPage.h"
 #include "RecordingBeeper.h"
+#include "layouts/qt/DialogUnits.h"
 #include "pages/NumericEdit.h"
 #include "pages/model/TiltWidth.h"
-#include "resources/qt/DialogUnits.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -93,12 +93,12 @@ TEST_F(SettingsPageTest, InitialisationAddsTipsHidesFourBoxesAndShortensTheGroup
     for (const SignalBit& signal : signalBitTable) {
         EXPECT_EQ(control(signal.controlId)->isHidden(), !signal.visible) << signal.controlId;
     }
-    const resources::DialogBaseUnits units = resources::baseUnitsOf(m_window->font());
+    const layouts::DialogBaseUnits units = layouts::baseUnitsOf(m_window->font());
     const QRect group = control<QGroupBox>(1045)->geometry();
-    EXPECT_EQ(group.topLeft(), resources::dialogRectToPixels(units, 216, 22, 165, 158).topLeft());
-    EXPECT_EQ(group.width(), resources::dialogXToPixels(units, 165));
+    EXPECT_EQ(group.topLeft(), layouts::dialogRectToPixels(units, 216, 22, 165, 158).topLeft());
+    EXPECT_EQ(group.width(), layouts::dialogXToPixels(units, 165));
     EXPECT_EQ(group.top() + group.height(), control(1023)->geometry().top());
-    EXPECT_EQ(control(1023)->geometry(), resources::dialogRectToPixels(units, 237, 107, 130, 10));
+    EXPECT_EQ(control(1023)->geometry(), layouts::dialogRectToPixels(units, 237, 107, 130, 10));
 }
 
 TEST_F(SettingsPageTest, EnableSettingsSwitchesTheInputsInOrderButNeverTheVersion)

@@ -1,6 +1,6 @@
 #include "support/DialogFixture.h"
 
-#include "resources/MainDialogLayout.h"
+#include "layouts/MainDialogLayout.h"
 
 #include <QCoreApplication>
 #include <QEventLoop>
@@ -12,7 +12,7 @@
 
 namespace zelvano::test {
 
-using namespace resources::main_dialog;
+using namespace layouts::main_dialog;
 
 DriveSimulatorOptions DialogTest::simulatorOptions()
 {

@@ -2,8 +2,8 @@
 #include "app/MainDialog.h"
 #include "app/ScriptedPrompts.h"
 #include "app/StatusPanes.h"
-#include "pages/PageSheet.h"
-#include "resources/MainDialogLayout.h"
+#include "layouts/MainDialogLayout.h"
+#include "pages/MainSheet.h"
 #include "sim/DriveSimulator.h"
 
 #include <QEventLoop>
@@ -20,7 +20,7 @@
 namespace zelvano::test {
 namespace {
 
-using namespace resources::main_dialog;
+using namespace layouts::main_dialog;
 
 const QString kStartQuestion = QStringLiteral("ask Firmware-File ist gültig, Firmware Update "
                                               "starten\n\nSCHALTEN SIE DAS GERÄT NICHT AUS, BIS DER "

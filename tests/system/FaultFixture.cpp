@@ -1,7 +1,7 @@
 #include "FaultFixture.h"
 
-#include "pages/PageSheet.h"
-#include "resources/MainDialogLayout.h"
+#include "layouts/MainDialogLayout.h"
+#include "pages/MainSheet.h"
 
 #include <QElapsedTimer>
 
@@ -13,7 +13,7 @@ namespace zelvano::test {
 
 namespace {
 
-using namespace resources::main_dialog;
+using namespace layouts::main_dialog;
 
 constexpr std::uint8_t kIdentify = 0x3F;
 constexpr std::uint8_t kGetParameter = 0x47;

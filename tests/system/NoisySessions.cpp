@@ -3,7 +3,7 @@
 #include "UpdateRig.h"
 #include "pages/model/OperatingDataTicker.h"
 #include "pages/model/SettingsModel.h"
-#include "service/ServiceCore.h"
+#include "service/DriveService.h"
 #include "sim/DriveSimulator.h"
 #include "support/RecordingHost.h"
 #include "tools/cli/CliOperatingData.h"
@@ -51,8 +51,8 @@ struct Configuration {
 class SessionRig {
 public:
     explicit SessionRig(const std::string& devicePath)
-        : core(ServiceSeams{port, clock, host, devices, settings, data}, {devicePath}),
-          session(core.session())
+        : service(ServiceSeams{port, clock, host, devices, settings, data}, {devicePath}),
+          session(service.session())
     {
         host.connectedProbe = [this] { return session.connected(); };
         host.portOpenProbe = [this] { return port.isOpen(); };
@@ -65,7 +65,7 @@ public:
     NoDevices devices;
     SettingsModel settings;
     cli::CliOperatingData data;
-    ServiceCore core;
+    DriveService service;
     ServiceSession& session;
     OperatingDataTicker ticker;
 };

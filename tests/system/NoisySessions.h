@@ -20,7 +20,7 @@ struct NoisySessionRun {
     std::vector<std::string> problems;
 };
 
-// The window's core (session, exchange, product port, both pages as models) against a fresh
+// The window's service (session, exchange, product port, both pages as models) against a fresh
 // simulated drive on a line with seeded bit errors, on a clock ten times as fast. A technician
 // connects until connected, writes a configuration that differs in every value, then leaves the
 // operating-data page polling for a minute, connecting again whenever the connection is lost.

@@ -1,6 +1,6 @@
 #include "CliOptions.h"
 
-#include "link/PortArguments.h"
+#include "frontend/PortArguments.h"
 
 #include <array>
 #include <charconv>

@@ -5,8 +5,8 @@
 #include "HelpTexts.h"
 #include "MultiDriveCommands.h"
 #include "OutputErrors.h"
+#include "frontend/ProgramVersion.h"
 #include "link/Cancellation.h"
-#include "link/ProgramVersion.h"
 #include "tools/common/StopSignals.h"
 
 #include <algorithm>

@@ -44,19 +44,19 @@ CliSession::CliSession(CliEnvironment& environment, const CliOptions& options, H
       m_host(environment.err, std::move(answers), ConsoleStyle{environment.errIsTerminal, options.quiet}),
       m_cancel(&environment.stop, [this] { m_host.showNotice(kUninterruptibleNotice); }),
       m_port(m_device, m_clock, environment.err, options.verbose),
-      m_core(ServiceSeams{m_port, m_clock, m_host, environment.devices, m_settings, m_data}, options.ports)
+      m_service(ServiceSeams{m_port, m_clock, m_host, environment.devices, m_settings, m_data}, options.ports)
 {
-    m_data.setPoller(&m_core.session());
+    m_data.setPoller(&m_service.session());
     m_host.setNoPortHint(noDrivePortHint(environment.devices));
-    m_core.setCancel(&m_cancel);
-    m_core.bootloader().setTries(options.tries.value_or(kDefaultBootTries));
-    m_core.bootloader().setRetrySink([this](const BootRetry& retry) { m_port.mark(retryLine(retry)); });
+    m_service.setCancel(&m_cancel);
+    m_service.bootloader().setTries(options.tries.value_or(kDefaultBootTries));
+    m_service.bootloader().setRetrySink([this](const BootRetry& retry) { m_port.mark(retryLine(retry)); });
 }
 
 bool CliSession::connect()
 {
-    m_core.session().readConfiguration();
-    return m_core.session().connected() && !m_host.failure();
+    m_service.session().readConfiguration();
+    return m_service.session().connected() && !m_host.failure();
 }
 
 ExitCode CliSession::result(ExitCode fallback) const

@@ -8,11 +8,11 @@
 #include "link/Cancellation.h"
 #include "link/DevicePort.h"
 #include "pages/model/SettingsModel.h"
-#include "service/ServiceCore.h"
+#include "service/DriveService.h"
 
 namespace zelvano::cli {
 
-// The command line's front end over ServiceCore for one command: the product port, the console
+// The command line's front end over DriveService for one command: the product port, the console
 // host and both pages as models. It ends like the dialog: EndConnection without waiting, then the
 // port is closed.
 class CliSession {
@@ -27,9 +27,9 @@ public:
     // else fallback.
     [[nodiscard]] ExitCode result(ExitCode fallback = ExitCode::Success) const;
 
-    [[nodiscard]] ServiceCore& core() { return m_core; }
-    [[nodiscard]] ServiceSession& session() { return m_core.session(); }
-    [[nodiscard]] DriveExchange& exchange() { return m_core.exchange(); }
+    [[nodiscard]] DriveService& service() { return m_service; }
+    [[nodiscard]] ServiceSession& session() { return m_service.session(); }
+    [[nodiscard]] DriveExchange& exchange() { return m_service.exchange(); }
     [[nodiscard]] ConsoleHost& host() { return m_host; }
     [[nodiscard]] SettingsModel& settings() { return m_settings; }
     [[nodiscard]] CliOperatingData& data() { return m_data; }
@@ -45,7 +45,7 @@ private:
     FrameTrace m_port;
     SettingsModel m_settings;
     CliOperatingData m_data;
-    ServiceCore m_core;
+    DriveService m_service;
 };
 
 } // namespace zelvano::cli

@@ -108,8 +108,8 @@ ExitCode runFirmwareUpdate(CliEnvironment& environment, const CliOptions& option
     answers.firmwareFile = options.words.at(kFileOperand);
     answers.password = [&password] { return password.read(); };
     CliSession session(environment, options, std::move(answers));
-    const UpdateOutcome outcome = session.core().runFirmwareUpdate(updateFolders(environment, options));
-    for (const std::filesystem::path& dump : session.core().lastUpdateDumps()) {
+    const UpdateOutcome outcome = session.service().runFirmwareUpdate(updateFolders(environment, options));
+    for (const std::filesystem::path& dump : session.service().lastUpdateDumps()) {
         environment.out << "dump: " << dump.string() << '\n';
     }
     return exitCodeForUpdate(outcome, session.host(), options.words.at(kFileOperand), environment.err);

@@ -50,7 +50,7 @@ std::string deviceFolderName(const std::string& device)
 // short.
 std::string versionAfterRestart(CliSession& session)
 {
-    if (session.core().ports().openSelectedPort() != PortOpenOk) {
+    if (session.service().ports().openSelectedPort() != PortOpenOk) {
         return {};
     }
     // The application needs a moment to start, and the byte that checked for the bootloader's echo
@@ -86,7 +86,7 @@ ExitCode prepareFirmware(CliEnvironment& environment, const CliOptions& options,
     CliOptions noPorts = options;
     noPorts.ports.clear();
     CliSession session(environment, noPorts, std::move(answers));
-    FirmwareUpdate update(session.core().line(), session.core().bootloader(),
+    FirmwareUpdate update(session.service().line(), session.service().bootloader(),
                           updateFolders(environment, options));
     update.setCancel(&session.cancel());
     // The hash before and after the reading must agree, or the record would name other bytes than
@@ -141,13 +141,13 @@ DriveJob firmwareUpdateJob(CliEnvironment& environment, const CliOptions& option
         DriveOutcome outcome;
         UpdateOutcome ended = UpdateOutcome::Cancelled;
         session.session().runBusy([&] {
-            FirmwareUpdate update(session.core().line(), session.core().bootloader(), std::move(own));
+            FirmwareUpdate update(session.service().line(), session.service().bootloader(), std::move(own));
             update.setCancel(&session.cancel());
             ended = update.runPrepared(firmware.images);
             outcome.versionBefore = update.probedVersion();
         });
         outcome.exitCode = exitCodeForOutcome(ended);
-        outcome.retries = session.core().bootloader().retries();
+        outcome.retries = session.service().bootloader().retries();
         if (ended == UpdateOutcome::Transferred) {
             outcome.versionAfter = versionAfterRestart(session);
         }

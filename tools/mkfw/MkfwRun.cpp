@@ -4,7 +4,7 @@
 #include "MkfwOptions.h"
 #include "PasswordText.h"
 #include "crypto/SecureWipe.h"
-#include "link/ProgramVersion.h"
+#include "frontend/ProgramVersion.h"
 #include "tools/common/StopSignals.h"
 #include "tools/common/TerminalEcho.h"
 #include "tools/common/TerminalLine.h"

@@ -5,9 +5,9 @@
 #include "app/MainDialog.h"
 #include "app/ScriptedPrompts.h"
 #include "app/Translations.h"
+#include "frontend/ProgramVersion.h"
 #include "link/DriveCommands.h"
-#include "link/ProgramVersion.h"
-#include "pages/PageSheet.h"
+#include "pages/MainSheet.h"
 #include "sim/DriveSimulator.h"
 #include "tools/offscreen/OffscreenPlatform.h"
 

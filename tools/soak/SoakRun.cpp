@@ -1,8 +1,8 @@
 #include "SoakRun.h"
 
 #include "ResidentMemory.h"
-#include "pages/PageSheet.h"
-#include "resources/MainDialogLayout.h"
+#include "layouts/MainDialogLayout.h"
+#include "pages/MainSheet.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -107,7 +107,7 @@ void SoakRun::reconnectIfNeeded(SoakFigures& figures)
         return;
     }
     ++figures.connects;
-    m_dialog->button(resources::main_dialog::kConnect)->click();
+    m_dialog->button(layouts::main_dialog::kConnect)->click();
     collectFailures(figures);
     if (!connectedShown()) {
         ++figures.failedConnects;
@@ -117,7 +117,7 @@ void SoakRun::reconnectIfNeeded(SoakFigures& figures)
 bool SoakRun::connectedShown() const
 {
     return m_dialog->session().connected() &&
-           m_dialog->button(resources::main_dialog::kConnect)->text() == QStringLiteral("Trennen");
+           m_dialog->button(layouts::main_dialog::kConnect)->text() == QStringLiteral("Trennen");
 }
 
 void SoakRun::runEventsFor(milliseconds length, SoakFigures& figures)

@@ -1,0 +1,37 @@
+# Fails when a tracked .cpp belongs to no target of the build, so a source left out of every
+# CMakeLists.txt (and so never compiled nor tested) cannot pass unseen. Folders the build leaves out
+# on purpose (NOT_BUILT, e.g. bench without ZELVANO_BENCH) are not looked at.
+# Run as a test: cmake -DGIT=<git> -DSOURCE_DIR=<checkout> -DTARGET_SOURCES=<list file>
+#                      "-DNOT_BUILT=<folders>" -P EveryCppBuiltTest.cmake
+
+cmake_minimum_required(VERSION 3.25)
+
+if(NOT GIT OR NOT SOURCE_DIR OR NOT TARGET_SOURCES)
+    message(FATAL_ERROR "GIT, SOURCE_DIR and TARGET_SOURCES must be set")
+endif()
+
+execute_process(COMMAND ${GIT} -C ${SOURCE_DIR} ls-files -- "*.cpp" "*.cc"
+                RESULT_VARIABLE code OUTPUT_VARIABLE tracked ERROR_VARIABLE error)
+if(NOT code EQUAL 0)
+    message(FATAL_ERROR "git ls-files failed: ${error}")
+endif()
+string(REPLACE "\n" ";" tracked "${tracked}")
+file(STRINGS ${TARGET_SOURCES} built)
+
+set(orphans "")
+foreach(source ${tracked})
+    string(REGEX REPLACE "/.*" "" root "${source}")
+    if(root IN_LIST NOT_BUILT)
+        continue()
+    endif()
+    if(NOT "${SOURCE_DIR}/${source}" IN_LIST built)
+        list(APPEND orphans ${source})
+    endif()
+endforeach()
+
+if(orphans)
+    list(JOIN orphans "\n  " report)
+    message(FATAL_ERROR "Tracked sources in no build target:\n  ${report}")
+endif()
+list(LENGTH tracked count)
+message(STATUS "Every tracked source of the ${count} belongs to a build target (not looked at: ${NOT_BUILT})")

@@ -1,0 +1,132 @@
+#include "service/DriveService.h"
+#include "link/DriveCommands.h"
+#include "link/PortDeviceSource.h"
+#include "pages/model/SettingsModel.h"
+#include "support/FakeClock.h"
+#include "support/FakePort.h"
+#include "support/RecordingHost.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace zelvano::test {
+namespace {
+
+using Bytes = std::vector<std::uint8_t>;
+
+class NoAdapters final : public PortDeviceSource {
+public:
+    PortDeviceList listDevices() override { return {}; }
+};
+
+class IgnoredData final : public OperatingDataView {
+public:
+    [[nodiscard]] bool hasWindow() const override { return false; }
+    void attachPort() override {}
+    void setPosition(std::int8_t) override {}
+    void setState(std::uint8_t) override {}
+    void setVentilating(std::uint8_t) override {}
+    void setEndPositionClosed(std::int8_t) override {}
+    void setEndPositionOpen(std::int8_t) override {}
+    void setCycleCounter(std::uint32_t) override {}
+    void setLastError(std::uint8_t) override {}
+    void addMotorCurrentSample(std::uint16_t) override {}
+    void setCurrentLimit(std::uint16_t) override {}
+};
+
+Bytes withChecksum(Bytes frame)
+{
+    std::uint8_t sum = 0;
+    for (const std::uint8_t byte : frame) {
+        sum = static_cast<std::uint8_t>(sum + byte);
+    }
+    frame.push_back(static_cast<std::uint8_t>(0 - sum));
+    return frame;
+}
+
+// One drive on its own fake line, served by its own service. It answers every request well: Identify
+// with its version, every parameter with the same value.
+struct OneDrive {
+    OneDrive(std::string device, std::string driveVersion) : version(std::move(driveVersion))
+    {
+        port.onByteWritten = [this](std::uint8_t byte) { answer(byte); };
+        service = std::make_unique<DriveService>(ServiceSeams{port, clock, host, adapters, settings, data},
+                                                 std::vector<std::string>{std::move(device)});
+    }
+
+    void answer(std::uint8_t byte)
+    {
+        request.push_back(byte);
+        if (request.size() < 2 || request.size() != request[1] + 3u) {
+            return;
+        }
+        const std::uint8_t command = request[0];
+        Bytes payload(version.begin(), version.end());
+        if (command == command::GetParameter) {
+            payload = request[2] == parameter::OperatingData ? Bytes(9, 0) : Bytes{request[2], 1, 0};
+        }
+        Bytes reply = {command::replyTo(command), 0, static_cast<std::uint8_t>(payload.size())};
+        reply.insert(reply.end(), payload.begin(), payload.end());
+        port.queueInput(withChecksum(reply));
+        request.clear();
+    }
+
+    std::string version;
+    FakeClock clock;
+    FakePort port{&clock};
+    RecordingHost host;
+    NoAdapters adapters;
+    SettingsModel settings;
+    IgnoredData data;
+    Bytes request;
+    std::unique_ptr<DriveService> service;
+};
+
+TEST(DriveService, TwoServicesServeTwoDrivesSideBySideWithoutSharingState)
+{
+    OneDrive first("/dev/fake-first", "A01");
+    OneDrive second("/dev/fake-second", "B02");
+
+    first.service->session().readConfiguration();
+    EXPECT_TRUE(first.service->session().connected());
+    EXPECT_EQ(first.settings.members().softwareVersion, "A01");
+    EXPECT_FALSE(second.service->session().connected());
+    EXPECT_TRUE(second.port.written.empty());
+    EXPECT_EQ(second.settings.members().softwareVersion, "");
+
+    second.service->session().readConfiguration();
+    EXPECT_TRUE(second.service->session().connected());
+    EXPECT_EQ(second.settings.members().softwareVersion, "B02");
+    EXPECT_TRUE(first.service->session().connected());
+    EXPECT_EQ(first.settings.members().softwareVersion, "A01");
+    EXPECT_EQ(first.port.events.front(), "open /dev/fake-first 19200");
+    EXPECT_EQ(second.port.events.front(), "open /dev/fake-second 19200");
+}
+
+TEST(DriveService, EndingAServiceEndsOnlyItsOwnConnection)
+{
+    OneDrive first("/dev/fake-first", "A01");
+    OneDrive second("/dev/fake-second", "B02");
+    first.service->session().readConfiguration();
+    second.service->session().readConfiguration();
+    const std::size_t secondWritten = second.port.written.size();
+
+    first.service.reset();
+
+    const Bytes endConnection = withChecksum({command::EndConnection, 0});
+    ASSERT_GE(first.port.written.size(), endConnection.size());
+    EXPECT_EQ(Bytes(first.port.written.end() - static_cast<std::ptrdiff_t>(endConnection.size()),
+                    first.port.written.end()),
+              endConnection);
+    EXPECT_FALSE(first.port.isOpen());
+    EXPECT_TRUE(second.port.isOpen());
+    EXPECT_EQ(second.port.written.size(), secondWritten);
+    EXPECT_TRUE(second.service->session().connected());
+}
+
+} // namespace
+} // namespace zelvano::test
