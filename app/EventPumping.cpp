@@ -1,5 +1,7 @@
 #include "EventPumping.h"
 
+#include "link/LongWait.h"
+
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QThread>
@@ -40,6 +42,16 @@ bool PumpingPort::waitForInput(int timeoutMs)
             QThread::msleep(static_cast<unsigned long>(slice - waited));
         }
     }
+}
+
+LongWaitPumping::LongWaitPumping()
+{
+    setLongWaitHook(handlePendingEvents);
+}
+
+LongWaitPumping::~LongWaitPumping()
+{
+    setLongWaitHook({});
 }
 
 void PumpingClock::sleepMs(int ms)

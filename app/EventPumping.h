@@ -16,6 +16,16 @@ public:
     bool waitForInput(int timeoutMs) override;
 };
 
+// While it lives, the waits a port does on its own (a network port connecting, waiting for its
+// server's answers) let Qt handle the same events between their slices.
+class LongWaitPumping {
+public:
+    LongWaitPumping();
+    ~LongWaitPumping();
+    LongWaitPumping(const LongWaitPumping&) = delete;
+    LongWaitPumping& operator=(const LongWaitPumping&) = delete;
+};
+
 class PumpingClock final : public Clock {
 public:
     explicit PumpingClock(Clock& clock) : m_clock(clock) {}

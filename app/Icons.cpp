@@ -1,5 +1,7 @@
 #include "Icons.h"
 
+#include "layouts/qt/ReadableColours.h"
+
 #include <QPainter>
 #include <QPainterPath>
 
@@ -12,6 +14,9 @@ namespace {
 const QColor kFrameBlue(0x1F, 0x4E, 0x8C);
 const QColor kGlass(0xCF, 0xE6, 0xF7);
 const QColor kAirGreen(0x2E, 0x9E, 0x48);
+constexpr QSize kLogoSize(143, 60);
+// Small text, so the bar for text rather than the 3:1 for a picture.
+constexpr double kLogoContrast = 4.5;
 
 // A window sash tilted open at its top: the frame, the glass and the gap the air passes.
 void drawSash(QPainter& p, const QRectF& r, const QColor& frame, const QColor& glass)
@@ -75,23 +80,28 @@ QPixmap ventilationOffIcon()
         16, [](QPainter& p, const QRectF& r) { drawSash(p, r.adjusted(1, 1, -1, -1), Qt::gray, Qt::white); });
 }
 
-QPixmap logoPixmap()
+QPixmap logoPixmap(const QPalette& palette, qreal devicePixelRatio)
 {
-    QPixmap pixmap(143, 60);
+    const QColor background = palette.color(QPalette::Window);
+    const QColor towardsText = palette.color(QPalette::WindowText);
+    const QColor blue = layouts::readableColour(kFrameBlue, towardsText, background, kLogoContrast);
+    const QColor grey = layouts::readableColour(Qt::darkGray, towardsText, background, kLogoContrast);
+    QPixmap pixmap(kLogoSize * devicePixelRatio);
+    pixmap.setDevicePixelRatio(devicePixelRatio);
     pixmap.fill(Qt::transparent);
     QPainter p(&pixmap);
     p.setRenderHint(QPainter::Antialiasing);
-    drawSash(p, QRectF(4, 8, 40, 44), kFrameBlue, kGlass);
+    drawSash(p, QRectF(4, 8, 40, 44), blue, kGlass);
     QFont title(QStringLiteral("DejaVu Sans"));
     title.setPixelSize(19);
     title.setBold(true);
     p.setFont(title);
-    p.setPen(kFrameBlue);
+    p.setPen(blue);
     p.drawText(QRectF(50, 6, 93, 30), Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("Zelvano"));
     QFont subtitle(QStringLiteral("DejaVu Sans"));
     subtitle.setPixelSize(11);
     p.setFont(subtitle);
-    p.setPen(Qt::darkGray);
+    p.setPen(grey);
     p.drawText(QRectF(51, 34, 92, 18), Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("Vexlo Drive"));
     return pixmap;
 }

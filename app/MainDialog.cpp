@@ -1,6 +1,7 @@
 #include "MainDialog.h"
 
 #include "Icons.h"
+#include "PortListBox.h"
 #include "StatusPanes.h"
 #include "layouts/MainDialogLayout.h"
 #include "layouts/qt/DialogBuilder.h"
@@ -83,26 +84,46 @@ void MainDialog::buildWindow()
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
+    // The controls stand where the table puts them; a larger window would only float them in its
+    // middle and lift the status bar off the bottom edge.
+    layout->setSizeConstraint(QLayout::SetFixedSize);
     layout->setMenuBar(menuBar);
     layout->addWidget(client);
 
-    m_controls = layouts::buildDialog(layouts::kMainDialogLayout, client).controls;
+    const layouts::ControlFactory makePortList = [](const layouts::ControlEntry& entry,
+                                                    QWidget* parent) -> QWidget* {
+        return entry.id == kPortList ? new PortListBox(parent) : nullptr;
+    };
+    m_controls = layouts::buildDialog(layouts::kMainDialogLayout, client, makePortList).controls;
     client->setFixedSize(client->size());
-    m_portList = qobject_cast<QComboBox*>(control(kPortList));
+    m_portList = static_cast<PortListBox*>(control(kPortList));
     addAboutToSystemMenu();
 
     m_sheet = new MainSheet(client);
     m_settingsPage = &m_sheet->addPage(std::make_unique<SettingsPage>(m_beeper));
-    m_dataPage = &m_sheet->addPage(std::make_unique<OperatingDataPage>());
+    m_dataPage = &m_sheet->addPage(std::make_unique<OperatingDataPage>(m_clock));
     m_sheet->move(control(kSheetPlaceholder)->pos() - QPoint(kSheetOffset, kSheetOffset));
     m_sheet->show();
 
     m_status = new StatusPanes(client->width(), ventilationOnIcon(), ventilationOffIcon(), client);
     m_status->move(0, client->height() - StatusPanes::kHeight);
     m_status->setStateText(QString::fromUtf8(text::kDisconnected));
+    showLogo();
+}
+
+void MainDialog::showLogo()
+{
     if (auto* logo = qobject_cast<QLabel*>(control(kLogo))) {
-        logo->setPixmap(logoPixmap());
+        logo->setPixmap(logoPixmap(palette(), devicePixelRatioF()));
     }
+}
+
+void MainDialog::changeEvent(QEvent* event)
+{
+    if (event->type() == QEvent::PaletteChange) {
+        showLogo();
+    }
+    QDialog::changeEvent(event);
 }
 
 void MainDialog::connectButtons()
@@ -228,11 +249,11 @@ void MainDialog::showVentilation(bool on)
 
 void MainDialog::setPortList(const std::vector<std::string>& names, int selected, bool enabled)
 {
-    m_portList->clear();
+    QStringList entries;
     for (const std::string& name : names) {
-        m_portList->addItem(fromUtf8(name));
+        entries.append(fromUtf8(name));
     }
-    m_portList->setCurrentIndex(selected);
+    m_portList->setEntries(entries, selected);
     m_portList->setEnabled(enabled);
 }
 

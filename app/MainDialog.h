@@ -20,12 +20,12 @@
 #include <string>
 #include <vector>
 
-class QComboBox;
 class QPushButton;
 
 namespace zelvano {
 
 class MainSheet;
+class PortListBox;
 class StatusPanes;
 
 // What tests put in place of the real dialogs, adapters and wall clock.
@@ -65,6 +65,7 @@ public:
     void onFirmwareUpdate();
 
 protected:
+    void changeEvent(QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void reject() override;
 #ifdef Q_OS_WIN
@@ -73,6 +74,8 @@ protected:
 
 private:
     void buildWindow();
+    // The logo in the colours of the window's palette.
+    void showLogo();
     void connectButtons();
     void onVentilationPollTick();
     void addAboutToSystemMenu();
@@ -97,6 +100,7 @@ private:
     Prompts& m_prompts;
     SystemClock m_systemClock;
     PumpingClock m_clock;
+    LongWaitPumping m_longWaits;
     DevicePort m_serialPort;
     PumpingPort m_port;
     QtPortDeviceSource m_systemDevices;
@@ -107,7 +111,7 @@ private:
     OperatingDataPage* m_dataPage = nullptr;
     std::unique_ptr<DriveService> m_service;
     StatusPanes* m_status = nullptr;
-    QComboBox* m_portList = nullptr;
+    PortListBox* m_portList = nullptr;
     std::map<int, QWidget*> m_controls;
     QTimer m_ventilationPollTimer;
 };

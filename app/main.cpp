@@ -14,7 +14,8 @@ namespace {
 constexpr const char* kUsage =
     "usage: Zelvano [--port DEVICE]...\n"
     "The service window for the Vexlo Drive. --port DEVICE lists a device that port\n"
-    "discovery cannot see first in the port list (repeatable).\n";
+    "discovery cannot see first in the port list (repeatable); a drive on a serial device\n"
+    "server (RFC 2217, ser2net) as --port rfc2217://HOST:PORT.\n";
 
 } // namespace
 

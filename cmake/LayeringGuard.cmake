@@ -9,7 +9,8 @@
 
 set(layer_crypto crypto)
 set(layer_link link)
-set(layer_link_qt link link/qt)
+set(layer_link_net link link/net)
+set(layer_link_qt link link/net link/qt)
 set(layer_frontend frontend)
 set(layer_update update crypto link)
 set(layer_pages_model pages/model link)
@@ -25,7 +26,7 @@ set(layer_bench ANY)
 set(layer_fuzz ANY)
 
 # Folders whose code must build without Qt.
-set(qt_free_folders crypto link frontend update pages/model service sim layouts)
+set(qt_free_folders crypto link link/net frontend update pages/model service sim layouts)
 
 if(NOT SOURCE_DIR)
     message(FATAL_ERROR "SOURCE_DIR is not set")
@@ -51,7 +52,8 @@ endfunction()
 
 # The folder an include names, matched against the listed folders (longest first).
 function(target_folder include out)
-    foreach(folder link/qt pages/model layouts/qt service crypto link frontend update pages layouts app sim tools)
+    foreach(folder link/qt link/net pages/model layouts/qt service crypto link frontend update pages layouts app sim
+                   tools)
         string(LENGTH "${folder}/" length)
         string(SUBSTRING "${include}" 0 ${length} head)
         if(head STREQUAL "${folder}/")

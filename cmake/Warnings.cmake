@@ -17,9 +17,10 @@ endfunction()
 
 # A GoogleTest executable registered with CTest test by test; the widgets platform is offscreen.
 # APPLICATION picks the main: NONE (GoogleTest's own), EVENT_LOOP (a QCoreApplication, for the
-# serial port) or WIDGETS (a QApplication). Test programs live apart from the programs in bin/.
+# serial port) or WIDGETS (a QApplication). SCALES (widgets only) registers every case once per
+# screen scale factor, named CASE@FACTORx. Test programs live apart from the programs in bin/.
 function(zelvano_gtest target)
-    cmake_parse_arguments(ARG "" "APPLICATION" "SOURCES;LIBS" ${ARGN})
+    cmake_parse_arguments(ARG "" "APPLICATION" "SOURCES;LIBS;SCALES" ${ARGN})
     if(NOT ARG_APPLICATION)
         set(ARG_APPLICATION NONE)
     endif()
@@ -38,6 +39,16 @@ function(zelvano_gtest target)
         # Listing the cases would start the emulator once per program at build time and once per
         # case at test time; one test per program starts it once.
         add_test(NAME ${target} COMMAND ${target})
+        return()
+    endif()
+    foreach(scale IN LISTS ARG_SCALES)
+        gtest_discover_tests(${target}
+            DISCOVERY_TIMEOUT 30
+            NO_PRETTY_VALUES
+            TEST_SUFFIX "@${scale}x"
+            PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" ENVIRONMENT_MODIFICATION "QT_SCALE_FACTOR=set:${scale}")
+    endforeach()
+    if(ARG_SCALES)
         return()
     endif()
     gtest_discover_tests(${target}

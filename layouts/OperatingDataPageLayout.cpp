@@ -30,7 +30,7 @@ constexpr std::array kControls = {
     ControlEntry{kCycleCounter, K::Edit, "", 249, 44, 40, 14, kField},
     ControlEntry{kNoId, K::LabelRight, "Letzter Fehler", 196, 67, 44, 8, NoFlags},
     ControlEntry{kLastError, K::Edit, "", 249, 64, 144, 14, kField},
-    ControlEntry{kNoId, K::GroupBox, "Kraftverlauf", 3, 84, 394, 172, NoFlags},
+    ControlEntry{kChartGroup, K::GroupBox, "Kraftverlauf", 3, 84, 394, 172, NoFlags},
     ControlEntry{kNoId, K::Label, "Motorstrom", 26, 97, 40, 8, NoFlags},
     ControlEntry{kMotorCurrent, K::Edit, "", 68, 95, 18, 12, kField},
     ControlEntry{kNoId, K::Label, "[mA]", 92, 97, 18, 8, NoFlags},

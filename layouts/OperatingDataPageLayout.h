@@ -25,6 +25,8 @@ inline constexpr int kTimeLabel0 = 1090;
 inline constexpr int kTimeLabel5 = 1091;
 inline constexpr int kTimeLabel10 = 1092;
 inline constexpr int kTimeUnitLabel = 1093;
+// The group box "Kraftverlauf", whose frame the unit must keep clear of.
+inline constexpr int kChartGroup = 1094;
 
 struct TimeAxisLabel {
     int id;

@@ -25,7 +25,7 @@ constexpr std::array kControls = {
     ControlEntry{kNoId, K::Label, "Minuten", 155, 80, 26, 8, NoFlags},
     ControlEntry{kNoId, K::LabelRight, "Kippweite", 37, 111, 54, 8, NoFlags},
     ControlEntry{kTiltWidth, K::NumericEdit, "0", 105, 107, 40, 14, Disabled | AutoScroll},
-    ControlEntry{kNoId, K::Label, "mm", 156, 110, 12, 8, NoFlags},
+    ControlEntry{kNoId, K::Label, "mm", 156, 110, 14, 8, NoFlags},
     ControlEntry{kSignalGroup, K::GroupBox, "Akustische Signale", 216, 22, 165, 158, NoFlags},
     ControlEntry{1018, K::CheckBox, "Lüftungsfunktion gestartet", kSignalX, 42, kSignalWidth, kSignalHeight, Disabled},
     ControlEntry{1020, K::CheckBox, "Endlage ZU eingelernt", kSignalX, 57, kSignalWidth, kSignalHeight, Disabled},
@@ -38,7 +38,7 @@ constexpr std::array kControls = {
     ControlEntry{kNoId, K::Label,
                 "Hinweis:  geänderte Einstellungen werden erst nach dem Beschreiben (Konfiguration Schreiben) ",
                 46, 220, 313, 8, NoFlags},
-    ControlEntry{kNoId, K::Label, "des Quarn Vexlo Drive wirksam", 77, 231, 97, 8, NoFlags},
+    ControlEntry{kNoId, K::Label, "des Quarn Vexlo Drive wirksam", 77, 231, 104, 8, NoFlags},
 };
 // clang-format on
 

@@ -13,7 +13,6 @@ namespace {
 const QColor kFieldColour(0, 0, 0);
 const QColor kLimitColour(255, 0, 0);
 const QColor kCurveColour(0, 255, 0);
-const QColor kTickColour(0, 0, 0);
 
 // An aliased 1 px pen with flat caps covers a line's pixels along its longer axis from the lower
 // coordinate up to, not including, the higher one. For lines that run right or down that is the
@@ -85,8 +84,10 @@ void CurrentPlot::paintEvent(QPaintEvent*)
     }
     const CurrentPlotGeometry geometry = currentPlotGeometry(m_trace, area.width(), area.height());
     QPainter painter(this);
+    // The marks stand on the page, not on the black field, so they take the page's text colour.
+    const QColor tickColour = palette().color(QPalette::WindowText);
     for (const PlotLine& tick : geometry.ticks) {
-        painter.fillRect(QRect(tick.to.x, tick.to.y + 1, 1, CurrentPlotGeometry::kTickRows), kTickColour);
+        painter.fillRect(QRect(tick.to.x, tick.to.y + 1, 1, CurrentPlotGeometry::kTickRows), tickColour);
     }
     if (geometry.empty) {
         painter.fillRect(QRect(QPoint(0, 0), area), kFieldColour);

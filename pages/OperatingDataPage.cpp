@@ -12,12 +12,16 @@
 #include <QTimer>
 #include <QWidget>
 
+#include <algorithm>
 #include <string_view>
 
 namespace zelvano {
 namespace {
 
 namespace ids = layouts::operating_data_page;
+
+// Dialog units between the end of the time axis's unit and the frame around the chart.
+constexpr int kUnitFrameClearance = 4;
 
 const char* const kStopCaption = "Stop";
 const char* const kStartCaption = "Start";
@@ -61,7 +65,7 @@ void OperatingDataPage::bindControls(QWidget& window)
         layouts::buildDialog(layouts::kOperatingDataPageLayout, &window, makePlot);
     m_plot = static_cast<CurrentPlot*>(built.controls.at(ids::kCurrentPlot));
     m_plot->placeOver(m_plot->geometry());
-    placeTimeAxisLabels(built.controls);
+    placeTimeAxisLabels(built);
     for (const auto& [id, widget] : built.controls) {
         if (auto* field = qobject_cast<QLineEdit*>(widget)) {
             m_fields.emplace(id, field);
@@ -76,19 +80,22 @@ void OperatingDataPage::bindControls(QWidget& window)
 
 // The tick marks' step is whole pixels, so labels placed in dialog units drift off them towards
 // the right. Each label is centred under its mark; the unit moves with the last label, so the two
-// cannot run into each other.
-void OperatingDataPage::placeTimeAxisLabels(const std::map<int, QWidget*>& controls)
+// cannot run into each other, but no nearer to the group's frame than kUnitFrameClearance.
+void OperatingDataPage::placeTimeAxisLabels(const layouts::BuiltDialog& built)
 {
     int lastShift = 0;
     for (const ids::TimeAxisLabel& entry : ids::kTimeAxisLabels) {
-        auto* label = static_cast<QLabel*>(controls.at(entry.id));
+        auto* label = static_cast<QLabel*>(built.controls.at(entry.id));
         const int textWidth = label->fontMetrics().horizontalAdvance(label->text());
         const int x = m_plot->x() + timeTickX(m_plot->plotSize().width(), entry.tick) - textWidth / 2;
         lastShift = x - label->x();
         label->move(x, label->y());
     }
-    QWidget* unit = controls.at(ids::kTimeUnitLabel);
-    unit->move(unit->x() + lastShift, unit->y());
+    auto* unit = static_cast<QLabel*>(built.controls.at(ids::kTimeUnitLabel));
+    const int unitWidth = unit->fontMetrics().boundingRect(unit->text()).right() + 1;
+    const int frameRight = built.controls.at(ids::kChartGroup)->geometry().right();
+    const int furthest = frameRight - layouts::dialogXToPixels(built.units, kUnitFrameClearance) - unitWidth;
+    unit->move(std::min(unit->x() + lastShift, furthest), unit->y());
 }
 
 void OperatingDataPage::setField(int id, const QString& text)
@@ -173,10 +180,18 @@ void OperatingDataPage::setLastError(std::uint8_t code)
     transferToControls();
 }
 
+// The field shows every poll's current; the chart stores it by the time of the poll.
 void OperatingDataPage::addMotorCurrentSample(std::uint16_t milliamps)
 {
-    if (m_trace.addSample(milliamps)) {
+    if (!m_trace.accepts(milliamps)) {
+        return;
+    }
+    const int samples = m_timeStep.samplesFor(m_pollClock.milliseconds());
+    static_cast<void>(m_trace.addSample(milliamps, samples));
+    if (samples > 0) {
         drawCurrentPlot();
+    } else {
+        transferToControls();
     }
 }
 
@@ -191,6 +206,10 @@ void OperatingDataPage::setCurrentLimit(std::uint16_t milliamps)
 void OperatingDataPage::onStopStart()
 {
     const bool running = m_trace.toggleRunning();
+    if (running) {
+        // The pause leaves no mark in the curve.
+        m_timeStep.restart();
+    }
     if (m_stopStart != nullptr && hasWindow()) {
         m_stopStart->setText(QString::fromLatin1(running ? kStopCaption : kStartCaption));
     }

@@ -1,6 +1,9 @@
 #pragma once
 
+#include "layouts/qt/DialogBuilder.h"
+#include "link/Clock.h"
 #include "pages/PropertyPage.h"
+#include "pages/model/ChartTimeStep.h"
 #include "pages/model/CurrentTrace.h"
 #include "pages/model/OperatingDataTicker.h"
 #include "pages/model/OperatingDataView.h"
@@ -28,7 +31,8 @@ class OperatingDataPage final : public PropertyPage, public OperatingDataView {
 public:
     static constexpr int kPollPeriodMs = 50;
 
-    OperatingDataPage() = default;
+    // pollClock tells the time of each poll, which sets the chart's time axis.
+    explicit OperatingDataPage(Clock& pollClock) : m_pollClock(pollClock) {}
     ~OperatingDataPage() override;
     OperatingDataPage(const OperatingDataPage&) = delete;
     OperatingDataPage& operator=(const OperatingDataPage&) = delete;
@@ -64,7 +68,7 @@ public:
 
 private:
     void bindControls(QWidget& window);
-    void placeTimeAxisLabels(const std::map<int, QWidget*>& controls);
+    void placeTimeAxisLabels(const layouts::BuiltDialog& built);
     void setField(int id, const QString& text);
 
     QString m_positionText;
@@ -76,6 +80,8 @@ private:
     QString m_lastErrorText;
     bool m_portAttached = false;
     OperatingDataTicker m_ticker;
+    Clock& m_pollClock;
+    ChartTimeStep m_timeStep;
     CurrentTrace m_trace;
     OperatingDataPoller* m_poller = nullptr;
 

@@ -22,7 +22,7 @@ build="${ZELVANO_FUZZ_BUILD:-$root/build/fuzz}"
 # Each target with the longest input worth trying: a drive frame with noise around it, a reply
 # that can fill any capacity, a whole firmware file with bytes behind it, the plaintext of every
 # section, a numeric field's text, a HEX file of some records, a few command-line values, the
-# tool's bytes of several requests.
+# tool's bytes of several requests, a serial device server's greeting, answers and data.
 targets=(
   "receive_frame 1024"
   "boot_reply 9000"
@@ -32,6 +32,7 @@ targets=(
   "intel_hex 4096"
   "cli_values 512"
   "sim_frames 2048"
+  "telnet_stream 1024"
 )
 
 "$root/scripts/deps.sh" fuzz

@@ -29,6 +29,7 @@ UpdateOutcome DriveService::runFirmwareUpdate(UpdateFolders folders)
         update.setCancel(m_cancel);
         outcome = update.run();
         m_lastUpdateDumps = update.writtenDumps();
+        m_lastUpdateLostADump = !update.lostDumps().empty();
     });
     return outcome;
 }

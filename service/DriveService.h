@@ -65,6 +65,8 @@ public:
     {
         return m_lastUpdateDumps;
     }
+    // Whether the last update lost a dump (the box after its result said which).
+    [[nodiscard]] bool lastUpdateLostADump() const { return m_lastUpdateLostADump; }
 
 private:
     DriveExchange m_exchange;
@@ -75,6 +77,7 @@ private:
     ServiceSession m_session;
     ChainCancel* m_cancel = nullptr;
     std::vector<std::filesystem::path> m_lastUpdateDumps;
+    bool m_lastUpdateLostADump = false;
 };
 
 } // namespace zelvano

@@ -23,8 +23,10 @@ enum class FailureKind : std::uint8_t {
     EepromReadFailed,   // reading the drive's EEPROM through its bootloader failed
     FlashReadFailed,    // reading the drive's flash through its bootloader failed
     StartWordsUnknown,  // the drive's start words are erased and no copy of them is known
+    StartWordsNotKept,  // no copy of the drive's start words can be kept; the folder and why in the detail
     FlashEraseFailed,   // erasing the flash failed
     NotTransferred,     // writing or verifying the firmware failed
+    DumpNotWritten,     // a diagnostic dump could not be written whole; each file and why in the detail
 };
 
 // One failure as it reaches a front end: its kind, the drive's status for a refusal, and the

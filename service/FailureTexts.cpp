@@ -27,8 +27,10 @@ constexpr std::array kFailureTexts = {
     std::pair{FailureKind::EepromReadFailed, text::kEepromReadFailed},
     std::pair{FailureKind::FlashReadFailed, text::kFlashReadFailed},
     std::pair{FailureKind::StartWordsUnknown, text::kStartWordsUnknown},
+    std::pair{FailureKind::StartWordsNotKept, text::kStartWordsNotKept},
     std::pair{FailureKind::FlashEraseFailed, text::kFlashEraseFailed},
     std::pair{FailureKind::NotTransferred, text::kNotTransferred},
+    std::pair{FailureKind::DumpNotWritten, text::kDumpNotWritten},
 };
 
 } // namespace

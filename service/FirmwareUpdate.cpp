@@ -99,10 +99,23 @@ FirmwareUpdate::FirmwareUpdate(const DriveLine& line, BootloaderLink& bootloader
 UpdateOutcome FirmwareUpdate::run()
 {
     auto images = std::make_unique<FirmwareImages>();
-    if (const PhaseResult ended = prepare(*images)) {
-        return *ended;
+    const PhaseResult ended = prepare(*images);
+    const UpdateOutcome outcome = ended ? *ended : runPrepared(*images);
+    reportLostDumps();
+    return outcome;
+}
+
+void FirmwareUpdate::reportLostDumps()
+{
+    if (m_reportedDumps == m_lostDumps.size()) {
+        return;
     }
-    return runPrepared(*images);
+    std::string detail;
+    for (std::size_t i = m_reportedDumps; i < m_lostDumps.size(); ++i) {
+        detail += (detail.empty() ? "" : "\n") + m_lostDumps[i];
+    }
+    m_reportedDumps = m_lostDumps.size();
+    m_host.showFailure({FailureKind::DumpNotWritten, detail});
 }
 
 UpdateOutcome FirmwareUpdate::runPrepared(const FirmwareImages& images)
@@ -169,10 +182,54 @@ FirmwareUpdate::PhaseResult FirmwareUpdate::prepare(FirmwareImages& work)
         m_host.showFailure({FailureKind::OtherProduct});
         return UpdateOutcome::OtherProduct;
     }
+    if (const PhaseResult refused = askForStartWordCopy()) {
+        return refused;
+    }
     if (!m_host.askOkCancel(text::kStartQuestion)) {
         return UpdateOutcome::Cancelled;
     }
     return std::nullopt;
+}
+
+// Without a copy of the start words in the state folder, an update cut off after the erase cannot
+// be finished by a later run; the technician learns it before anything is touched.
+FirmwareUpdate::PhaseResult FirmwareUpdate::askForStartWordCopy()
+{
+    const std::string why = whyNoStartWordCopy();
+    return why.empty() ? std::nullopt : goOnWithoutCopy(why);
+}
+
+// The technician's choice (asked, or given in advance) when no copy can be kept, for the reason why.
+FirmwareUpdate::PhaseResult FirmwareUpdate::goOnWithoutCopy(const std::string& why)
+{
+    switch (m_folders.withoutCopy) {
+    case WithoutStartWordCopy::Ask:
+        if (!m_host.askOkCancel(std::string(text::kStartWordsNotKept) + ".\n\n" +
+                                text::kStartWordsNotKeptFolder + startWordFolderText() + "\n" +
+                                text::kStartWordsNotKeptReason + why + "\n\n" +
+                                text::kStartWordsNotKeptQuestion)) {
+            return UpdateOutcome::Cancelled;
+        }
+        break;
+    case WithoutStartWordCopy::Refuse:
+        m_host.showFailure({FailureKind::StartWordsNotKept, startWordFolderText() + ": " + why});
+        return UpdateOutcome::StartWordsNotKept;
+    case WithoutStartWordCopy::GoOn:
+        break;
+    }
+    m_goesOnWithoutCopy = true;
+    return std::nullopt;
+}
+
+std::string FirmwareUpdate::whyNoStartWordCopy() const
+{
+    return m_folders.stateFolder ? StartWordStore(*m_folders.stateFolder).checkWritable()
+                                 : std::string(text::kNoStateFolderReason);
+}
+
+std::string FirmwareUpdate::startWordFolderText() const
+{
+    return m_folders.stateFolder ? m_folders.stateFolder->string() : std::string(text::kNoStateFolder);
 }
 
 FirmwareUpdate::PhaseResult FirmwareUpdate::enterBootloader(Work& work)
@@ -227,7 +284,7 @@ FirmwareUpdate::PhaseResult FirmwareUpdate::carryOverDriveCells(Work& work)
     if (!work.appAnswered) {
         const std::optional<bool> programmed = driveHoldsProductTag();
         if (!programmed) {
-            return endInBootloader(UpdateOutcome::EepromReadFailed, FailureKind::EepromReadFailed);
+            return endInBootloader(UpdateOutcome::EepromReadFailed, {FailureKind::EepromReadFailed});
         }
         if (!*programmed) {
             return std::nullopt;
@@ -238,7 +295,7 @@ FirmwareUpdate::PhaseResult FirmwareUpdate::carryOverDriveCells(Work& work)
         const std::span<std::uint8_t> cells(values.data(), rule.count);
         if (m_bootloader.readEeprom(rule.address, rule.count, cells) != BootOk ||
             !applyCarryOver(work.eeprom, rule, cells)) {
-            return endInBootloader(UpdateOutcome::EepromReadFailed, FailureKind::EepromReadFailed);
+            return endInBootloader(UpdateOutcome::EepromReadFailed, {FailureKind::EepromReadFailed});
         }
     }
     return std::nullopt;
@@ -258,17 +315,17 @@ FirmwareUpdate::PhaseResult FirmwareUpdate::eraseAndWrite(Work& work)
 {
     if (!relocateResetVector(work.flash, m_bootloader.applicationWords())) {
         // Cannot happen after a bootloader was found, which checks the size; nothing is erased.
-        return endInBootloader(UpdateOutcome::FlashReadFailed, FailureKind::FlashReadFailed);
+        return endInBootloader(UpdateOutcome::FlashReadFailed, {FailureKind::FlashReadFailed});
     }
     m_connection.showUpdatePhase(text::kStatusErase);
     m_host.showProgress(true);
     m_host.setProgress(0);
     const std::span<std::uint8_t, 2 * kStartWords> startWords(work.flash.bytes.data(), 2 * kStartWords);
     if (m_bootloader.readFlash(0, kStartWords, startWords) != BootOk) {
-        return endInBootloader(UpdateOutcome::FlashReadFailed, FailureKind::FlashReadFailed);
+        return endInBootloader(UpdateOutcome::FlashReadFailed, {FailureKind::FlashReadFailed});
     }
-    if (!keepBootloaderJump(startWords)) {
-        return endInBootloader(UpdateOutcome::StartWordsUnknown, FailureKind::StartWordsUnknown);
+    if (const PhaseResult ended = keepBootloaderJump(startWords)) {
+        return ended;
     }
     if (stopping()) {
         return leaveBootloader();
@@ -278,7 +335,7 @@ FirmwareUpdate::PhaseResult FirmwareUpdate::eraseAndWrite(Work& work)
         m_cancel->setUninterruptible(true);
     }
     if (m_bootloader.eraseFlash() != BootOk) {
-        return endInBootloader(UpdateOutcome::FlashEraseFailed, FailureKind::FlashEraseFailed);
+        return endInBootloader(UpdateOutcome::FlashEraseFailed, {FailureKind::FlashEraseFailed});
     }
     m_connection.showUpdatePhase(text::kStatusWrite);
     writeDump(kPatchedDumpName.data(), work);
@@ -289,29 +346,41 @@ FirmwareUpdate::PhaseResult FirmwareUpdate::eraseAndWrite(Work& work)
 // Words 0-3 must hold the drive's jump into its bootloader, or the drive cannot be reached again
 // after its next reset. An update cut off after it erased them leaves them erased; then only a copy
 // from an earlier read can put the jump back: the one this program run remembers, or the one kept
-// in the state folder by an earlier run. Without either, nothing is erased.
-bool FirmwareUpdate::keepBootloaderJump(std::span<std::uint8_t, 2 * kStartWords> startWords)
+// in the state folder by an earlier run. Without exactly one, nothing is erased.
+FirmwareUpdate::PhaseResult
+FirmwareUpdate::keepBootloaderJump(std::span<std::uint8_t, 2 * kStartWords> startWords)
 {
     const BootloaderIdentity identity = m_bootloader.identity();
+    StartWords words{};
+    std::copy(startWords.begin(), startWords.end(), words.begin());
     if (!allErased(startWords)) {
-        StartWords words{};
-        std::copy(startWords.begin(), startWords.end(), words.begin());
         m_bootloader.rememberStartWords(words, identity);
-        if (m_folders.stateFolder) {
-            // A copy that cannot be written only costs a later program run its way back.
-            (void)StartWordStore(*m_folders.stateFolder).keep(identity, words);
+        const std::string notKept = m_folders.stateFolder
+                                        ? StartWordStore(*m_folders.stateFolder).keep(identity, words)
+                                        : std::string(text::kNoStateFolderReason);
+        if (notKept.empty() || m_goesOnWithoutCopy || !holdsAJump(words)) {
+            return std::nullopt;
         }
-        return true;
+        // The folder took the check before the warning but not the copy (a disk filled since):
+        // the same choice as before the warning; nothing is erased yet, so a drive that does not go
+        // on runs its application again.
+        const PhaseResult ended = goOnWithoutCopy(notKept);
+        if (ended) {
+            m_bootloader.startApplication();
+            return finish(*ended);
+        }
+        return std::nullopt;
     }
-    const std::optional<StartWords> known = keptStartWords();
+    std::string whyNot;
+    const std::optional<StartWords> known = keptStartWords(whyNot);
     if (!known) {
-        return false;
+        return endInBootloader(UpdateOutcome::StartWordsUnknown, {FailureKind::StartWordsUnknown, whyNot});
     }
     std::copy(known->begin(), known->end(), startWords.begin());
-    return true;
+    return std::nullopt;
 }
 
-std::optional<StartWords> FirmwareUpdate::keptStartWords() const
+std::optional<StartWords> FirmwareUpdate::keptStartWords(std::string& whyNot) const
 {
     if (std::optional<StartWords> remembered = m_bootloader.knownStartWords()) {
         return remembered;
@@ -319,7 +388,18 @@ std::optional<StartWords> FirmwareUpdate::keptStartWords() const
     if (!m_folders.stateFolder) {
         return std::nullopt;
     }
-    return StartWordStore(*m_folders.stateFolder).find(m_bootloader.identity());
+    const KeptStartWords kept = StartWordStore(*m_folders.stateFolder).find(m_bootloader.identity());
+    if (kept.copies.size() == 1) {
+        return kept.copies.front();
+    }
+    if (kept.copies.size() > 1) {
+        whyNot = text::kSeveralStartWordCopiesBefore + std::to_string(kept.copies.size()) +
+                 text::kSeveralStartWordCopiesAfter;
+    }
+    for (const std::string& refused : kept.refused) {
+        whyNot += (whyNot.empty() ? "" : "\n") + std::string(text::kUnusableStartWordCopy) + refused;
+    }
+    return std::nullopt;
 }
 
 UpdateOutcome FirmwareUpdate::verifyAndFinish(Work& work)
@@ -361,24 +441,24 @@ bool FirmwareUpdate::verifyFlash(const Work& work)
 
 void FirmwareUpdate::writeDump(const char* name, const FirmwareImages& work)
 {
-    // A dump that cannot be written is only a missing diagnosis; the update goes on.
-    const bool flashWritten =
-        writeHexDump(m_folders.dumpFolder, name, false, kHexFlashRecord, kHexDumpRecordLength,
-                     std::span(work.flash.bytes).first(work.flashBytes)) == 0;
-    const bool eepromWritten =
-        writeHexDump(m_folders.dumpFolder, name, true, kHexEepromRecord, kHexDumpRecordLength,
-                     std::span(work.eeprom.bytes).first(work.eepromBytes)) == 0;
-    if (flashWritten && eepromWritten) {
+    // A dump that cannot be written is a missing diagnosis, reported after the update's result;
+    // the update goes on.
+    const std::string reason =
+        writeUpdateDump(m_folders.dumpFolder, name, std::span(work.flash.bytes).first(work.flashBytes),
+                        std::span(work.eeprom.bytes).first(work.eepromBytes));
+    if (reason.empty()) {
         m_writtenDumps.push_back(m_folders.dumpFolder / name);
+    } else {
+        m_lostDumps.push_back((m_folders.dumpFolder / name).string() + ": " + reason);
     }
 }
 
-UpdateOutcome FirmwareUpdate::endInBootloader(UpdateOutcome outcome, FailureKind failure)
+UpdateOutcome FirmwareUpdate::endInBootloader(UpdateOutcome outcome, const Failure& failure)
 {
     if (stopping()) {
         return leaveBootloader();
     }
-    m_host.showFailure({failure});
+    m_host.showFailure(failure);
     m_host.showProgress(false);
     m_connection.holdConnectButton(false);
     return outcome;

@@ -39,10 +39,19 @@ enum class UpdateOutcome {
     EepromReadFailed,   // FailureKind::EepromReadFailed shown
     FlashReadFailed,    // FailureKind::FlashReadFailed shown
     StartWordsUnknown,  // FailureKind::StartWordsUnknown shown
+    StartWordsNotKept,  // FailureKind::StartWordsNotKept shown; the drive runs its application again
     FlashEraseFailed,   // FailureKind::FlashEraseFailed shown
     NotTransferred,     // FailureKind::NotTransferred shown
     Transferred,        // "Firmware wurde erfolgreich übertragen"
     Interrupted,        // stopped from outside before anything was erased (no message)
+};
+
+// What the update does when no copy of the drive's start words can be kept, before the drive is
+// touched: a later run could then not finish an update cut off after the erase.
+enum class WithoutStartWordCopy {
+    Ask,    // a question before the update's warning (the window)
+    Refuse, // FailureKind::StartWordsNotKept (the command line without --no-keep-start-words)
+    GoOn,   // asked for in advance (--no-keep-start-words)
 };
 
 // Where the update looks and writes: the file dialog starts in firmwareFolder, the two HEX dumps
@@ -52,6 +61,7 @@ struct UpdateFolders {
     std::filesystem::path firmwareFolder;
     std::filesystem::path dumpFolder;
     std::optional<std::filesystem::path> stateFolder;
+    WithoutStartWordCopy withoutCopy = WithoutStartWordCopy::Ask;
     // Beside the program ("firmware" and the program's folder itself) when that folder can be
     // written; otherwise the user's data folder's "firmware" and the user's state folder, both
     // created here.
@@ -86,6 +96,11 @@ public:
 
     // The dump files this run wrote whole, in the order written.
     [[nodiscard]] const std::vector<std::filesystem::path>& writtenDumps() const { return m_writtenDumps; }
+    // "FILE: why" for each dump that could not be written whole; nothing is left under its name.
+    [[nodiscard]] const std::vector<std::string>& lostDumps() const { return m_lostDumps; }
+    // The box FailureKind::DumpNotWritten when dumps were lost and not yet reported; run() shows it
+    // after the update's own result, callers of prepare and runPrepared call it themselves.
+    void reportLostDumps();
 
     // The result of a phase of run: no value goes on with the next phase, a value ends the update.
     using PhaseResult = std::optional<UpdateOutcome>;
@@ -109,11 +124,15 @@ private:
     PhaseResult eraseAndWrite(Work& work);
     UpdateOutcome verifyAndFinish(Work& work);
     [[nodiscard]] std::optional<bool> driveHoldsProductTag();
-    [[nodiscard]] bool keepBootloaderJump(std::span<std::uint8_t, 8> startWords);
-    [[nodiscard]] std::optional<StartWords> keptStartWords() const;
+    [[nodiscard]] PhaseResult askForStartWordCopy();
+    [[nodiscard]] PhaseResult goOnWithoutCopy(const std::string& why);
+    [[nodiscard]] std::string whyNoStartWordCopy() const;
+    [[nodiscard]] std::string startWordFolderText() const;
+    [[nodiscard]] PhaseResult keepBootloaderJump(std::span<std::uint8_t, 8> startWords);
+    [[nodiscard]] std::optional<StartWords> keptStartWords(std::string& whyNot) const;
     bool verifyFlash(const Work& work);
     void writeDump(const char* name, const FirmwareImages& images);
-    UpdateOutcome endInBootloader(UpdateOutcome outcome, FailureKind failure);
+    UpdateOutcome endInBootloader(UpdateOutcome outcome, const Failure& failure);
     [[nodiscard]] bool stopping();
     UpdateOutcome leaveBootloader();
     UpdateOutcome finish(UpdateOutcome outcome);
@@ -128,6 +147,10 @@ private:
     std::string m_probedVersion;
     ChainCancel* m_cancel = nullptr;
     std::vector<std::filesystem::path> m_writtenDumps;
+    std::vector<std::string> m_lostDumps;
+    std::size_t m_reportedDumps = 0;
+    // The technician chose to update although no copy of the start words can be kept.
+    bool m_goesOnWithoutCopy = false;
 };
 
 } // namespace zelvano

@@ -18,9 +18,27 @@ inline constexpr const char* kStartWordsUnknown =
     "Programmwörter gelöscht, und für diesen Bootloader ist auf diesem PC keine Kopie gespeichert. Es wurde "
     "nichts gelöscht. Wiederholen Sie das Update an dem PC und mit dem Benutzer, mit dem es unterbrochen "
     "wurde, oder lassen Sie das Gerät vom Service neu programmieren.";
+// Why the erased words cannot be put back, under kStartWordsUnknown: before and after the count.
+inline constexpr const char* kSeveralStartWordCopiesBefore = "Für diesen Bootloader sind ";
+inline constexpr const char* kSeveralStartWordCopiesAfter =
+    " verschiedene Kopien gespeichert (von Geräten mit demselben Bootloader); welche zu diesem Gerät gehört, "
+    "ist nicht bekannt.";
+inline constexpr const char* kUnusableStartWordCopy = "Nicht verwendbare Kopie: ";
+inline constexpr const char* kStartWordsNotKept = "Die Startwörter des Geräts können nicht gesichert werden";
+// The question before the update's warning when no copy can be kept: kStartWordsNotKept, the
+// folder and why, then this.
+inline constexpr const char* kStartWordsNotKeptFolder = "Ordner: ";
+inline constexpr const char* kStartWordsNotKeptReason = "Grund: ";
+inline constexpr const char* kStartWordsNotKeptQuestion =
+    "Wird das Update unterbrochen, nachdem der Flash gelöscht wurde, kann es kein späterer Lauf zu Ende "
+    "führen, und das Gerät bleibt im Bootloader.\n\nUpdate trotzdem starten?";
+inline constexpr const char* kNoStateFolder = "(keiner)";
+inline constexpr const char* kNoStateFolderReason =
+    "Kein Benutzerordner bekannt: HOME (Windows: LOCALAPPDATA) ist nicht gesetzt.";
 inline constexpr const char* kFlashEraseFailed = "Flash-Erase fehlgeschlagen";
 inline constexpr const char* kNotTransferred = "Firmware wurde nicht übertragen";
 inline constexpr const char* kTransferred = "Firmware wurde erfolgreich übertragen";
+inline constexpr const char* kDumpNotWritten = "Diagnosedatei nicht vollständig geschrieben";
 
 // Status-bar pane 0 during the update.
 inline constexpr const char* kStatusBootloader = "Bootloader...";

@@ -1,6 +1,7 @@
 #include "HexDump.h"
 
 #include "update/ProgramFolder.h"
+#include "update/WholeFile.h"
 
 #include <array>
 #include <fstream>
@@ -89,6 +90,29 @@ int writeHexDump(const std::filesystem::path& folder, std::string_view name, boo
     file.write(text.data(), static_cast<std::streamsize>(text.size()));
     file.close();
     return file ? 0 : -1;
+}
+
+std::string writeUpdateDump(const std::filesystem::path& folder, std::string_view name,
+                            std::span<const std::uint8_t> flash, std::span<const std::uint8_t> eeprom)
+{
+    if (folder.empty() || !isPlainFileName(name)) {
+        return "kein einfacher Dateiname in einem Ordner";
+    }
+    const std::filesystem::path file = folder / std::filesystem::path(name);
+    const bool whole = holdsWholeRecords(kHexDumpRecordLength, flash.size()) &&
+                       holdsWholeRecords(kHexDumpRecordLength, eeprom.size());
+    const std::string reason =
+        whole ? writeWholeFile(file,
+                               hexText(kHexFlashRecord, kHexDumpRecordLength, flash) +
+                                   hexText(kHexEepromRecord, kHexDumpRecordLength, eeprom),
+                               Durability::ProgramEnd)
+              : "kein Abbild aus ganzen Sätzen";
+    if (!reason.empty()) {
+        // An older run's dump under the name would pass for this one's.
+        std::error_code ignored;
+        std::filesystem::remove(file, ignored);
+    }
+    return reason;
 }
 
 int writeHexDump(std::string_view name, bool append, std::uint8_t recordType, std::uint8_t recordLength,

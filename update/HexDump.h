@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <span>
+#include <string>
 #include <string_view>
 
 namespace zelvano {
@@ -23,6 +24,14 @@ inline constexpr std::string_view kPatchedDumpName = "fwdump_mod.hex";
 [[nodiscard]] int writeHexDump(const std::filesystem::path& folder, std::string_view name, bool append,
                                std::uint8_t recordType, std::uint8_t recordLength,
                                std::span<const std::uint8_t> data);
+
+// A diagnostic dump of an update: the flash image's records with their end record, then the
+// EEPROM image's (the file the two calls above write), written whole or not at all: a dump that
+// cannot be finished leaves nothing under its name, not even an older dump. Empty on success,
+// otherwise the reason.
+[[nodiscard]] std::string writeUpdateDump(const std::filesystem::path& folder, std::string_view name,
+                                          std::span<const std::uint8_t> flash,
+                                          std::span<const std::uint8_t> eeprom);
 
 // The same beside the program (programFolder()).
 [[nodiscard]] int writeHexDump(std::string_view name, bool append, std::uint8_t recordType,

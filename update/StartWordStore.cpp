@@ -1,19 +1,27 @@
 #include "update/StartWordStore.h"
 
-#include <atomic>
+#include "update/Crc16.h"
+#include "update/WholeFile.h"
+
+#include <algorithm>
 #include <cctype>
-#include <chrono>
 #include <cstdio>
-#include <fstream>
-#include <string>
+#include <optional>
 #include <string_view>
 #include <system_error>
-#include <thread>
-
-#include <unistd.h>
 
 namespace zelvano {
 namespace {
+
+// "ZSW1 VVVVVVVVVVVV SSSS WWWWWWWWWWWWWWWW CCCC\n": form and version, the bootloader's version
+// bytes, its application size (low byte first), the four words as read, and the CRC-16/XMODEM of
+// the 16 bytes before it. Only hex digits come from the drive, so no reply can steer a path.
+constexpr std::string_view kFormTag = "ZSW1";
+constexpr std::string_view kNamePrefix = "start-words-";
+constexpr std::string_view kNameSuffix = ".txt";
+constexpr std::size_t kSizeBytes = 2;
+constexpr std::size_t kCheckedBytes = BootloaderIdentity::kVersionBytes + kSizeBytes + sizeof(StartWords);
+constexpr std::uint8_t kWordHighBits = 0x3F;
 
 std::string hexText(const std::uint8_t* bytes, std::size_t count)
 {
@@ -29,114 +37,180 @@ std::string hexText(const std::uint8_t* bytes, std::size_t count)
 int hexDigit(char c)
 {
     const std::string_view digits = "0123456789ABCDEF";
-    const std::size_t at = digits.find(static_cast<char>(std::toupper(static_cast<unsigned char>(c))));
+    const std::size_t at = digits.find(c);
     return at == std::string_view::npos ? -1 : static_cast<int>(at);
 }
 
-std::optional<StartWords> parseWords(const std::string& text)
+// Upper-case hex digits only, two for each byte of out.
+bool parseHex(std::string_view text, std::uint8_t* out, std::size_t count)
 {
-    StartWords words{};
-    if (text.size() != 2 * words.size()) {
-        return std::nullopt;
+    if (text.size() != 2 * count) {
+        return false;
     }
-    for (std::size_t i = 0; i < words.size(); ++i) {
+    for (std::size_t i = 0; i < count; ++i) {
         const int high = hexDigit(text[2 * i]);
         const int low = hexDigit(text[2 * i + 1]);
         if (high < 0 || low < 0) {
-            return std::nullopt;
+            return false;
         }
-        words[i] = static_cast<std::uint8_t>(high << 4 | low);
+        out[i] = static_cast<std::uint8_t>(high << 4 | low);
+    }
+    return true;
+}
+
+std::array<std::uint8_t, kSizeBytes> sizeBytes(const BootloaderIdentity& identity)
+{
+    return {static_cast<std::uint8_t>(identity.applicationWords & 0xFF),
+            static_cast<std::uint8_t>(identity.applicationWords >> 8)};
+}
+
+std::string identityText(const BootloaderIdentity& identity)
+{
+    const auto size = sizeBytes(identity);
+    return hexText(identity.versionBytes.data(), identity.versionBytes.size()) + "-" +
+           hexText(size.data(), size.size());
+}
+
+std::uint16_t checkValue(const BootloaderIdentity& identity, const StartWords& words)
+{
+    Crc16 crc;
+    crc.update(identity.versionBytes.data(), identity.versionBytes.size());
+    const auto size = sizeBytes(identity);
+    crc.update(size.data(), size.size());
+    crc.update(words.data(), words.size());
+    return crc.value();
+}
+
+std::string fileText(const BootloaderIdentity& identity, const StartWords& words)
+{
+    const auto size = sizeBytes(identity);
+    const std::uint16_t check = checkValue(identity, words);
+    const std::uint8_t checkBytes[2] = {static_cast<std::uint8_t>(check >> 8),
+                                        static_cast<std::uint8_t>(check)};
+    return std::string(kFormTag) + " " + hexText(identity.versionBytes.data(), identity.versionBytes.size()) +
+           " " + hexText(size.data(), size.size()) + " " + hexText(words.data(), words.size()) + " " +
+           hexText(checkBytes, sizeof checkBytes) + "\n";
+}
+
+std::string fileNameFor(const BootloaderIdentity& identity, const StartWords& words)
+{
+    return std::string(kNamePrefix) + identityText(identity) + "-" + hexText(words.data(), words.size()) +
+           std::string(kNameSuffix);
+}
+
+// The words of a file's text, or why they cannot be trusted.
+std::optional<StartWords> parseFile(std::string_view text, const BootloaderIdentity& identity,
+                                    std::string& why)
+{
+    const std::string_view line = text.substr(0, text.size() - (text.ends_with('\n') ? 1 : 0));
+    if (text.size() != StartWordStore::kFileBytes || !text.ends_with('\n') || !line.starts_with(kFormTag) ||
+        line[kFormTag.size()] != ' ') {
+        why = "nicht in der Form " + std::string(kFormTag);
+        return std::nullopt;
+    }
+    BootloaderIdentity found;
+    std::array<std::uint8_t, kSizeBytes> size{};
+    StartWords words{};
+    std::array<std::uint8_t, 2> check{};
+    std::size_t at = kFormTag.size() + 1;
+    const auto field = [&](std::uint8_t* out, std::size_t count) {
+        const bool parsed = parseHex(line.substr(at, 2 * count), out, count) &&
+                            (at + 2 * count == line.size() || line[at + 2 * count] == ' ');
+        at += 2 * count + 1;
+        return parsed;
+    };
+    if (!field(found.versionBytes.data(), found.versionBytes.size()) || !field(size.data(), size.size()) ||
+        !field(words.data(), words.size()) || !field(check.data(), check.size())) {
+        why = "beschädigt";
+        return std::nullopt;
+    }
+    found.applicationWords = static_cast<std::uint16_t>(size[0] | size[1] << 8);
+    if (checkValue(found, words) != static_cast<std::uint16_t>(check[0] << 8 | check[1])) {
+        why = "der Prüfwert stimmt nicht";
+        return std::nullopt;
+    }
+    if (!(found == identity)) {
+        why = "für einen anderen Bootloader gespeichert";
+        return std::nullopt;
+    }
+    if (!holdsAJump(words)) {
+        why = "die Wörter sind gelöscht oder null";
+        return std::nullopt;
     }
     return words;
 }
 
-// Windows refuses for a moment to replace or to open a file that another thread or program has
-// open; such a collision clears within milliseconds, so it is tried again for a while. Elsewhere a
-// failure is final at once.
-#if defined(_WIN32)
-constexpr int kAttempts = 200;
-#else
-constexpr int kAttempts = 1;
-#endif
-
-template <typename Attempt> bool tryRepeatedly(Attempt attempt)
-{
-    for (int left = kAttempts; left > 0; --left) {
-        if (attempt()) {
-            return true;
-        }
-        if (left > 1) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
-    }
-    return false;
-}
-
-// A name of its own for every write, in this process and beside others: two drives with the same
-// bootloader keep their copies at the same time, and neither may rename the other's half-written file.
-std::filesystem::path partialFor(const std::filesystem::path& file)
-{
-    static std::atomic<unsigned> writes{0};
-    std::filesystem::path partial = file;
-    partial += ".partial-" + std::to_string(::getpid()) + "-" + std::to_string(writes++);
-    return partial;
-}
-
 } // namespace
 
-// The name carries only hex digits of the device's bytes, so no reply can steer the path.
-std::filesystem::path StartWordStore::fileFor(const BootloaderIdentity& identity) const
+bool holdsAJump(const StartWords& words)
 {
-    const std::uint8_t size[2] = {static_cast<std::uint8_t>(identity.applicationWords & 0xFF),
-                                  static_cast<std::uint8_t>(identity.applicationWords >> 8)};
-    return m_folder / ("start-words-" + hexText(identity.versionBytes.data(), identity.versionBytes.size()) +
-                       "-" + hexText(size, sizeof size) + ".txt");
+    const bool allZero = std::all_of(words.begin(), words.end(), [](std::uint8_t b) { return b == 0; });
+    bool erased = true;
+    for (std::size_t i = 0; i + 1 < words.size(); i += 2) {
+        erased = erased && words[i] == 0xFF && (words[i + 1] & kWordHighBits) == kWordHighBits;
+    }
+    return !allZero && !erased;
 }
 
-bool StartWordStore::keep(const BootloaderIdentity& identity, const StartWords& words) const
+std::string StartWordStore::keep(const BootloaderIdentity& identity, const StartWords& words) const
+{
+    if (!holdsAJump(words)) {
+        return "die Wörter sind gelöscht oder null";
+    }
+    std::error_code error;
+    std::filesystem::create_directories(m_folder, error);
+    if (error) {
+        return error.message();
+    }
+    const std::filesystem::path file = m_folder / fileNameFor(identity, words);
+    std::string why;
+    if (const std::optional<std::string> text = readSmallFile(file, kFileBytes, why);
+        text && parseFile(*text, identity, why)) {
+        return {};
+    }
+    // The copy matters most when the power fails during the update.
+    return writeWholeFile(file, fileText(identity, words), Durability::PowerCut);
+}
+
+KeptStartWords StartWordStore::find(const BootloaderIdentity& identity) const
+{
+    KeptStartWords kept;
+    const std::string prefix = std::string(kNamePrefix) + identityText(identity);
+    std::error_code error;
+    for (std::filesystem::directory_iterator entry(m_folder, error), end; !error && entry != end;
+         entry.increment(error)) {
+        const std::string name = entry->path().filename().string();
+        if (!name.starts_with(prefix) || !name.ends_with(kNameSuffix)) {
+            continue;
+        }
+        std::string why;
+        const std::optional<std::string> text = readSmallFile(entry->path(), kFileBytes, why);
+        const std::optional<StartWords> words = text ? parseFile(*text, identity, why) : std::nullopt;
+        if (words && fileNameFor(identity, *words) != name) {
+            why = "der Name passt nicht zu den Wörtern";
+        } else if (words) {
+            kept.copies.push_back(*words);
+            continue;
+        }
+        kept.refused.push_back(entry->path().string() + ": " + why);
+    }
+    std::sort(kept.copies.begin(), kept.copies.end());
+    std::sort(kept.refused.begin(), kept.refused.end());
+    return kept;
+}
+
+std::string StartWordStore::checkWritable() const
 {
     std::error_code error;
     std::filesystem::create_directories(m_folder, error);
     if (error) {
-        return false;
+        return error.message();
     }
-    const std::filesystem::path file = fileFor(identity);
-    const std::filesystem::path partial = partialFor(file);
-    {
-        std::ofstream out(partial, std::ios::binary | std::ios::trunc);
-        out << hexText(words.data(), words.size()) << '\n';
-        out.flush();
-        if (!out) {
-            std::filesystem::remove(partial, error);
-            return false;
-        }
-    }
-    const bool renamed = tryRepeatedly([&] {
-        std::filesystem::rename(partial, file, error);
-        return !error;
-    });
-    if (!renamed) {
-        std::filesystem::remove(partial, error);
-    }
-    return renamed;
-}
-
-std::optional<StartWords> StartWordStore::find(const BootloaderIdentity& identity) const
-{
-    const std::filesystem::path file = fileFor(identity);
-    std::string line;
-    const bool read = tryRepeatedly([&] {
-        std::error_code error;
-        if (!std::filesystem::exists(file, error)) {
-            return true;
-        }
-        std::ifstream in(file, std::ios::binary);
-        return static_cast<bool>(in) && static_cast<bool>(std::getline(in, line));
-    });
-    if (!read || line.empty()) {
-        return std::nullopt;
-    }
-    return parseWords(line);
+    // A copy's whole way, with a copy's size: a full disk or a folder that refuses renames shows here.
+    const std::filesystem::path probe = m_folder / ".write-check";
+    const std::string reason = writeWholeFile(probe, std::string(kFileBytes, '\n'), Durability::ProgramEnd);
+    std::filesystem::remove(probe, error);
+    return reason;
 }
 
 } // namespace zelvano

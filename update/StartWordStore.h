@@ -3,7 +3,8 @@
 #include <array>
 #include <cstdint>
 #include <filesystem>
-#include <optional>
+#include <string>
+#include <vector>
 
 namespace zelvano {
 
@@ -20,22 +21,38 @@ struct BootloaderIdentity {
 // The drive's first four program words, its jump into the bootloader.
 using StartWords = std::array<std::uint8_t, 8>;
 
-// Start words kept across program runs, one small file per bootloader identity in a folder of
-// their own. A file is written beside its final name and then renamed, so a program killed while
-// it writes leaves the old copy or the new one, never a part of either; writers at the same time
-// (drives of one bootloader updated at once) each leave a whole copy.
+// Whether words can be a drive's jump at all: erased words (all ones) or all zeros never are.
+[[nodiscard]] bool holdsAJump(const StartWords& words);
+
+// The copies kept for one bootloader.
+struct KeptStartWords {
+    // Each distinct set of words read through this bootloader, intact.
+    std::vector<StartWords> copies;
+    // "FILE: why" (in German) for every copy that cannot be trusted (damaged, erased, of another form).
+    std::vector<std::string> refused;
+};
+
+// Start words kept across program runs in a folder of their own, one small file per bootloader
+// and set of words (the form is described in the README): drives with the same bootloader but
+// other words each keep theirs, and no copy is ever replaced by other words. Every file is written
+// whole or not at all, so a program killed while it writes, or writers at the same time, never
+// leave a part of one.
 class StartWordStore {
 public:
     explicit StartWordStore(std::filesystem::path folder) : m_folder(std::move(folder)) {}
 
-    // False when the copy cannot be written; the update goes on without it.
-    bool keep(const BootloaderIdentity& identity, const StartWords& words) const;
-    // The copy kept for this identity; none when there is none or it is damaged.
-    [[nodiscard]] std::optional<StartWords> find(const BootloaderIdentity& identity) const;
+    // Empty when the copy is kept, otherwise why not (words that are no jump are never kept).
+    [[nodiscard]] std::string keep(const BootloaderIdentity& identity, const StartWords& words) const;
+    [[nodiscard]] KeptStartWords find(const BootloaderIdentity& identity) const;
+    // Empty when a copy could be kept now (the folder is made if need be), otherwise the reason.
+    [[nodiscard]] std::string checkWritable() const;
+
+    [[nodiscard]] const std::filesystem::path& folder() const { return m_folder; }
+
+    // The size of every copy's file.
+    static constexpr std::size_t kFileBytes = 45;
 
 private:
-    [[nodiscard]] std::filesystem::path fileFor(const BootloaderIdentity& identity) const;
-
     std::filesystem::path m_folder;
 };
 

@@ -1,6 +1,8 @@
-// Prints how many motor-current samples the operating-data page charts per second while it polls a
-// simulated drive over a 19200-baud line with an adapter latency (1 ms unless told). The page's 50 ms timer
-// makes 20 a second the ceiling. Usage: zelvano_bench_app [--seconds N] [--latency-ms N]
+// Prints how many polls a second the operating-data page gets answered while it polls a simulated
+// drive over a 19200-baud line with an adapter latency (1 ms unless told), and how many samples its
+// chart stores meanwhile. The page's 50 ms timer makes 20 polls a second the ceiling; the chart
+// stores one sample per 100 ms of poll time, so 10 a second whenever the polls keep up.
+// Usage: zelvano_bench_app [--seconds N] [--latency-ms N]
 #include "app/MainDialog.h"
 #include "app/ScriptedPrompts.h"
 #include "layouts/MainDialogLayout.h"
@@ -26,6 +28,8 @@ constexpr int kEventSliceMs = 2;
 constexpr int kWarmUpMs = 2000;
 constexpr int kDefaultSeconds = 20;
 constexpr std::uint8_t kRestingClosed = 0x23;
+// The drive rests in state 35, so every tick asks for the block, the cycle counter and the last error.
+constexpr int kExchangesPerTick = 3;
 // Bytes on the wire for one tick: block request and reply, then both slow reads and their replies.
 constexpr int kWireBytesPerTick = (5 + 13) + (4 + 8) + (4 + 6);
 constexpr double kByteMicroseconds = 10.0 * 1e6 / 19200.0;
@@ -115,14 +119,16 @@ int main(int argc, char* argv[])
     (void)runFor(dialog, drive, kWarmUpMs);
     const Counts counts = runFor(dialog, drive, seconds * 1000);
 
-    const double perSecond = static_cast<double>(counts.samples) / seconds;
+    const double exchangesPerSecond = static_cast<double>(counts.requests) / seconds;
+    const double pollsPerSecond = exchangesPerSecond / kExchangesPerTick;
     const double tickFloorMs = kWireBytesPerTick * kByteMicroseconds / 1000.0;
-    std::printf(
-        "adapter latency %d ms: samples charted: %ld in %d s = %.2f per second (goal 19, ceiling 20)\n",
-        bench.latencyMs, counts.samples, seconds, perSecond);
-    std::printf("exchanges: %.2f per second (3 per tick: block, cycle counter, last error)\n",
-                static_cast<double>(counts.requests) / seconds);
+    std::printf("adapter latency %d ms: polls answered: %.2f per second (goal 19, ceiling 20)\n",
+                bench.latencyMs, pollsPerSecond);
+    std::printf("samples charted: %ld in %d s = %.2f per second (one per 100 ms of poll time)\n",
+                counts.samples, seconds, static_cast<double>(counts.samples) / seconds);
+    std::printf("exchanges: %.2f per second (%d per tick: block, cycle counter, last error)\n",
+                exchangesPerSecond, kExchangesPerTick);
     std::printf("wire floor of one tick: %d bytes = %.1f ms; message boxes: %lld\n", kWireBytesPerTick,
                 tickFloorMs, static_cast<long long>(prompts.seen.size()));
-    return perSecond > 0 ? 0 : 1;
+    return pollsPerSecond > 0 ? 0 : 1;
 }

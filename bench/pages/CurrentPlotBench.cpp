@@ -1,5 +1,6 @@
 #include "pages/CurrentPlot.h"
 #include "pages/OperatingDataPage.h"
+#include "pages/model/ChartTimeStep.h"
 #include "pages/model/CurrentPlotGeometry.h"
 
 #include <QApplication>
@@ -12,10 +13,22 @@
 namespace zelvano {
 namespace {
 
+// Each poll comes one chart step after the last, so every sample is stored and redrawn.
+class OneStepPerPoll final : public Clock {
+public:
+    std::int64_t wholeSeconds() override { return m_nowMs / 1000; }
+    std::int64_t milliseconds() override { return m_nowMs += ChartTimeStep::kStepMs; }
+    void sleepMs(int ms) override { m_nowMs += ms; }
+
+private:
+    std::int64_t m_nowMs = 0;
+};
+
 // A shown page whose ring holds 100 samples of a saw-tooth current.
 struct FullPage {
+    OneStepPerPoll pollClock;
     std::unique_ptr<QWidget> sheet = std::make_unique<QWidget>();
-    OperatingDataPage page;
+    OperatingDataPage page{pollClock};
     CurrentPlot* plot = nullptr;
 
     FullPage()

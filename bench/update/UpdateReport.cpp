@@ -1,5 +1,7 @@
 #include "UpdateReport.h"
 
+#include <string>
+
 namespace zelvano::bench {
 namespace {
 
@@ -13,12 +15,57 @@ const char* verdict(bool met)
     return met ? "met" : "MISSED";
 }
 
-void printRun(const UpdateRun& run, std::FILE* out)
+std::string routeText(const UpdateRoute& route)
 {
-    std::fprintf(out, "\nWhole firmware update, 19200 baud both ways, adapter latency %lld ms\n",
-                 static_cast<long long>(run.adapterLatency.count()));
+    if (!route.throughServer) {
+        return "on the simulator's terminal";
+    }
+    return route.roundTrip.count() == 0
+               ? "through ser2net on loopback"
+               : "through ser2net, " + std::to_string(route.roundTrip.count()) + " ms round trip";
+}
+
+// The same update on the simulator's own terminal, for a run through the server.
+const UpdateRun* terminalRunLike(const UpdateRun& run, const std::vector<UpdateRun>& runs)
+{
+    for (const UpdateRun& other : runs) {
+        if (!other.route.throughServer && other.adapterLatency == run.adapterLatency &&
+            other.failure.empty()) {
+            return &other;
+        }
+    }
+    return nullptr;
+}
+
+void printServerRatios(const UpdateRun& run, double floor, const std::vector<UpdateRun>& runs, std::FILE* out)
+{
+    if (run.route.roundTrip.count() == 0) {
+        if (const UpdateRun* terminal = terminalRunLike(run, runs)) {
+            const double ratio = run.wallSeconds / terminal->wallSeconds;
+            std::fprintf(out, "  %-46s %8s %10.3f  (goal <= %.2f: %s)\n", "wall / the same on the terminal",
+                         "", ratio, kServerRatioGoal, verdict(ratio <= kServerRatioGoal));
+        }
+        return;
+    }
+    const double bound = floor + roundTripSeconds(run);
+    const double ratio = run.wallSeconds / bound;
+    std::fprintf(out, "  %-46s %8llu %10.3f\n", "not in the floor: one round trip per turnaround",
+                 static_cast<unsigned long long>(run.traffic.turnarounds), roundTripSeconds(run));
+    if (run.route.roundTrip == kRoundTripOfTheGoal) {
+        std::fprintf(out, "  %-46s %8s %10.3f  (goal <= %.2f: %s)\n", "wall / (floor + round trips)", "",
+                     ratio, kDelayedRatioGoal, verdict(ratio <= kDelayedRatioGoal));
+    } else {
+        std::fprintf(out, "  %-46s %8s %10.3f  (for information)\n", "wall / (floor + round trips)", "",
+                     ratio);
+    }
+}
+
+void printRun(const UpdateRun& run, const std::vector<UpdateRun>& runs, std::FILE* out)
+{
+    std::fprintf(out, "\nWhole firmware update, 19200 baud both ways, adapter latency %lld ms, %s\n",
+                 static_cast<long long>(run.adapterLatency.count()), routeText(run.route).c_str());
     if (!run.failure.empty()) {
-        std::fprintf(out, "  FAILED: %s\n", run.failure.c_str());
+        std::fprintf(out, "  %s: %s\n", run.skipped ? "not run" : "FAILED", run.failure.c_str());
         return;
     }
     const std::vector<FloorTerm> terms = floorTerms(run.traffic, run.timings);
@@ -39,6 +86,9 @@ void printRun(const UpdateRun& run, std::FILE* out)
         std::fprintf(out, "  %-46s %8s %10.3f  (for information: the adapter's holds below)\n",
                      "wall / floor", "", run.wallSeconds / floor);
     }
+    if (run.route.throughServer) {
+        printServerRatios(run, floor, runs, out);
+    }
     std::fprintf(out, "  %-46s %8lld\n", "bytes to the drive beyond requests and syncs",
                  static_cast<long long>(run.traffic.bytesBeyondRequests));
     const double holds = adapterHoldSeconds(run.traffic, run.adapterLatency);
@@ -56,10 +106,16 @@ void printRun(const UpdateRun& run, std::FILE* out)
 
 } // namespace
 
+double roundTripSeconds(const UpdateRun& run)
+{
+    return static_cast<double>(run.traffic.turnarounds) *
+           std::chrono::duration<double>(run.route.roundTrip).count();
+}
+
 void printUpdateReport(const std::vector<UpdateRun>& runs, std::FILE* out)
 {
     for (const UpdateRun& run : runs) {
-        printRun(run, out);
+        printRun(run, runs, out);
     }
     std::fflush(out);
 }

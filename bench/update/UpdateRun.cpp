@@ -1,19 +1,24 @@
 #include "UpdateRun.h"
 
 #include "link/Clock.h"
+#include "link/DevicePort.h"
 #include "link/DriveExchange.h"
-#include "link/qt/QtSerialPort.h"
 #include "service/DriveConnection.h"
 #include "service/DriveLine.h"
 #include "service/PortList.h"
 #include "service/UpdateTexts.h"
+#include "support/DelayedLink.h"
 #include "support/RecordingHost.h"
+#include "support/ScratchFolder.h"
+#include "support/Ser2netServer.h"
 #include "update/BootloaderLink.h"
 
 #include <sys/resource.h>
 #include <unistd.h>
 
 #include <filesystem>
+#include <memory>
+#include <string>
 
 namespace zelvano::bench {
 namespace {
@@ -49,17 +54,51 @@ std::u16string widened(const char* text)
 
 // What a technician's window would be at the start: connected to the drive, the answers ready.
 struct UpdateBench {
-    explicit UpdateBench(const DriveSimulatorOptions& options) : sim(options), started(sim.start()) {}
+    UpdateBench(const DriveSimulatorOptions& options, const UpdateRoute& route)
+        : sim(options), started(sim.start()), device(reachDrive(route))
+    {
+    }
+
+    // The name the tool opens: the simulator's terminal, or the address of a ser2net serving it.
+    std::string reachDrive(const UpdateRoute& route)
+    {
+        if (!started || !route.throughServer) {
+            return sim.slavePath();
+        }
+        test::Ser2netSetup setup;
+        if (route.roundTrip.count() > 0) {
+            link = std::make_unique<test::DelayedLink>(static_cast<int>(route.roundTrip.count()));
+            if (!link->ready()) {
+                routeFailure = "this machine allows no delayed network: " + link->whyNot();
+                routeSkipped = true;
+                return {};
+            }
+            setup.listenAddress = link->farAddress();
+            setup.launcher = link->launcher();
+        }
+        server = std::make_unique<test::Ser2netServer>(scratch.path(), sim.slavePath(), setup);
+        if (!server->started()) {
+            routeFailure = "ser2net did not start: " + server->log();
+            return {};
+        }
+        return server->url();
+    }
 
     DriveSimulator sim;
     bool started;
-    QtSerialPort port;
+    test::ScratchFolder scratch;
+    std::unique_ptr<test::DelayedLink> link;
+    std::unique_ptr<test::Ser2netServer> server;
+    std::string routeFailure;
+    bool routeSkipped = false;
+    std::string device;
+    DevicePort port;
     SystemClock clock;
     test::RecordingHost host;
     NoAdapters adapters;
     DriveExchange exchange{port, clock};
     DriveConnection connection{port, exchange, host, host};
-    PortList ports{adapters, port, host, host, {sim.slavePath()}};
+    PortList ports{adapters, port, host, host, {device}};
     BootloaderLink bootloader{port, clock, [this](int percent) { host.setProgress(percent); }};
 };
 
@@ -85,18 +124,24 @@ DriveSimulatorOptions throttledDrive(std::chrono::milliseconds adapterLatency, c
 
 } // namespace
 
-UpdateRun runWholeUpdate(std::chrono::milliseconds adapterLatency)
+UpdateRun runWholeUpdate(std::chrono::milliseconds adapterLatency, UpdateRoute route)
 {
     UpdateRun run;
     run.adapterLatency = adapterLatency;
+    run.route = route;
     run.timings = BootTimings::realistic();
-    UpdateBench bench(throttledDrive(adapterLatency, run.timings));
+    UpdateBench bench(throttledDrive(adapterLatency, run.timings), route);
     if (!bench.started) {
         run.failure = "no simulator: " + bench.sim.lastError();
         return run;
     }
+    if (!bench.routeFailure.empty()) {
+        run.failure = bench.routeFailure;
+        run.skipped = bench.routeSkipped;
+        return run;
+    }
     if (bench.ports.openSelectedPort() != PortOpenOk) {
-        run.failure = "the simulator's terminal does not open: " + bench.port.lastError();
+        run.failure = bench.device + " does not open: " + bench.port.lastError();
         return run;
     }
     bench.connection.setConnectedFlag(true);

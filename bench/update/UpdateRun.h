@@ -9,14 +9,24 @@
 
 namespace zelvano::bench {
 
+// How the tool reaches the simulated drive: on the simulator's own terminal, or through ser2net on
+// this machine, on loopback or behind a network that delays every packet for half of roundTrip.
+struct UpdateRoute {
+    bool throughServer = false;
+    std::chrono::milliseconds roundTrip{0};
+};
+
 // One whole update of the demo firmware against the simulator at 19200 baud in both directions
 // with a real drive's busy times, and what it cost.
 struct UpdateRun {
     std::chrono::milliseconds adapterLatency{0};
+    UpdateRoute route;
     BootTimings timings;
     UpdateOutcome outcome = UpdateOutcome::Cancelled;
     // Empty when the update ended as it should: transferred, the application running again.
     std::string failure;
+    // The machine does not allow the route: failure says why, and nothing was measured.
+    bool skipped = false;
     double wallSeconds = 0;
     // The thread that ran the update, and the whole process with the simulator's thread.
     double toolCpuSeconds = 0;
@@ -24,6 +34,6 @@ struct UpdateRun {
     UpdateTraffic traffic;
 };
 
-[[nodiscard]] UpdateRun runWholeUpdate(std::chrono::milliseconds adapterLatency);
+[[nodiscard]] UpdateRun runWholeUpdate(std::chrono::milliseconds adapterLatency, UpdateRoute route = {});
 
 } // namespace zelvano::bench

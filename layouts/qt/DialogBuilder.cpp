@@ -1,5 +1,7 @@
 #include "DialogBuilder.h"
 
+#include "ReadableDisabledText.h"
+
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFrame>
@@ -19,10 +21,17 @@ namespace {
 
 using MakeWidget = QWidget* (*)(const QString& text, std::uint32_t flags, QWidget* parent);
 
+// Fonts hinted at a fractional screen scale can reach a fraction of a pixel past their advance; a
+// right-aligned text keeps a pixel from the edge it is aligned to, so its last stroke is not cut.
+constexpr int kRightAlignedMargin = 1;
+
 QWidget* makeLabel(const QString& text, Qt::Alignment alignment, QWidget* parent)
 {
     auto* label = new QLabel(text, parent);
     label->setAlignment(alignment | Qt::AlignTop);
+    if (alignment == Qt::AlignRight) {
+        label->setContentsMargins(0, 0, kRightAlignedMargin, 0);
+    }
     return label;
 }
 
@@ -53,10 +62,12 @@ QWidget* makeFrame(const QString&, std::uint32_t flags, QWidget* parent)
     return frame;
 }
 
+// Every button takes Return and keypad Enter while it has the focus, as a dialog's buttons do on
+// every platform; elsewhere in the dialog those keys press its default button.
 QWidget* makePushButton(const QString& text, bool isDefault, QWidget* parent)
 {
     auto* button = new QPushButton(text, parent);
-    button->setAutoDefault(false);
+    button->setAutoDefault(true);
     button->setDefault(isDefault);
     return button;
 }
@@ -106,6 +117,7 @@ void applyInitialState(const ControlEntry& control, QWidget& widget)
     }
     if (auto* edit = qobject_cast<QLineEdit*>(&widget)) {
         edit->setReadOnly((control.flags & ReadOnly) != 0);
+        keepDisabledTextReadable(*edit);
     }
     widget.setEnabled((control.flags & Disabled) == 0);
     widget.setVisible((control.flags & Hidden) == 0);

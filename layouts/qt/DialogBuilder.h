@@ -28,7 +28,8 @@ struct BuiltDialog {
 // PasswordEdit a QLineEdit showing no text, DropList a QComboBox whose entries are the text's
 // lines (its height is the closed box's own; the table's height is the dropped list),
 // CheckBox a QCheckBox, GroupBox a QGroupBox (no layout), Frame a QFrame (BlackFrame: a black box),
-// Icon a QLabel for a pixmap, PushButton a QPushButton, DefaultPushButton the default QPushButton.
+// Icon a QLabel for a pixmap, PushButton a QPushButton, DefaultPushButton the default QPushButton;
+// each button presses on Return while it has the focus.
 [[nodiscard]] BuiltDialog buildDialog(const DialogTable& table, QWidget* parent,
                                       const ControlFactory& factory = {});
 

@@ -38,7 +38,15 @@ bool QtSerialPort::open(const std::string& device, std::int32_t baudRate)
     }
     // A port whose device vanished is open only in name: release it and try the device afresh.
     close();
+#if defined(__unix__)
+    std::optional<DeviceLock> lock = DeviceLock::take(device, m_lastError);
+    if (!lock) {
+        return false;
+    }
+    m_port.setPortName(QString::fromStdString(lock->heldPath()));
+#else
     m_port.setPortName(QString::fromStdString(device));
+#endif
     m_port.setBaudRate(baudRate);
     m_port.setDataBits(QSerialPort::Data8);
     m_port.setParity(QSerialPort::NoParity);
@@ -51,6 +59,9 @@ bool QtSerialPort::open(const std::string& device, std::int32_t baudRate)
     }
     m_gone = false;
     m_lastError.clear();
+#if defined(__unix__)
+    m_lock = std::move(lock);
+#endif
     m_lowLatency = m_tuning.tune(m_port);
     setRts(false);
     setDtr(false);
@@ -67,6 +78,7 @@ bool QtSerialPort::close()
     m_tuning.giveBack(m_port);
     m_port.close();
     m_port.clearError();
+    releaseLock();
     m_gone = false;
     m_lowLatency = false;
     return true;
@@ -165,8 +177,16 @@ bool QtSerialPort::settle(bool ok)
         // program, this one included, until the protocol above gets round to closing it.
         m_gone = true;
         m_port.close();
+        releaseLock();
     }
     return ok;
+}
+
+void QtSerialPort::releaseLock()
+{
+#if defined(__unix__)
+    m_lock.reset();
+#endif
 }
 
 bool QtSerialPort::pushOut()

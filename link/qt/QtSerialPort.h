@@ -3,8 +3,13 @@
 #include "link/SerialPort.h"
 #include "link/qt/NativePortTuning.h"
 
+#if defined(__unix__)
+#include "link/qt/DeviceLock.h"
+#endif
+
 #include <QSerialPort>
 
+#include <optional>
 #include <string>
 
 namespace zelvano {
@@ -54,12 +59,18 @@ private:
     bool settle(bool ok);
     // Sends Qt's buffered bytes to the device within kWriteTimeoutMs; true when none are left.
     bool pushOut();
+    void releaseLock();
 
     QSerialPort m_port;
     NativePortTuning m_tuning;
     std::string m_lastError;
     bool m_gone = false;
     bool m_lowLatency = false;
+#if defined(__unix__)
+    // QSerialPort's own lock file is named after the path as spelled and binds no root; the device
+    // is held by this lock instead, and Qt opens it through the lock's own descriptor.
+    std::optional<DeviceLock> m_lock;
+#endif
 };
 
 } // namespace zelvano

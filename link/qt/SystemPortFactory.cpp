@@ -1,4 +1,6 @@
 #include "link/PortFactory.h"
+#include "link/net/PosixTcpConnection.h"
+#include "link/net/Rfc2217Port.h"
 #include "link/qt/QtSerialPort.h"
 
 namespace zelvano {
@@ -7,8 +9,9 @@ std::unique_ptr<SerialPort> makeSystemPort(PortKind kind)
 {
     switch (kind) {
     case PortKind::Local:
-    case PortKind::Network:
         break;
+    case PortKind::Network:
+        return std::make_unique<net::Rfc2217Port>(net::connectTcp);
     }
     return std::make_unique<QtSerialPort>();
 }

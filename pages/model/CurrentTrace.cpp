@@ -2,12 +2,20 @@
 
 namespace zelvano {
 
-bool CurrentTrace::addSample(std::uint16_t milliamps)
+bool CurrentTrace::addSample(std::uint16_t milliamps, int times)
 {
-    if (milliamps > kHighestSample || !m_running) {
+    if (!accepts(milliamps)) {
         return false;
     }
     m_shownCurrent = milliamps;
+    for (int k = 0; k < times; ++k) {
+        store(milliamps);
+    }
+    return true;
+}
+
+void CurrentTrace::store(std::uint16_t milliamps)
+{
     ++m_newest;
     if (m_newest >= kCapacity) {
         m_newest = 0;
@@ -22,7 +30,6 @@ bool CurrentTrace::addSample(std::uint16_t milliamps)
     if (m_oldest != 0) {
         m_oldest = m_newest + 1;
     }
-    return true;
 }
 
 bool CurrentTrace::setLimit(std::uint16_t milliamps)

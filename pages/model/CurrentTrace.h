@@ -15,8 +15,14 @@ public:
     static constexpr std::uint16_t kNoLimitGiven = 0xFFFF;
     static constexpr std::uint16_t kDefaultLimit = 315;
 
-    // Stores a sample unless it is out of range or the chart is frozen; returns whether it did.
-    [[nodiscard]] bool addSample(std::uint16_t milliamps);
+    // Whether a sample would be taken: it is in range and the chart runs.
+    [[nodiscard]] bool accepts(std::uint16_t milliamps) const
+    {
+        return milliamps <= kHighestSample && m_running;
+    }
+    // Shows a sample and stores it `times` times (0: shown only) unless it is out of range or the
+    // chart is frozen; returns whether it took the sample.
+    [[nodiscard]] bool addSample(std::uint16_t milliamps, int times = 1);
     // Takes a new limit unless the chart is frozen; returns whether it did.
     [[nodiscard]] bool setLimit(std::uint16_t milliamps);
     // Freezes a running chart or lets a frozen one run on; returns whether it runs now.
@@ -36,6 +42,8 @@ public:
     [[nodiscard]] std::uint32_t shownLimit() const { return m_shownLimit; }
 
 private:
+    void store(std::uint16_t milliamps);
+
     std::array<std::uint16_t, kCapacity> m_ring{};
     // -1 while empty; the ring slot of the last stored sample.
     int m_newest = -1;

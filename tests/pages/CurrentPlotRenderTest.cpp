@@ -1,7 +1,10 @@
 #include "PageFixture.h"
 
+#include "layouts/qt/ReadableColours.h"
 #include "pages/CurrentPlot.h"
 #include "pages/model/CurrentPlotGeometry.h"
+#include "support/ScopedPalette.h"
+#include "tools/offscreen/DarkPalette.h"
 
 #include <QColor>
 #include <QImage>
@@ -70,6 +73,19 @@ TEST_F(RenderedChart, OneSampleShowsABlackFieldAndTheTickMarks)
         EXPECT_EQ(at(tick.from.x, h + 3), kBlack);
         EXPECT_NE(at(tick.from.x, h), kBlack) << "the mark's end pixel is left out";
         EXPECT_NE(at(tick.from.x + 1, h + 2), kBlack);
+    }
+}
+
+TEST_F(RenderedChart, TickMarksStandOutFromThePageInADarkPaletteToo)
+{
+    const ScopedPalette dark(darkPalette());
+    m_page->addMotorCurrentSample(200);
+    grab();
+    const int h = m_plot->plotSize().height();
+    for (const PlotLine& tick : geometry().ticks) {
+        const QColor page = at(tick.from.x + 1, h + 2);
+        EXPECT_GE(layouts::contrastRatio(at(tick.from.x, h + 2), page), 3.0)
+            << "at x " << tick.from.x << " on " << page.name().toStdString();
     }
 }
 

@@ -26,6 +26,19 @@ std::vector<std::uint16_t> chronological(const CurrentTrace& trace)
     return samples;
 }
 
+TEST(CurrentTrace, ASampleIsShownOnceAndStoredAsOftenAsTheChartsStepsAsk)
+{
+    CurrentTrace trace;
+    ASSERT_TRUE(trace.addSample(120, 0));
+    EXPECT_EQ(trace.shownCurrent(), 120u);
+    EXPECT_EQ(trace.sampleCount(), 0);
+    ASSERT_TRUE(trace.addSample(130, 3));
+    EXPECT_EQ(chronological(trace), (std::vector<std::uint16_t>{130, 130, 130}));
+    EXPECT_FALSE(trace.addSample(508, 2));
+    EXPECT_EQ(trace.sampleCount(), 3);
+    EXPECT_EQ(trace.shownCurrent(), 130u);
+}
+
 TEST(CurrentTrace, StartsEmptyRunningWithTheDefaultLimit)
 {
     const CurrentTrace trace;

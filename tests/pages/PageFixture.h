@@ -1,7 +1,9 @@
 #pragma once
 
 #include "pages/OperatingDataPage.h"
+#include "pages/model/ChartTimeStep.h"
 #include "pages/model/OperatingDataHandOver.h"
+#include "support/FakeClock.h"
 
 #include <QCheckBox>
 #include <QLineEdit>
@@ -81,9 +83,12 @@ private:
 class PageFixture {
 protected:
     PageFixture()
-        : m_sheet(std::make_unique<QWidget>()), m_page(std::make_unique<OperatingDataPage>()),
+        : m_sheet(std::make_unique<QWidget>()), m_page(std::make_unique<OperatingDataPage>(m_pollClock)),
           m_drive(*m_page)
     {
+        // Unless a test says otherwise each poll comes one chart step after the last, so the chart
+        // stores every sample.
+        m_pollClock.setStepPerMillisecondsQuery(ChartTimeStep::kStepMs);
         m_page->setPoller(&m_drive);
     }
 
@@ -110,6 +115,7 @@ protected:
         return {0x00, state, position, 0x00, 0x00, current, ventilation, 0x3B, 0x01};
     }
 
+    FakeClock m_pollClock;
     std::unique_ptr<QWidget> m_sheet;
     std::unique_ptr<OperatingDataPage> m_page;
     ScriptedDriveDialog m_drive;

@@ -19,7 +19,11 @@ public:
         ++m_secondsQueries;
         return m_nowMs / 1000;
     }
-    std::int64_t milliseconds() override { return m_nowMs; }
+    std::int64_t milliseconds() override
+    {
+        m_nowMs += m_millisecondsStepMs;
+        return m_nowMs;
+    }
     void sleepMs(int ms) override
     {
         m_sleptMs += ms;
@@ -29,6 +33,8 @@ public:
     void advanceMs(std::int64_t ms) { m_nowMs += ms; }
     // Every wholeSeconds() query first moves the clock on by stepMs.
     void setStepPerQuery(std::int64_t stepMs) { m_stepMs = stepMs; }
+    // Every milliseconds() query first moves the clock on by stepMs: one poll every stepMs.
+    void setStepPerMillisecondsQuery(std::int64_t stepMs) { m_millisecondsStepMs = stepMs; }
     [[nodiscard]] std::int64_t nowMs() const { return m_nowMs; }
     [[nodiscard]] std::int64_t sleptMs() const { return m_sleptMs; }
     [[nodiscard]] long secondsQueries() const { return m_secondsQueries; }
@@ -36,6 +42,7 @@ public:
 private:
     std::int64_t m_nowMs;
     std::int64_t m_stepMs = 0;
+    std::int64_t m_millisecondsStepMs = 0;
     std::int64_t m_sleptMs = 0;
     long m_secondsQueries = 0;
 };

@@ -74,6 +74,27 @@ TEST_F(OutputLoss, AFullDiskOnStandardOutputEndsTheCommandWithExitCodeSix)
     }
 }
 
+// A drive that was changed must not read like one that was not: a production script tells the
+// two apart by the exit code alone. The record is written before standard output and says done.
+TEST_F(OutputLoss, OutputLostAfterTheDriveWasChangedEndsWithExitCodeTwelve)
+{
+    const std::filesystem::path dumps = scratch / "dumps";
+    const std::filesystem::path record = scratch / "run.log";
+    std::vector<std::string> updateWithRecord = updateCommand(dumps);
+    updateWithRecord.insert(updateWithRecord.end(), {"--log", record.string()});
+    for (const std::vector<std::string>& command : {updateCommand(dumps), updateWithRecord}) {
+        SCOPED_TRACE(command.back());
+        EXPECT_EQ(runToEnd(command, "/dev/full"), std::optional<int>(12)) << process->err();
+        EXPECT_THAT(process->err(), HasSubstr("cannot write standard output: No space left on device"));
+    }
+    std::ifstream log(record);
+    std::string line;
+    ASSERT_TRUE(std::getline(log, line));
+    EXPECT_THAT(line, HasSubstr("\"exitCode\": 0"));
+    EXPECT_THAT(line, HasSubstr("\"result\": \"Firmware wurde erfolgreich übertragen\""));
+    EXPECT_EQ(sim.mode(), DriveMode::Application);
+}
+
 TEST_F(OutputLoss, ACsvFileOnAFullDiskEndsTheMonitorWithExitCodeSix)
 {
     EXPECT_EQ(runToEnd({"monitor", "--seconds", "30", "--csv", "/dev/full"}), std::optional<int>(6));

@@ -78,6 +78,23 @@ TEST_F(HexDump, EepromRecordTypeAppendsAfterTheFlashPart)
     EXPECT_EQ(records[19], ":00000001FF");
 }
 
+// The update's dump in one whole write is the file of the two calls, and replaces an older one.
+TEST_F(HexDump, AnUpdateDumpIsTheFileOfBothCallsWrittenWhole)
+{
+    FlashImage flash;
+    flash.bytes[0] = 0x8A;
+    EepromImage eeprom;
+    eeprom.bytes[0xFF] = 0x12;
+    ASSERT_EQ(writeHexDump(m_folder, "two-calls.hex", false, kHexFlashRecord, 16, flash.bytes), 0);
+    ASSERT_EQ(writeHexDump(m_folder, "two-calls.hex", true, kHexEepromRecord, 16, eeprom.bytes), 0);
+    std::ofstream(m_folder / "fwdump.hex") << "an older dump";
+
+    EXPECT_EQ(writeUpdateDump(m_folder, "fwdump.hex", flash.bytes, eeprom.bytes), "");
+    EXPECT_EQ(contents(), contents("two-calls.hex"));
+    EXPECT_NE(writeUpdateDump(m_folder, "fwdump.hex", std::span(flash.bytes).first(15), eeprom.bytes), "");
+    EXPECT_FALSE(std::filesystem::exists(m_folder / "fwdump.hex"));
+}
+
 TEST_F(HexDump, DataIsUpperCaseHexWithTheChecksumOfItsRecord)
 {
     const std::vector<std::uint8_t> data{0xAB, 0xCD, 0x01, 0x00, 0xEF, 0x10};

@@ -1,12 +1,15 @@
 #include "update/StartWordStore.h"
 #include "support/ScratchFolder.h"
+#include "update/Crc16.h"
 #include "update/UserFolders.h"
 
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <iterator>
 #include <optional>
 #include <string>
 #include <thread>
@@ -17,44 +20,132 @@ namespace {
 
 const BootloaderIdentity kBootloader{{0x00, 0x00, 0x20, 0x02, 0x01, 0xFF}, 7936};
 const StartWords kWords{0x8A, 0x11, 0x9F, 0x2F, 0x00, 0x00, 0xFF, 0x3F};
+const StartWords kOtherWords{0x8A, 0x11, 0x9F, 0x2F, 0x00, 0x00, 0x10, 0x28};
+// The name and the line the README gives for kWords under kBootloader.
+constexpr const char* kCopyName = "start-words-0000200201FF-001F-8A119F2F0000FF3F.txt";
 
-TEST(StartWordStore, KeepsTheWordsForTheBootloaderTheyWereReadThrough)
+std::string copyLine(const char* words, std::uint16_t check)
+{
+    char line[64];
+    std::snprintf(line, sizeof line, "ZSW1 0000200201FF 001F %s %04X\n", words, check);
+    return line;
+}
+
+// The check value computed here from the bytes the README names, not by the store.
+std::uint16_t checkOf(const StartWords& words)
+{
+    Crc16 crc;
+    crc.update(kBootloader.versionBytes.data(), kBootloader.versionBytes.size());
+    const std::uint8_t size[2] = {0x00, 0x1F};
+    crc.update(size, sizeof size);
+    crc.update(words.data(), words.size());
+    return crc.value();
+}
+
+std::vector<std::filesystem::path> filesIn(const std::filesystem::path& folder)
+{
+    std::vector<std::filesystem::path> files;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+        files.push_back(entry.path());
+    }
+    return files;
+}
+
+std::string contentOf(const std::filesystem::path& file)
+{
+    std::ifstream in(file, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+TEST(StartWordStore, KeepsEachSetOfWordsReadThroughABootloaderBesideTheOthers)
 {
     ScratchFolder scratch;
     const StartWordStore store(scratch.path() / "state" / "zelvano");
-    ASSERT_TRUE(store.keep(kBootloader, kWords));
+    ASSERT_EQ(store.keep(kBootloader, kWords), "");
+    EXPECT_EQ(contentOf(store.folder() / kCopyName), copyLine("8A119F2F0000FF3F", checkOf(kWords)));
 
-    EXPECT_EQ(StartWordStore(scratch.path() / "state" / "zelvano").find(kBootloader), kWords);
+    const KeptStartWords found = StartWordStore(scratch.path() / "state" / "zelvano").find(kBootloader);
+    EXPECT_EQ(found.copies, std::vector{kWords});
+    EXPECT_TRUE(found.refused.empty());
     BootloaderIdentity otherVersion = kBootloader;
     otherVersion.versionBytes[3] = 0x03;
     BootloaderIdentity otherSize = kBootloader;
     otherSize.applicationWords = 8192;
-    EXPECT_EQ(store.find(otherVersion), std::nullopt);
-    EXPECT_EQ(store.find(otherSize), std::nullopt);
+    EXPECT_TRUE(store.find(otherVersion).copies.empty());
+    EXPECT_TRUE(store.find(otherSize).copies.empty());
 
-    StartWords newer = kWords;
-    newer[0] = 0x01;
-    ASSERT_TRUE(store.keep(kBootloader, newer));
-    EXPECT_EQ(store.find(kBootloader), newer);
+    // A second drive of the same bootloader with other words: both copies stay, neither replaced.
+    ASSERT_EQ(store.keep(kBootloader, kOtherWords), "");
+    ASSERT_EQ(store.keep(kBootloader, kWords), "");
+    EXPECT_EQ(store.find(kBootloader).copies, (std::vector{kOtherWords, kWords}));
+    EXPECT_EQ(filesIn(store.folder()).size(), 2u);
 }
 
-// A program killed while it writes leaves the finished copy or none; only finished copies count.
-TEST(StartWordStore, LeavesOnlyWholeCopiesAndTakesNoDamagedOne)
+TEST(StartWordStore, NeverKeepsWordsThatAreNoJump)
 {
     ScratchFolder scratch;
     const StartWordStore store(scratch.path());
-    ASSERT_TRUE(store.keep(kBootloader, kWords));
-    std::vector<std::filesystem::path> files;
-    for (const auto& entry : std::filesystem::directory_iterator(scratch.path())) {
-        files.push_back(entry.path());
+    const StartWords erased{0xFF, 0x3F, 0xFF, 0x3F, 0xFF, 0x3F, 0xFF, 0x3F};
+    const StartWords erasedAllBits{0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF};
+    const StartWords zeros{};
+    for (const StartWords& words : {erased, erasedAllBits, zeros}) {
+        EXPECT_NE(store.keep(kBootloader, words), "");
     }
-    ASSERT_EQ(files.size(), 1u);
+    EXPECT_TRUE(filesIn(scratch.path()).empty());
+}
 
-    for (const char* damaged : {"8A119F2F0000FF3", "8A119F2F0000FF3G", "", "8A119F2F0000FF3F00"}) {
-        SCOPED_TRACE(damaged);
-        std::ofstream(files[0], std::ios::trunc) << damaged << '\n';
-        EXPECT_EQ(store.find(kBootloader), std::nullopt);
+// Only a whole copy of the current form, for this bootloader, whose check value holds, is trusted;
+// every other file under a copy's name is reported and left alone.
+TEST(StartWordStore, RefusesEveryCopyThatCannotBeTrusted)
+{
+    const StartWords erased{0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF};
+    const StartWords zeros{};
+    struct Case {
+        const char* what;
+        std::string name;
+        std::string text;
+    };
+    const std::string good = copyLine("8A119F2F0000FF3F", checkOf(kWords));
+    std::string flipped = good;
+    flipped[24] = '9';
+    const Case cases[] = {
+        {"a word changed, check value kept", kCopyName, flipped},
+        {"check value off by one", kCopyName, copyLine("8A119F2F0000FF3F", checkOf(kWords) ^ 1)},
+        {"erased words with a right check value", "start-words-0000200201FF-001F-FFFFFFFFFFFFFFFF.txt",
+         copyLine("FFFFFFFFFFFFFFFF", checkOf(erased))},
+        {"zeros with a right check value", "start-words-0000200201FF-001F-0000000000000000.txt",
+         copyLine("0000000000000000", checkOf(zeros))},
+        {"cut short", kCopyName, good.substr(0, 30)},
+        {"empty", kCopyName, ""},
+        {"longer", kCopyName, good + "x"},
+        {"lower-case digits", kCopyName, "ZSW1 0000200201ff 001f 8a119f2f0000ff3f " + good.substr(40)},
+        {"another form", kCopyName, "ZSW2" + good.substr(4)},
+        {"the earlier form without a check value", "start-words-0000200201FF-001F.txt", "8A119F2F0000FF3F\n"},
+        {"another bootloader's copy under this one's name", kCopyName,
+         "ZSW1 0000200301FF 001F 8A119F2F0000FF3F " + good.substr(40)},
+        {"a right copy under other words' name", "start-words-0000200201FF-001F-8A119F2F00001028.txt", good},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ScratchFolder scratch;
+        scratch.writeText(c.name, c.text);
+        const KeptStartWords found = StartWordStore(scratch.path()).find(kBootloader);
+        EXPECT_TRUE(found.copies.empty());
+        ASSERT_EQ(found.refused.size(), 1u);
+        EXPECT_NE(found.refused[0].find(c.name), std::string::npos) << found.refused[0];
     }
+}
+
+TEST(StartWordStore, AFolderThatCannotBeMadeKeepsNothingAndSaysWhy)
+{
+    ScratchFolder scratch;
+    const std::filesystem::path blocker = scratch.writeText("not-a-folder", "x");
+    const StartWordStore store(blocker / "zelvano");
+    EXPECT_NE(store.keep(kBootloader, kWords), "");
+    EXPECT_NE(store.checkWritable(), "");
+    EXPECT_TRUE(store.find(kBootloader).copies.empty());
+    EXPECT_EQ(StartWordStore(scratch.path() / "fresh").checkWritable(), "");
+    EXPECT_TRUE(filesIn(scratch.path() / "fresh").empty());
 }
 
 // Drives of one bootloader updated at once keep the same copy at the same time, drives of others
@@ -67,14 +158,15 @@ TEST(StartWordStore, WritersAtTheSameTimeEachLeaveAWholeCopy)
     const StartWordStore store(scratch.path());
     BootloaderIdentity otherBootloader = kBootloader;
     otherBootloader.versionBytes[3] = 0x03;
-    ASSERT_TRUE(store.keep(kBootloader, kWords));
+    ASSERT_EQ(store.keep(kBootloader, kWords), "");
 
     std::atomic<int> failedKeeps{0};
     std::atomic<int> wrongFinds{0};
     std::atomic<bool> writing{true};
     std::thread reader([&] {
         while (writing) {
-            wrongFinds += store.find(kBootloader) == kWords ? 0 : 1;
+            const KeptStartWords found = store.find(kBootloader);
+            wrongFinds += found.copies == std::vector{kWords} && found.refused.empty() ? 0 : 1;
         }
     });
     std::vector<std::thread> writers;
@@ -82,7 +174,7 @@ TEST(StartWordStore, WritersAtTheSameTimeEachLeaveAWholeCopy)
         writers.emplace_back([&, w] {
             const BootloaderIdentity& identity = w % 2 == 0 ? kBootloader : otherBootloader;
             for (int round = 0; round < kRounds; ++round) {
-                failedKeeps += store.keep(identity, kWords) ? 0 : 1;
+                failedKeeps += store.keep(identity, kWords).empty() ? 0 : 1;
             }
         });
     }
@@ -94,22 +186,11 @@ TEST(StartWordStore, WritersAtTheSameTimeEachLeaveAWholeCopy)
 
     EXPECT_EQ(failedKeeps, 0);
     EXPECT_EQ(wrongFinds, 0);
-    EXPECT_EQ(store.find(otherBootloader), kWords);
-    std::size_t files = 0;
-    for (const auto& entry : std::filesystem::directory_iterator(scratch.path())) {
-        EXPECT_EQ(entry.path().extension(), ".txt") << entry.path();
-        ++files;
+    EXPECT_EQ(store.find(otherBootloader).copies, std::vector{kWords});
+    for (const std::filesystem::path& file : filesIn(scratch.path())) {
+        EXPECT_EQ(file.extension(), ".txt") << file;
     }
-    EXPECT_EQ(files, 2u);
-}
-
-TEST(StartWordStore, AFolderThatCannotBeMadeKeepsNothing)
-{
-    ScratchFolder scratch;
-    const std::filesystem::path blocker = scratch.writeText("not-a-folder", "x");
-    const StartWordStore store(blocker / "zelvano");
-    EXPECT_FALSE(store.keep(kBootloader, kWords));
-    EXPECT_EQ(store.find(kBootloader), std::nullopt);
+    EXPECT_EQ(filesIn(scratch.path()).size(), 2u);
 }
 
 // Sets or clears variables for one test and puts them back afterwards.

@@ -28,11 +28,17 @@ struct FlagOption {
 };
 
 constexpr std::array kFlags = {
-    FlagOption{"--help", &CliOptions::help},       FlagOption{"-h", &CliOptions::help},
-    FlagOption{"--yes", &CliOptions::yes},         FlagOption{"--json", &CliOptions::json},
-    FlagOption{"-q", &CliOptions::quiet},          FlagOption{"--quiet", &CliOptions::quiet},
-    FlagOption{"-v", &CliOptions::verbose},        FlagOption{"--verbose", &CliOptions::verbose},
-    FlagOption{"--version", &CliOptions::version}, FlagOption{"--all-drives", &CliOptions::allDrives},
+    FlagOption{"--help", &CliOptions::help},
+    FlagOption{"-h", &CliOptions::help},
+    FlagOption{"--yes", &CliOptions::yes},
+    FlagOption{"--json", &CliOptions::json},
+    FlagOption{"-q", &CliOptions::quiet},
+    FlagOption{"--quiet", &CliOptions::quiet},
+    FlagOption{"-v", &CliOptions::verbose},
+    FlagOption{"--verbose", &CliOptions::verbose},
+    FlagOption{"--version", &CliOptions::version},
+    FlagOption{"--all-drives", &CliOptions::allDrives},
+    FlagOption{"--no-keep-start-words", &CliOptions::withoutStartWordCopy},
 };
 
 // A whole decimal number from 1 to most.

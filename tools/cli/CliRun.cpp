@@ -28,6 +28,9 @@ struct CommandEntry {
     // Whether the command decides itself what a stop request means (an update runs to its end
     // once it has started to erase); every other command counts as stopped.
     bool ownsStop = false;
+    // Whether success leaves the drive changed: output lost afterwards must not read like a failure
+    // before the drive was touched.
+    bool changesDrive = false;
 };
 
 constexpr std::size_t kAny = 64;
@@ -36,11 +39,11 @@ constexpr std::array kCommands = {
     CommandEntry{"ports", "", 0, 0, runPorts, help::kPorts},
     CommandEntry{"identify", "", 0, 0, runIdentify, help::kIdentify},
     CommandEntry{"config", "get", 0, 0, runConfigGet, help::kConfigGet},
-    CommandEntry{"config", "set", 0, kAny, runConfigSet, help::kConfigSet},
-    CommandEntry{"action", "", 1, 1, runAction, help::kAction},
+    CommandEntry{"config", "set", 0, kAny, runConfigSet, help::kConfigSet, false, true},
+    CommandEntry{"action", "", 1, 1, runAction, help::kAction, false, true},
     CommandEntry{"monitor", "", 0, 0, runMonitor, help::kMonitor},
     CommandEntry{"firmware", "check", 1, 1, runFirmwareCheck, help::kFirmwareCheck},
-    CommandEntry{"firmware", "update", 1, 1, runFirmwareUpdate, help::kFirmwareUpdate, true},
+    CommandEntry{"firmware", "update", 1, 1, runFirmwareUpdate, help::kFirmwareUpdate, true, true},
 };
 
 // The entry the words name; sub-commands must match when the entry has one.
@@ -118,7 +121,7 @@ int runCli(const std::vector<std::string>& arguments, CliEnvironment& environmen
     // Output that did not reach its file is a failure of the command, whatever it printed.
     if (environment.out.flush(); !environment.out && code == ExitCode::Success) {
         environment.err << writeFailure("standard output") << '\n';
-        code = ExitCode::File;
+        code = command->changesDrive ? ExitCode::OutputLost : ExitCode::File;
     }
     if (!severalDrives && !command->ownsStop && environment.stop.cancelled()) {
         code = ExitCode::Interrupted;

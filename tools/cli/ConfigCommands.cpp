@@ -18,12 +18,11 @@ ExitCode runIdentify(CliEnvironment& environment, const CliOptions& options)
 {
     CliSession session(environment, options);
     // The connect sequence identifies (retrying as the window does) before its reads.
-    const bool connected = session.connect();
-    const std::string& version = session.settings().members().softwareVersion;
-    if (!connected && version.empty()) {
+    // A version read by a connect that failed later is no answer: nothing is printed then.
+    if (!session.connect()) {
         return session.result(ExitCode::Port);
     }
-    environment.out << version << '\n';
+    environment.out << session.settings().members().softwareVersion << '\n';
     return session.result();
 }
 

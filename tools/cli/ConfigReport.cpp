@@ -50,7 +50,7 @@ void printConfigurationJson(std::ostream& out, SettingsModel& settings, const Cl
     const SettingsMembers& m = settings.members();
     const OperatingValues& v = data.values();
     const std::string speed = speedText(m.speedIndex);
-    out << "{\"softwareVersion\": " << jsonString(m.softwareVersion)
+    out << "{\"softwareVersion\": " << jsonDriveText(m.softwareVersion)
         << ", \"speed\": " << (speed.empty() ? "null" : jsonString(speed))
         << ", \"ventilationMinutes\": " << m.ventilationMinutes
         << ", \"tiltMillimetres\": " << m.tiltMillimetres

@@ -1,5 +1,6 @@
 #include "ConsoleHost.h"
 
+#include <algorithm>
 #include <utility>
 
 namespace zelvano::cli {
@@ -24,8 +25,11 @@ void ConsoleHost::showFailure(const Failure& failure)
     }
     m_progress.endLine();
     m_err << failureText(failure.kind) << '\n';
-    if (!failure.detail.empty()) {
-        m_err << "  " << failure.detail << '\n';
+    // Every line of the detail indented under the box's text.
+    for (std::size_t from = 0; from < failure.detail.size();) {
+        const std::size_t end = std::min(failure.detail.find('\n', from), failure.detail.size());
+        m_err << "  " << failure.detail.substr(from, end - from) << '\n';
+        from = end + 1;
     }
     if (failure.kind == FailureKind::PortError && m_noPorts && !m_noPortHint.empty()) {
         m_err << m_noPortHint;

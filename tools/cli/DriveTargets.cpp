@@ -1,6 +1,7 @@
 #include "DriveTargets.h"
 
 #include "link/PortDiscovery.h"
+#include "link/PortFactory.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -9,9 +10,13 @@
 namespace zelvano::cli {
 namespace {
 
-// Two spellings of one device (a symbolic link, "/dev/./pts/3") are one port.
+// Two spellings of one device (a symbolic link, "/dev/./pts/3") are one port. A server's address is
+// no file: it is taken as written.
 std::string sameDeviceKey(const std::string& device)
 {
+    if (portKindOf(device) == PortKind::Network) {
+        return device;
+    }
     std::error_code error;
     const std::filesystem::path resolved = std::filesystem::weakly_canonical(device, error);
     return error ? device : resolved.string();

@@ -22,8 +22,10 @@ constexpr std::array kFailureClasses = {
     std::pair{FailureKind::EepromReadFailed, ExitCode::Bootloader},
     std::pair{FailureKind::FlashReadFailed, ExitCode::Bootloader},
     std::pair{FailureKind::StartWordsUnknown, ExitCode::Bootloader},
+    std::pair{FailureKind::StartWordsNotKept, ExitCode::File},
     std::pair{FailureKind::FlashEraseFailed, ExitCode::Bootloader},
     std::pair{FailureKind::NotTransferred, ExitCode::Verify},
+    std::pair{FailureKind::DumpNotWritten, ExitCode::File},
 };
 
 constexpr std::array kOutcomeClasses = {
@@ -38,6 +40,7 @@ constexpr std::array kOutcomeClasses = {
     std::pair{UpdateOutcome::EepromReadFailed, ExitCode::Bootloader},
     std::pair{UpdateOutcome::FlashReadFailed, ExitCode::Bootloader},
     std::pair{UpdateOutcome::StartWordsUnknown, ExitCode::Bootloader},
+    std::pair{UpdateOutcome::StartWordsNotKept, ExitCode::File},
     std::pair{UpdateOutcome::FlashEraseFailed, ExitCode::Bootloader},
     std::pair{UpdateOutcome::NotTransferred, ExitCode::Verify},
     std::pair{UpdateOutcome::Transferred, ExitCode::Success},

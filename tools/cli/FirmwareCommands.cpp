@@ -112,7 +112,9 @@ ExitCode runFirmwareUpdate(CliEnvironment& environment, const CliOptions& option
     for (const std::filesystem::path& dump : session.service().lastUpdateDumps()) {
         environment.out << "dump: " << dump.string() << '\n';
     }
-    return exitCodeForUpdate(outcome, session.host(), options.words.at(kFileOperand), environment.err);
+    return withLostDumps(
+        exitCodeForUpdate(outcome, session.host(), options.words.at(kFileOperand), environment.err),
+        session.service().lastUpdateLostADump());
 }
 
 } // namespace zelvano::cli

@@ -92,7 +92,10 @@ ExitCode prepareFirmware(CliEnvironment& environment, const CliOptions& options,
     // The hash before and after the reading must agree, or the record would name other bytes than
     // those programmed.
     firmware.sha256 = fileSha256(path);
-    if (const FirmwareUpdate::PhaseResult ended = update.prepare(firmware.images)) {
+    const FirmwareUpdate::PhaseResult ended = update.prepare(firmware.images);
+    update.reportLostDumps();
+    firmware.lostADump = !update.lostDumps().empty();
+    if (ended) {
         return exitCodeForUpdate(*ended, session.host(), path, environment.err);
     }
     if (firmware.sha256.empty() || fileSha256(path) != firmware.sha256) {
@@ -140,13 +143,16 @@ DriveJob firmwareUpdateJob(CliEnvironment& environment, const CliOptions& option
         CliSession session(run.environment, run.options, run.answers);
         DriveOutcome outcome;
         UpdateOutcome ended = UpdateOutcome::Cancelled;
+        bool lostADump = false;
         session.session().runBusy([&] {
             FirmwareUpdate update(session.service().line(), session.service().bootloader(), std::move(own));
             update.setCancel(&session.cancel());
             ended = update.runPrepared(firmware.images);
+            update.reportLostDumps();
+            lostADump = firmware.lostADump || !update.lostDumps().empty();
             outcome.versionBefore = update.probedVersion();
         });
-        outcome.exitCode = exitCodeForOutcome(ended);
+        outcome.exitCode = withLostDumps(exitCodeForOutcome(ended), lostADump);
         outcome.retries = session.service().bootloader().retries();
         if (ended == UpdateOutcome::Transferred) {
             outcome.versionAfter = versionAfterRestart(session);

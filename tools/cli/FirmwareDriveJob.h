@@ -17,6 +17,8 @@ struct PreparedFirmware {
     FirmwareImages images;
     std::string fileName;
     std::string sha256;
+    // The file's own dump could not be written whole (reported once, when it was lost).
+    bool lostADump = false;
 };
 
 // The update's part before the drive, once: the file, its password (asked once), its sections,

@@ -14,9 +14,11 @@ inline constexpr std::string_view kOverview =
     "  action NAME [--yes]         auf, zu, stop, lueften, positions-reset, master-reset, reset\n"
     "  monitor [--csv FILE] [--seconds N]   the operating data, one line per poll\n"
     "  firmware check FILE [--password-file FILE]\n"
-    "  firmware update FILE [--password-file FILE] [--yes] [--dump-dir DIR] [--tries N]\n"
+    "  firmware update FILE [--password-file FILE] [--yes] [--dump-dir DIR]\n"
+    "                  [--no-keep-start-words] [--tries N]\n"
     "  help [COMMAND]              this text, or the details of a command (also COMMAND --help)\n"
     "--port DEVICE puts a device first in the port list (repeatable); the first entry is used.\n"
+    "  A drive on a serial device server (RFC 2217, ser2net): --port rfc2217://HOST:PORT\n"
     "Several drives at once (identify, config get, config set, action, firmware update): --port\n"
     "  DEVICE for each, or --all-drives for every drive adapter found; a summary follows (--json);\n"
     "  --log FILE appends one JSON line per drive.\n"
@@ -24,7 +26,8 @@ inline constexpr std::string_view kOverview =
     "  standard error, and each retry of a bootloader request marked \"!\")\n"
     "Exit codes: 0 success, 2 usage, 3 port, 4 time-out, 5 drive refused, 6 file (also output\n"
     "  that cannot be written), 7 password, 8 product, 9 bootloader, 10 verify, 11 not confirmed,\n"
-    "  128 + N stopped by signal N (130 Ctrl-C, 143 SIGTERM, 129 SIGHUP).\n";
+    "  12 done on the drive but output lost, 128 + N stopped by signal N (130 Ctrl-C, 143 SIGTERM,\n"
+    "  129 SIGHUP).\n";
 
 inline constexpr std::string_view kPorts =
     "usage: zelvano-cli [--port DEVICE]... ports [--json]\n"
@@ -70,14 +73,17 @@ inline constexpr std::string_view kFirmwareCheck =
 
 inline constexpr std::string_view kFirmwareUpdate =
     "usage: zelvano-cli [--port DEVICE]... firmware update FILE [--password-file FILE] [--yes]\n"
-    "                   [--dump-dir DIR] [--tries N]\n"
+    "                   [--dump-dir DIR] [--no-keep-start-words] [--tries N]\n"
     "The service window's whole update: unlock, fwdump.hex, product check, the warning (answered\n"
     "OK only with --yes), bootloader, erase, write, verify, EEPROM, start. Phases and a progress\n"
     "bar go to standard error. The dumps go beside the program unless --dump-dir is given; where\n"
     "the program's folder cannot be written (an installed program), to $XDG_STATE_HOME/zelvano\n"
-    "(~/.local/state/zelvano). Each dump written is printed as \"dump: PATH\" on standard output.\n"
-    "--tries N (1 to 10, default 3): tries per bootloader request whose reply fails while the\n"
-    "drive still answers; 1 gives up at the first failure. The summary, --json and --log count the\n"
-    "retries per drive.\n";
+    "(~/.local/state/zelvano). Each dump written is printed as \"dump: PATH\" on standard output;\n"
+    "a dump that cannot be written whole is said after the update's result (exit 12 after a\n"
+    "transferred update). The drive's start words are kept in the state folder before the erase;\n"
+    "where no copy can be kept the update is refused before the drive is touched (exit 6), unless\n"
+    "--no-keep-start-words is given. --tries N (1 to 10, default 3): tries per bootloader request\n"
+    "whose reply fails while the drive still answers; 1 gives up at the first failure. The summary,\n"
+    "--json and --log count the retries per drive.\n";
 
 } // namespace zelvano::cli::help

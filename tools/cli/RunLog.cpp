@@ -58,8 +58,8 @@ std::string RunLog::line(const RunOperation& operation, const DriveReport& repor
     return "{\"time\": " + jsonString(utcTimestamp(when)) + ", \"operation\": " + jsonString(operation.name) +
            ", \"port\": " + jsonString(report.device) +
            ", \"serialNumber\": " + jsonStringOrNull(report.serialNumber) +
-           ", \"versionBefore\": " + jsonStringOrNull(report.versionBefore) +
-           ", \"versionAfter\": " + jsonStringOrNull(report.versionAfter) +
+           ", \"versionBefore\": " + jsonDriveTextOrNull(report.versionBefore) +
+           ", \"versionAfter\": " + jsonDriveTextOrNull(report.versionAfter) +
            ", \"firmwareFile\": " + jsonStringOrNull(operation.firmwareFile) +
            ", \"firmwareSha256\": " + jsonStringOrNull(operation.firmwareSha256) +
            ", \"result\": " + jsonString(report.result) +

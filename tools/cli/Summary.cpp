@@ -14,6 +14,26 @@ std::string orDash(const std::string& text)
     return text.empty() ? "-" : text;
 }
 
+// The highest code of the drives, where a drive done with its output lost never hides one that
+// failed.
+template <typename Code> int highestOf(const std::vector<DriveReport>& reports, Code code)
+{
+    int highest = toInt(ExitCode::Success);
+    bool outputLost = false;
+    for (const DriveReport& report : reports) {
+        outputLost = outputLost || report.exitCode == ExitCode::OutputLost;
+        if (report.exitCode != ExitCode::OutputLost) {
+            highest = std::max(highest, code(report));
+        }
+    }
+    return highest == toInt(ExitCode::Success) && outputLost ? toInt(ExitCode::OutputLost) : highest;
+}
+
+int highestStatus(const std::vector<DriveReport>& reports)
+{
+    return highestOf(reports, [](const DriveReport& report) { return exitStatus(report); });
+}
+
 std::string_view trimmed(std::string_view text)
 {
     while (!text.empty() && (text.back() == '\n' || text.back() == ' ')) {
@@ -55,8 +75,8 @@ void printSummaryJson(std::ostream& out, const RunOperation& operation,
     for (const DriveReport& report : reports) {
         out << separator << "{\"port\": " << jsonString(report.device)
             << ", \"serialNumber\": " << jsonStringOrNull(report.serialNumber)
-            << ", \"versionBefore\": " << jsonStringOrNull(report.versionBefore)
-            << ", \"versionAfter\": " << jsonStringOrNull(report.versionAfter)
+            << ", \"versionBefore\": " << jsonDriveTextOrNull(report.versionBefore)
+            << ", \"versionAfter\": " << jsonDriveTextOrNull(report.versionAfter)
             << ", \"exitCode\": " << exitStatus(report) << ", \"result\": " << jsonString(report.result)
             << ", \"seconds\": " << secondsText(report.seconds);
         if (report.retries) {
@@ -69,20 +89,13 @@ void printSummaryJson(std::ostream& out, const RunOperation& operation,
         out << '}';
         separator = ", ";
     }
-    int status = toInt(ExitCode::Success);
-    for (const DriveReport& report : reports) {
-        status = std::max(status, exitStatus(report));
-    }
-    out << "], \"exitCode\": " << status << "}\n";
+    out << "], \"exitCode\": " << highestStatus(reports) << "}\n";
 }
 
 ExitCode summaryExitCode(const std::vector<DriveReport>& reports)
 {
-    int highest = toInt(ExitCode::Success);
-    for (const DriveReport& report : reports) {
-        highest = std::max(highest, toInt(report.exitCode));
-    }
-    return static_cast<ExitCode>(highest);
+    return static_cast<ExitCode>(
+        highestOf(reports, [](const DriveReport& report) { return toInt(report.exitCode); }));
 }
 
 } // namespace zelvano::cli

@@ -14,7 +14,8 @@ void printSummary(std::ostream& out, const std::vector<DriveReport>& reports);
 void printSummaryJson(std::ostream& out, const RunOperation& operation,
                       const std::vector<DriveReport>& reports);
 
-// 0 when every drive succeeded, else the highest exit code any drive ended with.
+// 0 when every drive succeeded, else the highest exit code any drive ended with; 12 (done, output
+// lost) only when no drive failed.
 [[nodiscard]] ExitCode summaryExitCode(const std::vector<DriveReport>& reports);
 
 } // namespace zelvano::cli

@@ -7,14 +7,41 @@ namespace zelvano::cli {
 namespace {
 
 constexpr unsigned char kFirstPrintable = 0x20;
+constexpr unsigned char kFirstNonAscii = 0x80;
 
-} // namespace
+// The length of the well-formed UTF-8 sequence at the start of text, 0 when there is none.
+std::size_t utf8SequenceAt(std::string_view text)
+{
+    const auto lead = static_cast<unsigned char>(text[0]);
+    const std::size_t length = lead >= 0xF0 && lead <= 0xF4 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC2 ? 2 : 0;
+    if (length == 0 || text.size() < length || lead > 0xF4) {
+        return 0;
+    }
+    for (std::size_t i = 1; i < length; ++i) {
+        if ((static_cast<unsigned char>(text[i]) & 0xC0) != 0x80) {
+            return 0;
+        }
+    }
+    const auto second = static_cast<unsigned char>(text[1]);
+    // Over-long forms, surrogates and values beyond U+10FFFF are no characters.
+    const bool refused = (lead == 0xE0 && second < 0xA0) || (lead == 0xED && second >= 0xA0) ||
+                         (lead == 0xF0 && second < 0x90) || (lead == 0xF4 && second >= 0x90);
+    return refused ? 0 : length;
+}
 
-std::string jsonString(std::string_view text)
+void appendLatin1(std::string& out, unsigned char byte)
+{
+    out += static_cast<char>(0xC0 | byte >> 6);
+    out += static_cast<char>(0x80 | (byte & 0x3F));
+}
+
+std::string quoted(std::string_view text, bool keepUtf8)
 {
     std::string quoted = "\"";
-    for (const char c : text) {
+    while (!text.empty()) {
+        const char c = text.front();
         const auto byte = static_cast<unsigned char>(c);
+        std::size_t taken = 1;
         if (c == '"' || c == '\\') {
             quoted += '\\';
             quoted += c;
@@ -22,17 +49,40 @@ std::string jsonString(std::string_view text)
             std::array<char, 8> escaped{};
             std::snprintf(escaped.data(), escaped.size(), "\\u%04x", byte);
             quoted += escaped.data();
-        } else {
+        } else if (byte < kFirstNonAscii) {
             quoted += c;
+        } else if (const std::size_t sequence = keepUtf8 ? utf8SequenceAt(text) : 0; sequence > 0) {
+            quoted += text.substr(0, sequence);
+            taken = sequence;
+        } else {
+            appendLatin1(quoted, byte);
         }
+        text.remove_prefix(taken);
     }
     quoted += '"';
     return quoted;
 }
 
+} // namespace
+
+std::string jsonString(std::string_view text)
+{
+    return quoted(text, true);
+}
+
 std::string jsonStringOrNull(std::string_view text)
 {
     return text.empty() ? "null" : jsonString(text);
+}
+
+std::string jsonDriveText(std::string_view text)
+{
+    return quoted(text, false);
+}
+
+std::string jsonDriveTextOrNull(std::string_view text)
+{
+    return text.empty() ? "null" : jsonDriveText(text);
 }
 
 std::string hexByte(std::uint8_t value)

@@ -6,9 +6,14 @@
 
 namespace zelvano::cli {
 
-// text as a JSON string literal, quotes included. Texts from the drive may hold any byte, so
-// control characters are escaped; other bytes pass as they are (the tool's texts are UTF-8).
+// text as a JSON string literal, quotes included, control characters escaped. The tool's texts are
+// UTF-8 and pass as they are; a byte that is no part of UTF-8 (a path or a drive's text inside a
+// longer one) is taken as the Latin-1 character it stands for, so every document parses.
 [[nodiscard]] std::string jsonString(std::string_view text);
+// A text the drive sent, byte by byte in Latin-1, as a JSON string literal.
+[[nodiscard]] std::string jsonDriveText(std::string_view text);
+// The same, but null for an empty text.
+[[nodiscard]] std::string jsonDriveTextOrNull(std::string_view text);
 // The same, but null for an empty text (a value that is not known).
 [[nodiscard]] std::string jsonStringOrNull(std::string_view text);
 
@@ -17,5 +22,8 @@ namespace zelvano::cli {
 
 // What the update and the check say when the unlock section fails (the window shows no box then).
 inline constexpr const char* kUnlockSectionDamaged = "unlock section: damaged";
+// What the command line adds when it refuses to update without a copy of the start words.
+inline constexpr const char* kWithoutStartWordCopyHint =
+    "  --no-keep-start-words updates all the same, without a copy of the start words";
 
 } // namespace zelvano::cli

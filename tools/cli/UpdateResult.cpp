@@ -16,6 +16,8 @@ UpdateFolders updateFolders(const CliEnvironment& environment, const CliOptions&
     UpdateFolders folders = UpdateFolders::forProgram(
         environment.programFolder, isWritableFolder(environment.programFolder), userFolders());
     folders.stateFolder = environment.stateFolder;
+    folders.withoutCopy =
+        options.withoutStartWordCopy ? WithoutStartWordCopy::GoOn : WithoutStartWordCopy::Refuse;
     if (options.dumpFolder) {
         folders.dumpFolder = std::filesystem::u8path(*options.dumpFolder);
     }
@@ -53,7 +55,15 @@ ExitCode exitCodeForUpdate(UpdateOutcome outcome, const ConsoleHost& host, const
     if (outcome == UpdateOutcome::Cancelled && host.passwordMissing()) {
         return ExitCode::Password;
     }
+    if (outcome == UpdateOutcome::StartWordsNotKept) {
+        err << kWithoutStartWordCopyHint << '\n';
+    }
     return exitCodeForOutcome(outcome);
+}
+
+ExitCode withLostDumps(ExitCode code, bool lostADump)
+{
+    return code == ExitCode::Success && lostADump ? ExitCode::OutputLost : code;
 }
 
 } // namespace zelvano::cli

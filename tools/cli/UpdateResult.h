@@ -25,4 +25,8 @@ namespace zelvano::cli {
 [[nodiscard]] ExitCode exitCodeForUpdate(UpdateOutcome outcome, const ConsoleHost& host,
                                          const std::string& path, std::ostream& err);
 
+// A transferred update that lost a dump is done on the drive, with output lost; any other code
+// stands as it is.
+[[nodiscard]] ExitCode withLostDumps(ExitCode code, bool lostADump);
+
 } // namespace zelvano::cli

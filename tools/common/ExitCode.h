@@ -16,6 +16,7 @@ enum class ExitCode : int {
     Bootloader = 9,    // the bootloader is not found or fails before the write
     Verify = 10,       // the firmware was not transferred (write, verify or EEPROM)
     NotConfirmed = 11, // a question was answered with Cancel (no --yes)
+    OutputLost = 12,   // done on the drive, but what the command prints could not be written
     // Stopped by a signal; the process ends with 128 + the signal's number.
     Interrupted = 128,
 };

@@ -62,6 +62,16 @@ TEST_F(CliTest, PortsJsonGivesADeviceWithoutSerialNumberAsNull)
                               sim.slavePath() + "\", \"serialNumber\": null}]\n");
 }
 
+// The version comes with the connect's first reply; a connect that fails after it is no answer.
+TEST_F(CliTest, IdentifyPrintsNothingWhenTheConnectFailsAfterTheVersion)
+{
+    sim.setStatusErrorOnParameter(parameter::Speed);
+    const CliRunResult result = run({"identify"});
+    EXPECT_EQ(result.exitCode, 5) << result.err;
+    EXPECT_EQ(result.out, "");
+    EXPECT_THAT(result.err, HasSubstr("Fehler bei Übertragung"));
+}
+
 TEST_F(CliTest, IdentifyPrintsTheVersionOfOneToThreeCharactersAndEndsTheConnection)
 {
     for (const char* version : {"Q7x", "A1", "A"}) {

@@ -170,6 +170,45 @@ TEST_F(FirmwareTest, UpdateEndToEndWithTheDemoFile)
     EXPECT_EQ(sim.eeprom().bytes[EepromImage::kProductTagAddress], EepromImage::kProductTag);
 }
 
+// Where no copy of the start words can be kept, the command line refuses before the drive is
+// touched, naming the folder and why, unless told to go on without it.
+TEST_F(FirmwareTest, UpdateWithoutAPlaceForTheStartWordsIsRefusedUnlessAskedFor)
+{
+    std::ofstream(stateFolder()) << "a file where the folder should be";
+    const std::vector<std::string> update{"firmware",        "update",     kDemo,        "--yes",
+                                          "--password-file", passwordFile, "--dump-dir", scratch.string()};
+    sim.clearRequests();
+    const CliRunResult refused = run(update);
+    EXPECT_EQ(refused.exitCode, 6) << refused.err;
+    EXPECT_THAT(refused.err, HasSubstr("Die Startwörter des Geräts können nicht gesichert werden\n  " +
+                                       stateFolder().string() + ": "));
+    EXPECT_THAT(refused.err, HasSubstr("--no-keep-start-words"));
+    EXPECT_TRUE(requestsSeen().empty());
+
+    std::vector<std::string> anyway = update;
+    anyway.push_back("--no-keep-start-words");
+    const CliRunResult done = run(anyway);
+    EXPECT_EQ(done.exitCode, 0) << done.err;
+    EXPECT_EQ(sim.mode(), DriveMode::Application);
+}
+
+// A dump lost after a transferred update: the drive is done, the output is lost (exit 12), and the
+// line comes after the update's own result.
+TEST_F(FirmwareTest, ADumpLostAfterATransferredUpdateEndsWithExitCodeTwelve)
+{
+    std::filesystem::create_directories(scratch / "fwdump_mod.hex" / "in-the-way");
+    const CliRunResult result = run({"firmware", "update", kDemo, "--yes", "--password-file", passwordFile,
+                                     "--dump-dir", scratch.string()});
+    EXPECT_EQ(result.exitCode, 12) << result.err;
+    const std::size_t transferred = result.err.find("Firmware wurde erfolgreich übertragen\n");
+    const std::size_t lost = result.err.find("Diagnosedatei nicht vollständig geschrieben\n  " +
+                                             (scratch / "fwdump_mod.hex").string() + ": ");
+    ASSERT_NE(lost, std::string::npos) << result.err;
+    EXPECT_LT(transferred, lost);
+    EXPECT_EQ(result.out, "dump: " + (scratch / "fwdump.hex").string() + "\n");
+    EXPECT_EQ(sim.mode(), DriveMode::Application);
+}
+
 // On a production line every update is a program run of its own. A run cut off after it erased
 // the drive's start words leaves a copy of them in the state folder, and the next run puts them
 // back; without that copy a run stops before erasing and says why.

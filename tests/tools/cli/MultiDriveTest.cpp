@@ -2,6 +2,7 @@
 
 #include "link/DriveCommands.h"
 #include "link/PortDiscovery.h"
+#include "tools/cli/Summary.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -10,6 +11,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <set>
 #include <thread>
 
 namespace zelvano::test {
@@ -188,6 +190,57 @@ TEST_F(SeveralDrivesTest, ConfigGetJsonGivesOneDocumentWithEveryDrivesConfigurat
     EXPECT_EQ(drives[1].toObject()["configuration"].toObject()["softwareVersion"].toString(), "V22");
     EXPECT_EQ(drives[1].toObject()["configuration"].toObject()["tiltMillimetres"].toInt(), 96);
     EXPECT_EQ(document["exitCode"].toInt(), 0);
+}
+
+// A drive done with its output lost must not hide a drive that failed, nor pass for success.
+TEST(SummaryExitCode, DoneWithOutputLostRanksBelowEveryFailure)
+{
+    const auto codeOf = [](std::vector<cli::ExitCode> codes) {
+        std::vector<cli::DriveReport> reports(codes.size());
+        for (std::size_t i = 0; i < codes.size(); ++i) {
+            reports[i].exitCode = codes[i];
+        }
+        return cli::summaryExitCode(reports);
+    };
+    using cli::ExitCode;
+    EXPECT_EQ(codeOf({ExitCode::Success, ExitCode::OutputLost}), ExitCode::OutputLost);
+    EXPECT_EQ(codeOf({ExitCode::OutputLost, ExitCode::Verify, ExitCode::Success}), ExitCode::Verify);
+    EXPECT_EQ(codeOf({ExitCode::Port, ExitCode::OutputLost}), ExitCode::Port);
+    EXPECT_EQ(codeOf({ExitCode::Success, ExitCode::Success}), ExitCode::Success);
+}
+
+// A drive's version may hold any byte: the summary and the record still parse, each byte read as
+// the Latin-1 character it stands for.
+TEST_F(SeveralDrivesTest, VersionsWithBytesAboveAsciiLeaveEveryDocumentValid)
+{
+    addDrives(1);
+    drive(0).setVersion("\xB5\xE9");
+    drive(1).setVersion("\xC3\xA9");
+    const std::filesystem::path record = scratch / "run.log";
+    const CliRunResult summary = runOnAll({"identify", "--json", "--log", record.string()});
+    EXPECT_EQ(summary.exitCode, 0) << summary.err;
+    QJsonParseError error{};
+    const QJsonObject document =
+        QJsonDocument::fromJson(QByteArray::fromStdString(summary.out), &error).object();
+    ASSERT_EQ(error.error, QJsonParseError::NoError) << summary.out;
+    const QJsonArray drives = document["drives"].toArray();
+    ASSERT_EQ(drives.size(), 2);
+    EXPECT_EQ(drives[0].toObject()["versionBefore"].toString(), QString::fromLatin1("\xB5\xE9"));
+    EXPECT_EQ(drives[1].toObject()["versionAfter"].toString(), QString::fromLatin1("\xC3\xA9"));
+    const std::vector<QJsonObject> log = logLines(record);
+    ASSERT_EQ(log.size(), 2u);
+    std::set<QString> logged;
+    for (const QJsonObject& line : log) {
+        logged.insert(line["versionBefore"].toString());
+    }
+    EXPECT_EQ(logged, (std::set{QString::fromLatin1("\xB5\xE9"), QString::fromLatin1("\xC3\xA9")}));
+
+    const CliRunResult configuration = runOn({0}, {"config", "get", "--json"});
+    EXPECT_EQ(configuration.exitCode, 0) << configuration.err;
+    const QJsonObject values =
+        QJsonDocument::fromJson(QByteArray::fromStdString(configuration.out), &error).object();
+    ASSERT_EQ(error.error, QJsonParseError::NoError) << configuration.out;
+    EXPECT_EQ(values["softwareVersion"].toString(), QString::fromLatin1("\xB5\xE9"));
 }
 
 TEST_F(SeveralDrivesTest, TheExitCodeIsTheHighestAnyDriveEndedWith)

@@ -1,0 +1,396 @@
+#include "link/net/Rfc2217Port.h"
+
+#include "link/LongWait.h"
+#include "link/net/DurationText.h"
+#include "link/net/Telnet.h"
+
+#include <algorithm>
+#include <array>
+
+namespace zelvano::net {
+
+using namespace comport;
+using std::chrono::steady_clock;
+
+namespace {
+
+constexpr std::size_t kReceiveChunk = 4096;
+constexpr std::size_t kFarewellLimit = 200;
+
+// The printable text among bytes a server sent instead of serving the line, trimmed.
+std::string plainText(const std::deque<std::uint8_t>& bytes)
+{
+    std::string text;
+    for (const std::uint8_t byte : bytes) {
+        if (text.size() < kFarewellLimit && byte >= 0x20 && byte < 0x7F) {
+            text.push_back(static_cast<char>(byte));
+        } else if (!text.empty() && text.back() != ' ' && text.size() < kFarewellLimit) {
+            text.push_back(' ');
+        }
+    }
+    while (!text.empty() && text.back() == ' ') {
+        text.pop_back();
+    }
+    return text;
+}
+
+} // namespace
+
+Rfc2217Port::Rfc2217Port(TcpConnector connector, Rfc2217Timeouts timeouts)
+    : m_connector(std::move(connector)), m_timeouts(timeouts)
+{
+}
+
+Rfc2217Port::~Rfc2217Port()
+{
+    close();
+}
+
+bool Rfc2217Port::open(const std::string& device, std::int32_t baudRate)
+{
+    if (isOpen()) {
+        return true;
+    }
+    const std::optional<NetAddress> address = parseNetworkPort(device);
+    if (!address) {
+        m_lastError = malformedNetworkPortText(device);
+        return false;
+    }
+    m_address = *address;
+    TcpConnectResult connected = m_connector(m_address, m_timeouts.connect);
+    if (!connected.connection) {
+        m_lastError = "keine Verbindung zu " + m_address.text() + ": " + connected.error;
+        return false;
+    }
+    m_connection = std::move(connected.connection);
+    m_reader = TelnetReader{};
+    m_input.clear();
+    m_output.clear();
+    m_awaited.clear();
+    m_farewell.clear();
+    m_ended = false;
+    m_dtrWanted.reset();
+    m_rtsWanted.reset();
+    const std::string refusal = negotiate(static_cast<std::uint32_t>(baudRate));
+    if (!refusal.empty()) {
+        m_connection.reset();
+        m_lastError = m_ended ? endedWhileOpeningText() : refusal;
+        return false;
+    }
+    m_lastError.clear();
+    setRts(false);
+    setDtr(false);
+    return isOpen();
+}
+
+std::string Rfc2217Port::negotiate(std::uint32_t baudRate)
+{
+    const Deadline deadline = steady_clock::now() + m_timeouts.answer;
+    m_options.start(m_output);
+    pumpUntil(deadline, [&] { return m_options.comPort() != TelnetOptions::Agreement::Pending; });
+    if (m_options.comPort() == TelnetOptions::Agreement::Refused) {
+        return "Der Server " + serverName() +
+               " lehnt die Telnet-Option COM-PORT (RFC 2217) ab; ohne sie lassen sich Baudrate, Break und "
+               "Leitungen nicht einstellen. Bei ser2net: accepter: telnet(rfc2217),tcp,...";
+    }
+    if (m_options.comPort() == TelnetOptions::Agreement::Pending) {
+        return unansweredText("die Telnet-Aushandlung");
+    }
+    m_refusal.clear();
+    for (const ComPortRequest& setting : lineSettingRequests(baudRate)) {
+        queueRequest(setting);
+    }
+    const bool answered = pumpUntil(deadline, [&] { return m_awaited.empty() || !m_refusal.empty(); });
+    if (!m_refusal.empty()) {
+        return m_refusal;
+    }
+    return answered ? std::string() : unansweredText(m_awaited.front().what);
+}
+
+bool Rfc2217Port::close()
+{
+    if (!isOpen()) {
+        return true;
+    }
+    setRts(false);
+    setDtr(true);
+    pushOut(steady_clock::now() + m_timeouts.write);
+    m_connection.reset();
+    m_input.clear();
+    m_output.clear();
+    m_awaited.clear();
+    return true;
+}
+
+bool Rfc2217Port::setRts(bool on)
+{
+    m_rtsWanted = on;
+    sendControl(on ? kRtsOn : kRtsOff);
+    return isOpen();
+}
+
+bool Rfc2217Port::setDtr(bool on)
+{
+    m_dtrWanted = on;
+    sendControl(on ? kDtrOn : kDtrOff);
+    return isOpen();
+}
+
+void Rfc2217Port::sendControl(std::uint8_t value)
+{
+    if (!isOpen()) {
+        return;
+    }
+    const std::array<std::uint8_t, 2> payload{kSetControl, value};
+    telnet::appendSubnegotiation(m_output, telnet::kComPort, payload);
+    pushOut(steady_clock::now() + m_timeouts.write);
+}
+
+std::size_t Rfc2217Port::writeByte(std::uint8_t byte)
+{
+    return write(&byte, 1);
+}
+
+std::size_t Rfc2217Port::write(const std::uint8_t* data, std::size_t count)
+{
+    if (!isOpen() || count == 0) {
+        return 0;
+    }
+    const Deadline deadline = steady_clock::now() + m_timeouts.write;
+    pushOut(deadline);
+    if (!isOpen() || !m_output.empty()) {
+        return 0;
+    }
+    telnet::appendEscaped(m_output, {data, count});
+    const std::size_t encoded = m_output.size();
+    pushOut(deadline);
+    if (!isOpen()) {
+        return 0;
+    }
+    // What is still queued goes out first at the next transfer; counted are the bytes fully sent.
+    const std::size_t sentBytes = encoded - m_output.size();
+    std::size_t taken = 0;
+    std::size_t encodedSoFar = 0;
+    while (taken < count) {
+        encodedSoFar += data[taken] == telnet::IAC ? 2 : 1;
+        if (encodedSoFar > sentBytes) {
+            break;
+        }
+        ++taken;
+    }
+    return taken;
+}
+
+std::size_t Rfc2217Port::read(std::uint8_t* buffer, std::size_t maxCount)
+{
+    if (!isOpen() || maxCount == 0) {
+        return 0;
+    }
+    if (m_input.empty()) {
+        pump();
+    }
+    const std::size_t count = std::min(maxCount, m_input.size());
+    std::copy_n(m_input.begin(), count, buffer);
+    m_input.erase(m_input.begin(), m_input.begin() + static_cast<std::ptrdiff_t>(count));
+    return count;
+}
+
+bool Rfc2217Port::flush()
+{
+    if (!isOpen()) {
+        return false;
+    }
+    pushOut(steady_clock::now() + m_timeouts.write);
+    return isOpen() && m_output.empty();
+}
+
+bool Rfc2217Port::setBreak()
+{
+    return request(breakRequest(true));
+}
+
+bool Rfc2217Port::clearBreak()
+{
+    return request(breakRequest(false));
+}
+
+bool Rfc2217Port::purge()
+{
+    m_input.clear();
+    // The answer also drops the line data that came before it: the server had it before purging.
+    return request(purgeRequest());
+}
+
+bool Rfc2217Port::request(const ComPortRequest& request)
+{
+    if (!isOpen()) {
+        return false;
+    }
+    m_refusal.clear();
+    queueRequest(request);
+    const bool answered = pumpUntil(steady_clock::now() + m_timeouts.answer,
+                                    [&] { return m_awaited.empty() || !m_refusal.empty(); });
+    if (!m_refusal.empty() || !answered) {
+        m_lastError = !m_refusal.empty() ? m_refusal : unansweredText(request.what);
+        m_awaited.clear();
+        return false;
+    }
+    return true;
+}
+
+void Rfc2217Port::queueRequest(const ComPortRequest& request)
+{
+    telnet::appendSubnegotiation(m_output, telnet::kComPort, request.payload());
+    m_awaited.push_back(request);
+}
+
+bool Rfc2217Port::waitForInput(int timeoutMs)
+{
+    if (!isOpen()) {
+        return false;
+    }
+    const auto bound = std::chrono::milliseconds(std::max(timeoutMs, 0));
+    // The callers' own waits are short and do the program's work between them.
+    return pumpUntil(
+        steady_clock::now() + bound, [&] { return !m_input.empty(); }, Wait::Short);
+}
+
+void Rfc2217Port::pump()
+{
+    std::array<std::uint8_t, kReceiveChunk> chunk{};
+    // A full queue leaves the rest with the system, so a server that floods cannot hold the port.
+    while (m_connection && m_input.size() < kInputQueueLimit) {
+        const std::optional<std::size_t> got = m_connection->receive(chunk.data(), chunk.size());
+        if (!got) {
+            connectionEnded();
+            return;
+        }
+        if (*got == 0) {
+            break;
+        }
+        m_reader.feed({chunk.data(), *got}, *this);
+    }
+    pushOut(steady_clock::now());
+}
+
+bool Rfc2217Port::pumpUntil(Deadline deadline, const std::function<bool()>& done, Wait wait)
+{
+    pushOut(deadline);
+    pump();
+    while (m_connection && !done()) {
+        const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - steady_clock::now());
+        if (left.count() <= 0) {
+            break;
+        }
+        if (wait == Wait::Long) {
+            m_connection->waitUntilReadable(std::min(left, kLongWaitSlice));
+            duringLongWait();
+        } else {
+            m_connection->waitUntilReadable(left);
+        }
+        pump();
+    }
+    return done();
+}
+
+void Rfc2217Port::pushOut(Deadline deadline)
+{
+    std::size_t sent = 0;
+    while (m_connection && sent < m_output.size()) {
+        const std::optional<std::size_t> taken =
+            m_connection->send(m_output.data() + sent, m_output.size() - sent);
+        if (!taken) {
+            connectionEnded();
+            return;
+        }
+        sent += *taken;
+        if (*taken == 0) {
+            const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - steady_clock::now());
+            if (left.count() <= 0) {
+                break;
+            }
+            m_connection->waitUntilWritable(left);
+        }
+    }
+    m_output.erase(m_output.begin(), m_output.begin() + static_cast<std::ptrdiff_t>(sent));
+}
+
+void Rfc2217Port::connectionEnded()
+{
+    m_farewell = plainText(m_input);
+    m_ended = true;
+    m_connection.reset();
+    m_input.clear();
+    m_output.clear();
+    m_lastError = "Der Server " + serverName() + " hat die Verbindung beendet.";
+}
+
+std::string Rfc2217Port::unansweredText(const std::string& what) const
+{
+    if (m_ended) {
+        const std::string said = m_farewell.empty() ? std::string() : " Er meldet: \"" + m_farewell + "\".";
+        return "Der Server " + serverName() + " hat die Verbindung beendet." + said;
+    }
+    return "Der Server " + serverName() + " beantwortet " + what + " nicht innerhalb von " +
+           durationText(m_timeouts.answer) + ".";
+}
+
+// A server that admits one client at a time ends the connection of the next at once, often with a
+// line of text. The text can be lost: a server that closes with the client's requests unread resets
+// the connection, and the reset drops what had not been read yet.
+std::string Rfc2217Port::endedWhileOpeningText() const
+{
+    const std::string opening = "Der Server " + serverName() + " hat die Verbindung beim Öffnen beendet";
+    if (m_farewell.empty()) {
+        return opening + ": Er bedient wohl schon ein anderes Programm.";
+    }
+    return opening + ". Er meldet: \"" + m_farewell + "\".";
+}
+
+std::string Rfc2217Port::serverName() const
+{
+    return m_address.text();
+}
+
+void Rfc2217Port::onData(std::uint8_t byte)
+{
+    m_input.push_back(byte);
+}
+
+void Rfc2217Port::onOption(std::uint8_t verb, std::uint8_t option)
+{
+    m_options.receive(verb, option, m_output);
+}
+
+void Rfc2217Port::onSubnegotiation(std::uint8_t option, std::span<const std::uint8_t> payload)
+{
+    if (option != telnet::kComPort || payload.empty() || payload[0] < kAnswerOffset) {
+        return;
+    }
+    const auto awaited = std::find_if(m_awaited.begin(), m_awaited.end(), [&](const ComPortRequest& r) {
+        return r.fit(payload) != AnswerFit::Unrelated;
+    });
+    if (awaited != m_awaited.end()) {
+        if (awaited->fit(payload) == AnswerFit::Differs) {
+            m_refusal = "Der Server " + serverName() + " verweigert " + awaited->what + " (er meldet " +
+                        answerValueText(payload) + ").";
+        } else if (awaited->command == kPurgeData) {
+            m_input.clear();
+        }
+        m_awaited.erase(awaited);
+        return;
+    }
+    const auto contradicts = [&](const std::optional<bool>& wanted, std::uint8_t on, std::uint8_t off) {
+        const std::uint8_t state = payload.size() == 2 ? payload[1] : 0;
+        return wanted && (state == on || state == off) && (state == on) != *wanted;
+    };
+    if (payload[0] == kSetControl + kAnswerOffset) {
+        if (contradicts(m_dtrWanted, kDtrOn, kDtrOff)) {
+            m_lastError = "Der Server " + serverName() + " hat DTR nicht umgeschaltet.";
+        } else if (contradicts(m_rtsWanted, kRtsOn, kRtsOff)) {
+            m_lastError = "Der Server " + serverName() + " hat RTS nicht umgeschaltet.";
+        }
+    }
+}
+
+} // namespace zelvano::net

@@ -1,0 +1,313 @@
+#include "CliProcess.h"
+#include "UpdateExpectations.h"
+#include "UpdateRig.h"
+#include "sim/DriveSimulator.h"
+#include "support/DelayedLink.h"
+#include "support/ScratchFolder.h"
+#include "support/Ser2netServer.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <iostream>
+#include <memory>
+#include <optional>
+
+namespace zelvano::test {
+namespace {
+
+using namespace std::chrono_literals;
+
+const std::filesystem::path kCliProgram = ZELVANO_CLI_PROGRAM;
+constexpr std::uint16_t kWords = 7936;
+// Longer than any run here takes, dropped connections with their time-outs included.
+constexpr auto kRunBound = 60s;
+
+// The simulated drive on its pseudo-terminal behind a ser2net of the test's own, and the command line
+// client as a process that reaches the drive only through the server.
+class NetworkDrive : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        if (!Ser2netServer::installed()) {
+            GTEST_SKIP() << "ser2net is not installed (scripts/deps.sh installs it)";
+        }
+        sim = std::make_unique<DriveSimulator>(options);
+        ASSERT_TRUE(sim->start()) << sim->lastError();
+        driveFlash = sim->flash();
+        driveEeprom = sim->eeprom();
+    }
+
+    void serve(Ser2netSetup setup = {})
+    {
+        server = std::make_unique<Ser2netServer>(scratch.path(), sim->slavePath(), setup);
+        ASSERT_TRUE(server->started()) << server->log();
+    }
+
+    std::unique_ptr<CliProcess> start(std::vector<std::string> command)
+    {
+        command.insert(command.begin(), {"--port", server->url()});
+        return std::make_unique<CliProcess>(kCliProgram, command, scratch.path());
+    }
+
+    ProcessEnd run(std::vector<std::string> command)
+    {
+        cli = start(std::move(command));
+        const std::optional<ProcessEnd> end = cli->waitForEnd(kRunBound);
+        return end.value_or(ProcessEnd{});
+    }
+
+    std::vector<std::string> updateCommand()
+    {
+        const std::filesystem::path file = scratch.write("update.bin", testFirmwareFile());
+        const std::filesystem::path password = scratch.writeText("pw.txt", "vexlo\n");
+        std::filesystem::create_directories(scratch.path() / "dumps");
+        return {"firmware",        "update", file.string(), "--password-file",
+                password.string(), "--yes",  "--dump-dir",  (scratch.path() / "dumps").string()};
+    }
+
+    std::string output() const { return cli->out() + cli->err(); }
+
+    ScratchFolder scratch;
+    DriveSimulatorOptions options;
+    std::unique_ptr<DriveSimulator> sim;
+    std::unique_ptr<Ser2netServer> server;
+    std::unique_ptr<CliProcess> cli;
+    FlashImage driveFlash;
+    EepromImage driveEeprom;
+};
+
+TEST_F(NetworkDrive, ConnectsReadsAndWritesTheConfigurationAndPolls)
+{
+    serve();
+    EXPECT_EQ(run({"identify"}).exitCode, 0) << output();
+    EXPECT_EQ(cli->out(), "V21\n");
+
+    EXPECT_EQ(run({"config", "get"}).exitCode, 0) << output();
+    EXPECT_NE(cli->out().find("Geschwindigkeit: schnell"), std::string::npos) << output();
+
+    EXPECT_EQ(run({"config", "set", "speed=langsam"}).exitCode, 0) << output();
+    EXPECT_EQ(run({"config", "get"}).exitCode, 0) << output();
+    EXPECT_NE(cli->out().find("Geschwindigkeit: langsam"), std::string::npos) << output();
+
+    const std::uint64_t before = sim->requestCount(DriveMode::Application);
+    EXPECT_EQ(run({"monitor", "--seconds", "1"}).exitCode, 0) << output();
+    // One poll every 50 ms for a second, however the loopback's scheduling falls.
+    EXPECT_GE(sim->requestCount(DriveMode::Application) - before, 10u);
+    EXPECT_NE(cli->out().find("VERR_AUS position=10"), std::string::npos) << output();
+}
+
+TEST_F(NetworkDrive, UpdatesTheFirmwareExactlyAndWritesBothDumps)
+{
+    serve();
+    const FirmwareContents firmware = testFirmwareContents();
+    ASSERT_EQ(run(updateCommand()).exitCode, 0) << output() << server->log();
+
+    EXPECT_NE(cli->err().find("Firmware wurde erfolgreich übertragen"), std::string::npos) << output();
+    EXPECT_EQ(sim->flash().bytes, expectedFlash(driveFlash, firmware.flash, kWords).bytes);
+    EXPECT_EQ(sim->eeprom().bytes, expectedEeprom(driveEeprom, firmware.eeprom, true).bytes);
+    EXPECT_EQ(sim->mode(), DriveMode::Application);
+    const std::optional<HexDumpContent> dump = readHexDump(scratch.path() / "dumps" / "fwdump.hex");
+    const std::optional<HexDumpContent> patched = readHexDump(scratch.path() / "dumps" / "fwdump_mod.hex");
+    ASSERT_TRUE(dump && patched);
+    EXPECT_TRUE(dump->wellFormed && patched->wellFormed);
+    const auto& flashRecords = dump->dataByType.at(0x00);
+    EXPECT_TRUE(std::equal(flashRecords.begin(), flashRecords.end(), firmware.flash.bytes.begin(),
+                           firmware.flash.bytes.end()));
+    const EepromImage carried = expectedEeprom(driveEeprom, firmware.eeprom, true);
+    EXPECT_EQ(patched->dataByType.at(0x0A),
+              std::vector<std::uint8_t>(carried.bytes.begin(), carried.bytes.end()));
+}
+
+TEST_F(NetworkDrive, ASecondClientIsRefusedByTheServerAndToldSo)
+{
+    serve();
+    const std::unique_ptr<CliProcess> holder = start({"monitor", "--seconds", "3"});
+    ASSERT_TRUE(eventually([&] { return sim->requestCount(DriveMode::Application) > 2; }, 5s))
+        << holder->err();
+
+    EXPECT_EQ(run({"identify"}).exitCode, 3) << output();
+    EXPECT_NE(cli->err().find("com-port not opend"), std::string::npos) << output();
+    // ser2net says why in a line of text, unless its reset of the connection overtook the line.
+    const std::string& err = cli->err();
+    EXPECT_NE(err.find("hat die Verbindung beim Öffnen beendet"), std::string::npos) << output();
+    EXPECT_TRUE(err.find("Er meldet: \"Port already in use\"") != std::string::npos ||
+                err.find("Er bedient wohl schon ein anderes Programm") != std::string::npos)
+        << output();
+    EXPECT_EQ(holder->waitForEnd(kRunBound).value_or(ProcessEnd{}).exitCode, 0) << holder->err();
+}
+
+TEST_F(NetworkDrive, AServerWithoutTheComPortOptionIsAPortError)
+{
+    Ser2netSetup plainTelnet;
+    plainTelnet.comPort = false;
+    serve(plainTelnet);
+    EXPECT_EQ(run({"identify"}).exitCode, 3) << output();
+    EXPECT_NE(cli->err().find("lehnt die Telnet-Option COM-PORT (RFC 2217) ab"), std::string::npos)
+        << output();
+    EXPECT_TRUE(sim->requests().empty()) << "nothing reached the drive";
+}
+
+TEST_F(NetworkDrive, AServerThatIsNotThereIsAPortErrorWithItsReason)
+{
+    serve();
+    const std::string url = server->url();
+    server->end();
+    cli = std::make_unique<CliProcess>(kCliProgram, std::vector<std::string>{"--port", url, "identify"},
+                                       scratch.path());
+    EXPECT_EQ(cli->waitForEnd(kRunBound).value_or(ProcessEnd{}).exitCode, 3) << output();
+    EXPECT_NE(cli->err().find("keine Verbindung zu " + url.substr(10) + ": Connection refused"),
+              std::string::npos)
+        << output();
+}
+
+TEST_F(NetworkDrive, SeveralDrivesMixNetworkAndLocalPorts)
+{
+    serve();
+    DriveSimulatorOptions local;
+    local.version = "L07";
+    DriveSimulator localDrive(local);
+    ASSERT_TRUE(localDrive.start()) << localDrive.lastError();
+
+    cli = std::make_unique<CliProcess>(kCliProgram,
+                                       std::vector<std::string>{"--port", server->url(), "--port",
+                                                                localDrive.slavePath(), "--port",
+                                                                server->url(), "identify"},
+                                       scratch.path());
+    EXPECT_EQ(cli->waitForEnd(kRunBound).value_or(ProcessEnd{}).exitCode, 2) << output();
+    EXPECT_NE(cli->err().find("port given twice: " + server->url()), std::string::npos) << output();
+
+    EXPECT_EQ(run({"--port", localDrive.slavePath(), "identify"}).exitCode, 0) << output();
+    EXPECT_NE(cli->out().find("V21"), std::string::npos) << output();
+    EXPECT_NE(cli->out().find("L07"), std::string::npos) << output();
+}
+
+// A server in a network namespace of the test's own behind a veth pair: without delay (which any
+// machine that allows namespaces runs), and with the round trips of a server down the hall, across
+// a site and across a country (where the machine has netem).
+class NetworkDriveFarAway : public NetworkDrive, public ::testing::WithParamInterface<int> {};
+
+TEST_P(NetworkDriveFarAway, UpdatesExactly)
+{
+    const int roundTripMs = GetParam();
+    const DelayedLink link(roundTripMs);
+    if (!link.ready()) {
+        GTEST_SKIP() << "this machine allows no network of the test's own with a " << roundTripMs
+                     << " ms round trip: " << link.whyNot();
+    }
+    Ser2netSetup far;
+    far.listenAddress = link.farAddress();
+    far.launcher = link.launcher();
+    serve(far);
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_EQ(run(updateCommand()).exitCode, 0) << output();
+    const auto took =
+        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start);
+    std::cout << "update at " << roundTripMs << " ms round trip: " << took.count() << " ms\n";
+    EXPECT_EQ(sim->flash().bytes, expectedFlash(driveFlash, testFirmwareContents().flash, kWords).bytes);
+    EXPECT_EQ(sim->eeprom().bytes, expectedEeprom(driveEeprom, testFirmwareContents().eeprom, true).bytes);
+}
+
+INSTANTIATE_TEST_SUITE_P(RoundTrips, NetworkDriveFarAway, ::testing::Values(0, 1, 5, 20),
+                         [](const ::testing::TestParamInfo<int>& roundTrip) {
+                             return std::to_string(roundTrip.param) + "ms";
+                         });
+
+// Where the connection is cut: the number of requests the drive has had in a mode by then, in this
+// run.
+struct DropCase {
+    const char* name;
+    std::vector<std::string> command;
+    DriveMode mode;
+    std::uint64_t requestsBefore;
+    int exitCode;
+    const char* message;
+};
+
+// The same end as an unplugged adapter in each phase: the drive's time-out box and its exit code,
+// or the bootloader's failure of the step that was cut off.
+const DropCase kDrops[] = {
+    {"ConnectSequence", {"config", "get"}, DriveMode::Application, 3, 4, "Timeout"},
+    {"ConfigurationWrite",
+     {"config", "set", "speed=langsam", "duration=5"},
+     DriveMode::Application,
+     13,
+     4,
+     "Timeout"},
+    {"Polling", {"monitor", "--seconds", "20"}, DriveMode::Application, 30, 4, "Timeout"},
+    {"FirmwareUpdate", {}, DriveMode::Bootloader, 100, 9, "Flash-Erase fehlgeschlagen"},
+};
+
+// A drive at the line's real speed behind a USB-serial adapter's latency, so every phase lasts long
+// enough for the server to be cut off in its midst.
+class NetworkDriveOnTheWire : public NetworkDrive, public ::testing::WithParamInterface<DropCase> {
+protected:
+    NetworkDriveOnTheWire()
+    {
+        options.wire.throttle = true;
+        options.wire.adapterLatency = 16ms;
+    }
+};
+
+// The lines of a run's boxes and states, without the reasons under them, which name the device.
+std::vector<std::string> boxLines(const std::string& text)
+{
+    std::vector<std::string> lines;
+    std::size_t start = 0;
+    while (start < text.size()) {
+        const std::size_t end = std::min(text.find('\n', start), text.size());
+        const std::string line = text.substr(start, end - start);
+        if (!line.empty() && !line.starts_with("  ")) {
+            lines.push_back(line);
+        }
+        start = end + 1;
+    }
+    return lines;
+}
+
+// How one run through a cut ended.
+struct CutEnd {
+    std::optional<int> exitCode;
+    std::vector<std::string> boxes;
+    std::string text;
+};
+
+TEST_P(NetworkDriveOnTheWire, AConnectionDroppedInAnyPhaseEndsAsAnUnpluggedAdapterDoes)
+{
+    const DropCase& drop = GetParam();
+    const std::vector<std::string> command = drop.command.empty() ? updateCommand() : drop.command;
+    // Cuts the line once the drive has had its requests: the adapter unplugged, or the server
+    // ended.
+    const auto cutRun = [&](const std::string& device, const std::function<void()>& cut) {
+        sim->setMode(DriveMode::Application);
+        const std::uint64_t before = sim->requestCount(drop.mode);
+        std::vector<std::string> arguments{"--port", device};
+        arguments.insert(arguments.end(), command.begin(), command.end());
+        CliProcess process(kCliProgram, arguments, scratch.path());
+        const bool reached =
+            eventually([&] { return sim->requestCount(drop.mode) >= before + drop.requestsBefore; }, 20s);
+        cut();
+        const std::optional<ProcessEnd> end = process.waitForEnd(kRunBound);
+        const std::string text = process.out() + process.err();
+        return CutEnd{reached && end ? end->exitCode : std::nullopt, boxLines(process.err()), text};
+    };
+
+    const CutEnd unplugged = cutRun(sim->slavePath(), [&] { sim->hangUp(); });
+    ASSERT_TRUE(sim->start()) << sim->lastError();
+    serve();
+    const CutEnd dropped = cutRun(server->url(), [&] { server->end(); });
+
+    EXPECT_EQ(unplugged.exitCode, drop.exitCode) << unplugged.text;
+    EXPECT_NE(unplugged.text.find(drop.message), std::string::npos) << unplugged.text;
+    EXPECT_EQ(dropped.exitCode, unplugged.exitCode) << dropped.text;
+    EXPECT_EQ(dropped.boxes, unplugged.boxes) << dropped.text << "\n---\n" << unplugged.text;
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryPhase, NetworkDriveOnTheWire, ::testing::ValuesIn(kDrops),
+                         [](const ::testing::TestParamInfo<DropCase>& phase) {
+                             return std::string(phase.param.name);
+                         });
+
+} // namespace
+} // namespace zelvano::test
