@@ -23,9 +23,9 @@ struct CliOptions {
     std::optional<int> seconds;              // --seconds N
     std::optional<std::string> passwordFile; // --password-file FILE
     std::optional<std::string> dumpFolder;   // --dump-dir DIR
+    std::optional<int> tries;                // --tries N: tries per bootloader request
     // --no-keep-start-words: update although no copy of the drive's start words can be kept
     bool withoutStartWordCopy = false;
-    std::optional<int> tries;                // --tries N: tries per bootloader request
     // Empty when the command line was well formed, else a message for the user.
     std::string error;
 };
