@@ -1,38 +1,53 @@
 #include "MainDialog.h"
+#include "NoDisplay.h"
 #include "Translations.h"
 #include "frontend/PortArguments.h"
+#include "frontend/ProgramOutput.h"
 #include "frontend/ProgramVersion.h"
 
 #include <QApplication>
 
 #include <cstdio>
+#include <filesystem>
 #include <string>
 #include <vector>
 
 namespace {
 
-constexpr const char* kUsage =
-    "usage: Zelvano [--port DEVICE]...\n"
-    "The service window for the Vexlo Drive. --port DEVICE lists a device that port\n"
-    "discovery cannot see first in the port list (repeatable); a drive on a serial device\n"
-    "server (RFC 2217, ser2net) as --port rfc2217://HOST:PORT.\n";
+// The usage names the program as it was started (Zelvano in a build, zelvano installed).
+std::string usage(const std::string& name)
+{
+    return "usage: " + name +
+           " [--port DEVICE]...\n"
+           "The service window for the Vexlo Drive. --port DEVICE lists a device that port\n"
+           "discovery cannot see first in the port list (repeatable); a drive on a serial\n"
+           "device server (RFC 2217, ser2net) as --port rfc2217://HOST:PORT.\n"
+           "Options: --help, --version. Without a display: xvfb-run -a " +
+           name + "\n";
+}
 
 } // namespace
 
 // ServiceApp: shows the main dialog modally; the program ends when it closes.
 int main(int argc, char* argv[])
 {
+    const std::string program =
+        std::filesystem::path(argv[0] != nullptr ? argv[0] : "zelvano").filename().string();
     // Answered before the window system is asked for, so they work without a display.
     const std::string first = argc > 1 ? argv[1] : "";
     if (first == "--help" || first == "-h") {
-        std::fputs(kUsage, stdout);
-        return 0;
+        return zelvano::printAndEnd(program, usage(program));
     }
     if (first == "--version") {
-        std::fputs(zelvano::versionLine("Zelvano").c_str(), stdout);
-        return 0;
+        return zelvano::printAndEnd(program, zelvano::versionLine("Zelvano"));
     }
+    if (const std::optional<std::string> missing = zelvano::missingDisplay(program)) {
+        std::fputs(missing->c_str(), stderr);
+        return zelvano::kExitNoDisplay;
+    }
+    zelvano::DisplayFailureGuard guard(program);
     QApplication app(argc, argv);
+    guard.started();
     // The boxes' title, also where the program is installed under a lower-case file name.
     QApplication::setApplicationName(QStringLiteral("Zelvano"));
     zelvano::installGermanTranslations(app);
@@ -46,7 +61,7 @@ int main(int argc, char* argv[])
         std::fprintf(stderr, "%s\n%s",
                      ports.error.empty() ? ("unknown argument: " + ports.remaining.front()).c_str()
                                          : ports.error.c_str(),
-                     kUsage);
+                     usage(program).c_str());
         return 2;
     }
 

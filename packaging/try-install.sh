@@ -1,21 +1,27 @@
 #!/usr/bin/env bash
-# Installs a built zelvano_*.deb on a fresh minimal Debian 12 (debootstrap into a scratch folder,
-# from the Debian mirror this machine's apt uses) and runs the installed programs there as an
-# ordinary user: every --version, the simulator, identify and a whole firmware update with
-# zelvano-cli, the window under xvfb-run, and the window driven through a firmware update to show
-# that it opens the user's firmware folder and writes its dumps into the user's state folder.
-#   packaging/try-install.sh PACKAGE.deb        (as root, with network to the mirror)
+# Installs the built packages on a fresh minimal Debian 12 (debootstrap into a scratch folder,
+# from the Debian mirror this machine's apt uses): first says what each package alone would bring
+# onto that system (packages and disk space, as apt counts them), then installs them all and runs
+# the installed programs as an ordinary user: every --version, the simulator, identify and a whole
+# firmware update with zelvano-cli, the window under xvfb-run, and the window driven through a
+# firmware update to show that it opens the user's firmware folder and writes its dumps into the
+# user's state folder.
+#   packaging/try-install.sh PACKAGE.deb...     (as root, with network to the mirror)
 set -euo pipefail
 
-if [ $# -ne 1 ] || [ ! -f "$1" ]; then
-    echo "usage: $0 PACKAGE.deb" >&2
+if [ $# -eq 0 ]; then
+    echo "usage: $0 PACKAGE.deb..." >&2
     exit 2
 fi
 if [ "$(id -u)" -ne 0 ]; then
     echo "$0: debootstrap and chroot need root" >&2
     exit 2
 fi
-deb=$(realpath "$1")
+debs=()
+for deb in "$@"; do
+    [ -f "$deb" ] || { echo "$0: no file $deb" >&2; exit 2; }
+    debs+=("$(realpath "$deb")")
+done
 
 # The first Debian archive apt is configured with, in either sources format.
 mirror=$(cat /etc/apt/sources.list /etc/apt/sources.list.d/*.list /etc/apt/sources.list.d/*.sources 2>/dev/null |
@@ -113,12 +119,53 @@ mount -t proc proc "$root/proc"
 mount --bind /dev/pts "$root/dev/pts"
 mount -t tmpfs -o mode=1777 shm "$root/dev/shm"
 
-step "apt-get install ./$(basename "$deb") xvfb xauth xdotool"
+in_root() {
+    chroot "$root" env -i PATH=/usr/sbin:/usr/bin:/sbin:/bin DEBIAN_FRONTEND=noninteractive LANG=C "$@"
+}
+inside=()
+for deb in "${debs[@]}"; do
+    cp "$deb" "$root/tmp/"
+    inside+=("/tmp/$(basename "$deb")")
+done
+in_root apt-get update -qq >"$scratch/apt.log" 2>&1 || { tail -30 "$scratch/apt.log"; fail "apt-get update"; }
+
+# What apt would install for each package alone on the fresh system: the packages (its own
+# included) and the disk space they take, summed from their Installed-Size as apt does; once as a
+# plain "apt install" (recommended packages too) and once without recommends. Simulated, so
+# nothing is installed yet.
+footprint() {
+    local plan count=0 kib=0 name version size
+    plan=$(in_root apt-get install --simulate "$@" 2>&1) || { echo "$plan" >&2; fail "apt-get --simulate $*"; }
+    while read -r name version; do
+        size=$(in_root apt-cache show --no-all-versions "$name=$version" 2>/dev/null |
+               awk '/^Installed-Size:/ { print $2; exit }')
+        if [ -z "$size" ]; then
+            for deb in "${inside[@]}"; do
+                [ "$(dpkg-deb -f "$root$deb" Package)" = "$name" ] && size=$(dpkg-deb -f "$root$deb" Installed-Size)
+            done
+        fi
+        count=$((count + 1))
+        kib=$((kib + ${size:-0}))
+    done < <(sed -nE 's/^Inst ([^ ]+) \(([^ ]+) .*/\1 \2/p' <<<"$plan")
+    awk -v count="$count" -v kib="$kib" \
+        'BEGIN { printf "%d package%s, %.1f MB", count, count == 1 ? "" : "s", kib * 1024 / 1e6 }'
+}
+step "footprint of each package on a fresh Debian 12"
+for deb in "${inside[@]}"; do
+    # A package of ours that it depends on is no archive's: it comes from its file too.
+    wanted=("$deb")
+    for other in "${inside[@]}"; do
+        dpkg-deb -f "$root$deb" Depends | grep -qE "(^|, )$(dpkg-deb -f "$root$other" Package) " &&
+            wanted+=("$other")
+    done
+    printf '%-18s %s (without recommends: %s)\n' "$(dpkg-deb -f "$root$deb" Package)" \
+        "$(footprint "${wanted[@]}")" "$(footprint --no-install-recommends "${wanted[@]}")"
+done
+
+step "apt-get install ${inside[*]} xvfb xauth xdotool"
 SECONDS=0
-cp "$deb" "$root/tmp/"
-chroot "$root" env -i PATH=/usr/sbin:/usr/bin:/sbin:/bin DEBIAN_FRONTEND=noninteractive \
-    sh -c "apt-get update -qq && apt-get install -y -qq /tmp/$(basename "$deb") xvfb xauth xdotool" \
-    >"$scratch/apt.log" 2>&1 || { tail -30 "$scratch/apt.log"; fail "apt-get install"; }
+in_root apt-get install -y -qq "${inside[@]}" xvfb xauth xdotool >>"$scratch/apt.log" 2>&1 ||
+    { tail -30 "$scratch/apt.log"; fail "apt-get install"; }
 echo "took ${SECONDS} s"
 chroot "$root" useradd --create-home --shell /bin/bash "$user"
 printf 'vexlo\n' >"$root$home/password.txt"

@@ -11,8 +11,8 @@ build_packages=(cmake ninja-build g++ pkg-config
 bench_packages=(libbenchmark-dev)
 fuzz_packages=(clang libclang-rt-14-dev)
 format_packages=(clang-format git)
-# The Debian package: man pages from --help, icon sizes from the SVG, the validators and lintian.
-package_packages=(help2man librsvg2-bin desktop-file-utils appstream lintian dpkg-dev file)
+# The Debian packages: man pages from the manuals and --help, icon sizes from the SVG, the validators and lintian.
+package_packages=(help2man lowdown librsvg2-bin desktop-file-utils appstream lintian dpkg-dev file)
 # The package tried on a fresh Debian 12 in a chroot.
 try_install_packages=(debootstrap)
 # The core cross-built for Windows and its tests run under wine.

@@ -117,7 +117,9 @@ const std::vector<OptionEntry> kOptions{
          c.options.applicationWords = static_cast<std::uint16_t>(value.value_or(0));
          return value.has_value();
      }},
-    {"--version", "TEXT", "the one to three characters Identify answers (default V21)",
+    {"--version", nullptr, "print the program's version and end",
+     [](SimCommandLine& c, const std::string&) { return c.version = true; }},
+    {"--identify-text", "TEXT", "the one to three characters Identify answers (default V21)",
      [](SimCommandLine& c, const std::string& v) {
          c.options.version = v;
          return !v.empty() && v.size() <= 3;
@@ -168,6 +170,10 @@ const std::vector<OptionEntry> kOptions{
 
 #undef ZELVANO_SIM_FAULT_OPTION
 
+// The help's lines stay within a terminal of 80 columns.
+constexpr std::size_t kHelpWidth = 80;
+constexpr std::size_t kExplanationColumn = 28;
+
 } // namespace
 
 SimCommandLine parseSimCommandLine(const std::vector<std::string>& arguments)
@@ -188,6 +194,37 @@ SimCommandLine parseSimCommandLine(const std::vector<std::string>& arguments)
     return result;
 }
 
+namespace {
+
+// The explanation after left (which fills the columns up to kExplanationColumn), wrapped below itself.
+std::string wrapped(const std::string& left, const std::string& explanation)
+{
+    std::string text = left;
+    std::size_t column = left.size();
+    bool lineStart = true;
+    std::size_t start = 0;
+    while (start < explanation.size()) {
+        const std::size_t space = std::min(explanation.find(' ', start), explanation.size());
+        const std::string word = explanation.substr(start, space - start);
+        if (!lineStart && column + 1 + word.size() > kHelpWidth) {
+            text += '\n' + std::string(kExplanationColumn, ' ');
+            column = kExplanationColumn;
+            lineStart = true;
+        }
+        if (!lineStart) {
+            text += ' ';
+            ++column;
+        }
+        text += word;
+        column += word.size();
+        lineStart = false;
+        start = space + 1;
+    }
+    return text + '\n';
+}
+
+} // namespace
+
 std::string simUsage()
 {
     std::string text = "Usage: zelvano-drive-sim [options]\n"
@@ -195,8 +232,13 @@ std::string simUsage()
     for (const OptionEntry& option : kOptions) {
         std::string left =
             std::string("  ") + option.name + (option.argument ? std::string(" ") + option.argument : "");
-        left.resize(std::max<std::size_t>(left.size() + 1, 28), ' ');
-        text += left + option.help + "\n";
+        // A long option name stands on a line of its own.
+        if (left.size() + 1 > kExplanationColumn) {
+            text += left + '\n';
+            left.clear();
+        }
+        left.resize(kExplanationColumn, ' ');
+        text += wrapped(left, option.help);
     }
     return text;
 }

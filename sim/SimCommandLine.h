@@ -16,6 +16,7 @@ struct SimCommandLine {
     FaultSettings faults;
     std::string pathFile;
     bool help = false;
+    bool version = false;
     // Set when the arguments cannot be used; says why.
     std::string error;
 };

@@ -1,3 +1,4 @@
+#include "frontend/ProgramOutput.h"
 #include "frontend/ProgramVersion.h"
 #include "sim/DriveSimulator.h"
 #include "sim/SimCommandLine.h"
@@ -31,18 +32,17 @@ int main(int argc, char** argv)
 {
     using namespace zelvano;
     const std::vector<std::string> arguments(argv + 1, argv + argc);
-    if (arguments.size() == 1 && arguments.front() == "--version") {
-        std::fputs(versionLine("zelvano-drive-sim").c_str(), stdout);
-        return 0;
-    }
     const sim::SimCommandLine commandLine = sim::parseSimCommandLine(arguments);
-    if (commandLine.help) {
-        std::fputs(sim::simUsage().c_str(), stdout);
-        return 0;
-    }
     if (!commandLine.error.empty()) {
-        std::fprintf(stderr, "zelvano-drive-sim: %s\n%s", commandLine.error.c_str(), sim::simUsage().c_str());
+        std::fprintf(stderr, "zelvano-drive-sim: %s\nsee zelvano-drive-sim --help\n",
+                     commandLine.error.c_str());
         return 2;
+    }
+    if (commandLine.version) {
+        return printAndEnd("zelvano-drive-sim", versionLine("zelvano-drive-sim"));
+    }
+    if (commandLine.help) {
+        return printAndEnd("zelvano-drive-sim", sim::simUsage());
     }
     // Blocked before the serving thread starts, so only sigwait below sees them.
     sigset_t endSignals;

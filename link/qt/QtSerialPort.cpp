@@ -125,6 +125,10 @@ std::size_t QtSerialPort::read(std::uint8_t* buffer, std::size_t maxCount)
         // Takes in what the system has queued; with a bound of 0 it never waits.
         settle(m_port.waitForReadyRead(0));
     }
+    // The wait may have found the device gone and released it.
+    if (!m_port.isOpen()) {
+        return 0;
+    }
     const qint64 got = m_port.read(reinterpret_cast<char*>(buffer), static_cast<qint64>(maxCount));
     settle(got >= 0);
     return got > 0 ? static_cast<std::size_t>(got) : 0;

@@ -80,10 +80,22 @@ CliProcess::CliProcess(const std::filesystem::path& program, const std::vector<s
         argv.push_back(word.data());
     }
     argv.push_back(nullptr);
+    // The stop signals as a terminal would give them, whatever the test runner was started with
+    // (a background job ignores SIGINT and SIGQUIT, which the program would then keep ignoring).
+    posix_spawnattr_t attributes;
+    posix_spawnattr_init(&attributes);
+    sigset_t stopSignals;
+    sigemptyset(&stopSignals);
+    for (const int number : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) {
+        sigaddset(&stopSignals, number);
+    }
+    posix_spawnattr_setsigdefault(&attributes, &stopSignals);
+    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF);
     pid_t pid = -1;
-    if (::posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ) == 0) {
+    if (::posix_spawn(&pid, argv[0], &actions, &attributes, argv.data(), environ) == 0) {
         m_pid = pid;
     }
+    posix_spawnattr_destroy(&attributes);
     posix_spawn_file_actions_destroy(&actions);
 }
 

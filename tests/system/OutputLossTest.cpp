@@ -69,7 +69,8 @@ TEST_F(OutputLoss, AFullDiskOnStandardOutputEndsTheCommandWithExitCodeSix)
         SCOPED_TRACE(command.front());
         sim.clearRequests();
         EXPECT_EQ(runToEnd(command, "/dev/full"), std::optional<int>(6)) << process->err();
-        EXPECT_THAT(process->err(), HasSubstr("cannot write standard output: No space left on device"));
+        EXPECT_THAT(process->err(),
+                    HasSubstr("Die Standardausgabe kann nicht geschrieben werden: No space left on device"));
         EXPECT_TRUE(eventually([&] { return sim.requests().back().command == kEndConnection; }, 1s));
     }
 }
@@ -85,7 +86,8 @@ TEST_F(OutputLoss, OutputLostAfterTheDriveWasChangedEndsWithExitCodeTwelve)
     for (const std::vector<std::string>& command : {updateCommand(dumps), updateWithRecord}) {
         SCOPED_TRACE(command.back());
         EXPECT_EQ(runToEnd(command, "/dev/full"), std::optional<int>(12)) << process->err();
-        EXPECT_THAT(process->err(), HasSubstr("cannot write standard output: No space left on device"));
+        EXPECT_THAT(process->err(),
+                    HasSubstr("Die Standardausgabe kann nicht geschrieben werden: No space left on device"));
     }
     std::ifstream log(record);
     std::string line;
@@ -98,7 +100,8 @@ TEST_F(OutputLoss, OutputLostAfterTheDriveWasChangedEndsWithExitCodeTwelve)
 TEST_F(OutputLoss, ACsvFileOnAFullDiskEndsTheMonitorWithExitCodeSix)
 {
     EXPECT_EQ(runToEnd({"monitor", "--seconds", "30", "--csv", "/dev/full"}), std::optional<int>(6));
-    EXPECT_THAT(process->err(), HasSubstr("cannot write /dev/full: No space left on device"));
+    EXPECT_THAT(process->err(),
+                HasSubstr("/dev/full kann nicht geschrieben werden: No space left on device"));
 }
 
 TEST_F(OutputLoss, EveryCsvRowIsWholeInTheFileWhenTheTerminalHangsUp)
@@ -132,7 +135,7 @@ TEST_F(OutputLoss, ADumpFolderThatCannotBeMadeIsRefusedBeforeTheDriveIsTouched)
 {
     std::ofstream(scratch / "a-file") << "x";
     EXPECT_EQ(runToEnd(updateCommand(scratch / "a-file" / "dumps")), std::optional<int>(6));
-    EXPECT_THAT(process->err(), HasSubstr("cannot create the folder"));
+    EXPECT_THAT(process->err(), HasSubstr("kann nicht angelegt werden"));
     EXPECT_TRUE(sim.requests().empty());
 }
 
@@ -146,9 +149,13 @@ TEST_F(OutputLoss, SeveralDrivesEndWithExitCodeSixWhenTheSummaryTheRecordOrADump
         const char* said;
     };
     const Case cases[] = {
-        {{"identify"}, "/dev/full", "cannot write standard output: No space left on device"},
-        {{"config", "get", "--json"}, "/dev/full", "cannot write standard output: No space left on device"},
-        {{"identify", "--log", "/dev/full"}, std::nullopt, ": cannot write the log: "},
+        {{"identify"},
+         "/dev/full",
+         "Die Standardausgabe kann nicht geschrieben werden: No space left on device"},
+        {{"config", "get", "--json"},
+         "/dev/full",
+         "Die Standardausgabe kann nicht geschrieben werden: No space left on device"},
+        {{"identify", "--log", "/dev/full"}, std::nullopt, ": Das Protokoll kann nicht geschrieben werden: "},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.command.front() + " " + c.said);
@@ -165,7 +172,7 @@ TEST_F(OutputLoss, SeveralDrivesEndWithExitCodeSixWhenTheSummaryTheRecordOrADump
     const std::vector<std::string> rest = updateCommand(scratch / "a-file" / "dumps");
     update.insert(update.end(), rest.begin(), rest.end());
     EXPECT_EQ(runToEnd(update), std::optional<int>(6)) << process->err();
-    EXPECT_THAT(process->err(), HasSubstr("cannot create the folder"));
+    EXPECT_THAT(process->err(), HasSubstr("kann nicht angelegt werden"));
     EXPECT_TRUE(sim.requests().empty());
     EXPECT_TRUE(second.requests().empty());
     second.stop();

@@ -69,7 +69,7 @@ TEST(SeveralDrivesStop, ASignalLetsTheErasingDriveFinishAndStopsTheOneStillWaiti
     EXPECT_EQ(drives[0].toObject()["result"].toString(), "Firmware wurde erfolgreich übertragen");
     EXPECT_TRUE(drives[0].toObject()["versionAfter"].isString()) << "the record is not cut short";
     EXPECT_EQ(drives[1].toObject()["exitCode"].toInt(), 128 + SIGINT) << cli.out();
-    EXPECT_EQ(drives[1].toObject()["result"].toString(), "stopped");
+    EXPECT_EQ(drives[1].toObject()["result"].toString(), "abgebrochen");
     EXPECT_EQ(err.find("Bootloader nicht gefunden"), std::string::npos) << "stopped, not given up: " << err;
     EXPECT_EQ(summary["exitCode"].toInt(), 128 + SIGINT);
 

@@ -2,10 +2,10 @@
 
 #include "frontend/PortArguments.h"
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <functional>
-#include <string_view>
 
 namespace zelvano::cli {
 namespace {
@@ -14,6 +14,7 @@ namespace {
 constexpr int kLongestMonitorSeconds = 86400;
 // More tries than this only make a bad line slower to give up on.
 constexpr int kMostTries = 10;
+constexpr std::string_view kEndOfOptions = "--";
 
 struct ValueOption {
     std::string_view name;
@@ -24,21 +25,21 @@ struct ValueOption {
 
 struct FlagOption {
     std::string_view name;
+    char letter; // the one-letter form, or 0
     bool CliOptions::*field;
+    // Taken by every command, so never refused as an option the command does not take.
+    bool everywhere;
 };
 
 constexpr std::array kFlags = {
-    FlagOption{"--help", &CliOptions::help},
-    FlagOption{"-h", &CliOptions::help},
-    FlagOption{"--yes", &CliOptions::yes},
-    FlagOption{"--json", &CliOptions::json},
-    FlagOption{"-q", &CliOptions::quiet},
-    FlagOption{"--quiet", &CliOptions::quiet},
-    FlagOption{"-v", &CliOptions::verbose},
-    FlagOption{"--verbose", &CliOptions::verbose},
-    FlagOption{"--version", &CliOptions::version},
-    FlagOption{"--all-drives", &CliOptions::allDrives},
-    FlagOption{"--no-keep-start-words", &CliOptions::withoutStartWordCopy},
+    FlagOption{"--help", 'h', &CliOptions::help, true},
+    FlagOption{"--quiet", 'q', &CliOptions::quiet, true},
+    FlagOption{"--verbose", 'v', &CliOptions::verbose, true},
+    FlagOption{"--version", 0, &CliOptions::version, true},
+    FlagOption{"--yes", 0, &CliOptions::yes, false},
+    FlagOption{"--json", 0, &CliOptions::json, false},
+    FlagOption{"--all-drives", 0, &CliOptions::allDrives, false},
+    FlagOption{"--no-keep-start-words", 0, &CliOptions::withoutStartWordCopy, false},
 };
 
 // A whole decimal number from 1 to most.
@@ -79,13 +80,43 @@ const std::array<ValueOption, 6>& valueOptions()
     return options;
 }
 
+void noteGiven(CliOptions& options, std::string_view name)
+{
+    if (std::find(options.given.begin(), options.given.end(), name) == options.given.end()) {
+        options.given.push_back(name);
+    }
+}
+
+void setFlag(CliOptions& options, const FlagOption& flag)
+{
+    options.*flag.field = true;
+    if (!flag.everywhere) {
+        noteGiven(options, flag.name);
+    }
+}
+
+// "-qv": every letter one flag, as getopt takes them.
+bool takeLetters(CliOptions& options, std::string_view letters)
+{
+    for (const char letter : letters) {
+        const auto* flag = std::find_if(kFlags.begin(), kFlags.end(),
+                                        [letter](const FlagOption& f) { return f.letter == letter; });
+        if (flag == kFlags.end()) {
+            options.error = "unknown option: -" + std::string(1, letter);
+            return true;
+        }
+        setFlag(options, *flag);
+    }
+    return true;
+}
+
 // Takes the option at arguments[i] (and its value); false when it is no option of ours.
 bool takeOption(CliOptions& options, const std::vector<std::string>& arguments, std::size_t& i)
 {
     const std::string& argument = arguments[i];
     for (const FlagOption& flag : kFlags) {
         if (argument == flag.name) {
-            options.*flag.field = true;
+            setFlag(options, flag);
             return true;
         }
     }
@@ -94,6 +125,12 @@ bool takeOption(CliOptions& options, const std::vector<std::string>& arguments, 
         if (argument != option.name && !joined) {
             continue;
         }
+        // The last of two values silently winning would hide a typing error.
+        if (std::find(options.given.begin(), options.given.end(), option.name) != options.given.end()) {
+            options.error = std::string(option.name) + " given twice";
+            return true;
+        }
+        noteGiven(options, option.name);
         std::string value;
         if (joined) {
             value = argument.substr(option.name.size() + 1);
@@ -105,6 +142,9 @@ bool takeOption(CliOptions& options, const std::vector<std::string>& arguments, 
         }
         return true;
     }
+    if (argument.size() > 1 && argument[0] == '-' && argument[1] != '-') {
+        return takeLetters(options, std::string_view(argument).substr(1));
+    }
     return false;
 }
 
@@ -113,7 +153,8 @@ bool takeOption(CliOptions& options, const std::vector<std::string>& arguments, 
 CliOptions parseCliOptions(const std::vector<std::string>& arguments)
 {
     CliOptions options;
-    PortArguments split = parsePortArguments(arguments);
+    const auto end = std::find(arguments.begin(), arguments.end(), kEndOfOptions);
+    PortArguments split = parsePortArguments(std::vector<std::string>(arguments.begin(), end));
     options.ports = std::move(split.devices);
     options.error = std::move(split.error);
     for (std::size_t i = 0; i < split.remaining.size() && options.error.empty(); ++i) {
@@ -126,6 +167,9 @@ CliOptions parseCliOptions(const std::vector<std::string>& arguments)
         } else {
             options.words.push_back(word);
         }
+    }
+    if (end != arguments.end()) {
+        options.words.insert(options.words.end(), end + 1, arguments.end());
     }
     return options;
 }

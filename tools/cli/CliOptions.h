@@ -2,12 +2,14 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace zelvano::cli {
 
 // The command line of zelvano-cli, split into the command words and the options. Options may
-// stand anywhere; "--name VALUE" and "--name=VALUE" are the same.
+// stand anywhere before "--", which ends them; "--name VALUE" and "--name=VALUE" are the same, and
+// the one-letter flags may be combined ("-qv").
 struct CliOptions {
     std::vector<std::string> ports;          // --port DEVICE, repeatable
     std::vector<std::string> words;          // the command, its sub-command and operands
@@ -26,6 +28,9 @@ struct CliOptions {
     std::optional<int> tries;                // --tries N: tries per bootloader request
     // --no-keep-start-words: update although no copy of the drive's start words can be kept
     bool withoutStartWordCopy = false;
+    // The long names of the options given, each once, so a command can refuse those it does not
+    // take. --port and the options every command takes are not listed.
+    std::vector<std::string_view> given;
     // Empty when the command line was well formed, else a message for the user.
     std::string error;
 };

@@ -4,6 +4,7 @@
 #include "pages/model/SettingsTexts.h"
 #include "pages/model/SignalBits.h"
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <functional>
@@ -119,12 +120,18 @@ constexpr std::array kKeys = {
     ConfigKey{"signals", parseSignals},
 };
 
-std::string parseAssignment(std::string_view assignment, ConfigChanges& changes)
+std::string parseAssignment(std::string_view assignment, ConfigChanges& changes,
+                            std::vector<std::string_view>& keysSeen)
 {
     const std::size_t equals = assignment.find('=');
     const std::string_view key = assignment.substr(0, equals);
     for (const ConfigKey& known : kKeys) {
         if (known.name == key && equals != std::string_view::npos) {
+            // The last of two values silently winning would hide a typing error.
+            if (std::find(keysSeen.begin(), keysSeen.end(), known.name) != keysSeen.end()) {
+                return std::string(known.name) + "= given twice";
+            }
+            keysSeen.push_back(known.name);
             const std::string error = known.parse(assignment.substr(equals + 1), changes);
             return error.empty() ? error : std::string(assignment) + ": " + error;
         }
@@ -140,11 +147,12 @@ ConfigChangesResult parseConfigChanges(const std::vector<std::string>& assignmen
     if (assignments.empty()) {
         result.error = "config set needs at least one of speed=, duration=, tilt=, signals=";
     }
+    std::vector<std::string_view> keysSeen;
     for (const std::string& assignment : assignments) {
         if (!result.error.empty()) {
             break;
         }
-        result.error = parseAssignment(assignment, result.changes);
+        result.error = parseAssignment(assignment, result.changes, keysSeen);
     }
     return result;
 }

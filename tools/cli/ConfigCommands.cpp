@@ -2,6 +2,7 @@
 #include "Commands.h"
 #include "ConfigChanges.h"
 #include "ConfigReport.h"
+#include "TextFormat.h"
 #include "service/ServiceTexts.h"
 
 #include <vector>
@@ -22,7 +23,12 @@ ExitCode runIdentify(CliEnvironment& environment, const CliOptions& options)
     if (!session.connect()) {
         return session.result(ExitCode::Port);
     }
-    environment.out << session.settings().members().softwareVersion << '\n';
+    const std::string& version = session.settings().members().softwareVersion;
+    if (options.json) {
+        environment.out << "{\"softwareVersion\": " << jsonString(version) << "}\n";
+    } else {
+        environment.out << version << '\n';
+    }
     return session.result();
 }
 

@@ -7,8 +7,8 @@ namespace zelvano::cli {
 namespace {
 
 constexpr const char* kBootloaderHint =
-    "  A drive left in its bootloader by an interrupted update answers nothing but the bootloader;\n"
-    "  \"zelvano-cli firmware update FILE\" recovers it.\n";
+    "  Ein Antrieb, den ein abgebrochenes Update in seinem Bootloader gelassen hat, antwortet nur\n"
+    "  im Bootloader; \"zelvano-cli firmware update DATEI\" stellt ihn wieder her.\n";
 
 } // namespace
 
@@ -70,7 +70,7 @@ bool ConsoleHost::askOkCancel(const std::string& text)
         return true;
     }
     m_progress.endLine();
-    m_err << text << '\n' << "Cancel (confirm with --yes)\n";
+    m_err << text << '\n' << "Abbrechen (bestätigen mit --yes)\n";
     m_declined = true;
     return false;
 }

@@ -99,7 +99,7 @@ ExitCode prepareFirmware(CliEnvironment& environment, const CliOptions& options,
         return exitCodeForUpdate(*ended, session.host(), path, environment.err);
     }
     if (firmware.sha256.empty() || fileSha256(path) != firmware.sha256) {
-        environment.err << "the firmware file changed while it was read\n";
+        environment.err << "Die Firmwaredatei hat sich beim Lesen geändert\n";
         return ExitCode::File;
     }
     firmware.fileName = std::filesystem::u8path(path).filename().string();

@@ -4,86 +4,114 @@
 
 namespace zelvano::cli::help {
 
-inline constexpr std::string_view kOverview =
-    "usage: zelvano-cli [--port DEVICE]... COMMAND [OPTIONS]\n"
+// Each command's usage line (shown alone under a usage error) and the rest of its help; every
+// line fits a terminal of 80 columns.
+struct CommandHelp {
+    std::string_view usage;
+    std::string_view details;
+};
+
+inline constexpr CommandHelp kOverview{
+    "usage: zelvano-cli [--port DEVICE]... [-q|-v] COMMAND [OPTIONS]\n",
     "Commands:\n"
-    "  ports                       the drive ports discovery finds, with serial numbers\n"
-    "  identify                    the drive's software version\n"
+    "  ports [--json]              the drive ports discovery finds\n"
+    "  identify [--json]           the drive's software version\n"
     "  config get [--json]         the drive's configuration and operating values\n"
     "  config set KEY=VALUE...     write speed, duration, tilt, signals\n"
-    "  action NAME [--yes]         auf, zu, stop, lueften, positions-reset, master-reset, reset\n"
-    "  monitor [--csv FILE] [--seconds N]   the operating data, one line per poll\n"
+    "  action NAME [--yes]         auf, zu, stop, lueften, positions-reset,\n"
+    "                              master-reset, reset\n"
+    "  monitor [--csv FILE] [--seconds N]\n"
+    "                              the operating data, one line per poll\n"
     "  firmware check FILE [--password-file FILE]\n"
+    "                              the file's sections, product tag and password\n"
     "  firmware update FILE [--password-file FILE] [--yes] [--dump-dir DIR]\n"
     "                  [--no-keep-start-words] [--tries N]\n"
-    "  help [COMMAND]              this text, or the details of a command (also COMMAND --help)\n"
-    "--port DEVICE puts a device first in the port list (repeatable); the first entry is used.\n"
-    "  A drive on a serial device server (RFC 2217, ser2net): --port rfc2217://HOST:PORT\n"
-    "Several drives at once (identify, config get, config set, action, firmware update): --port\n"
-    "  DEVICE for each, or --all-drives for every drive adapter found; a summary follows (--json);\n"
-    "  --log FILE appends one JSON line per drive.\n"
-    "Options: --version, -q/--quiet (only failures), -v/--verbose (every frame, in hex, on\n"
-    "  standard error, and each retry of a bootloader request marked \"!\")\n"
-    "Exit codes: 0 success, 2 usage, 3 port, 4 time-out, 5 drive refused, 6 file (also output\n"
-    "  that cannot be written), 7 password, 8 product, 9 bootloader, 10 verify, 11 not confirmed,\n"
-    "  12 done on the drive but output lost, 128 + N stopped by signal N (130 Ctrl-C, 143 SIGTERM,\n"
-    "  129 SIGHUP).\n";
+    "                              the whole update\n"
+    "  help [COMMAND]              this text, or the details of a command or group\n"
+    "                              (also COMMAND --help)\n"
+    "--port DEVICE puts a device first in the port list (repeatable); the first\n"
+    "entry is used. A drive on a serial device server (RFC 2217, ser2net): --port\n"
+    "rfc2217://HOST:PORT. Several drives at once (identify, config get, config set,\n"
+    "action, firmware update): --port DEVICE for each, or --all-drives for every\n"
+    "drive adapter found; a summary follows (--json); --log FILE appends one JSON\n"
+    "line per drive.\n"
+    "Options: --version, -q/--quiet (only failures), -v/--verbose (every frame, in\n"
+    "hex, on standard error, and each retry of a bootloader request marked \"!\");\n"
+    "-qv combines letters; -- ends the options.\n"
+    "Exit codes: 0 success, 2 usage, 3 port, 4 time-out, 5 drive refused, 6 file\n"
+    "(also output that cannot be written), 7 password, 8 product, 9 bootloader, 10\n"
+    "verify, 11 not confirmed, 12 done on the drive but output lost, 128 + N stopped\n"
+    "by signal N (130 Ctrl-C, 131 Ctrl-\\, 143 SIGTERM, 129 SIGHUP).\n"
+    "The manual: man zelvano-cli.\n"};
 
-inline constexpr std::string_view kPorts =
-    "usage: zelvano-cli [--port DEVICE]... ports [--json]\n"
+inline constexpr CommandHelp kPorts{
+    "usage: zelvano-cli [--port DEVICE]... ports [--json]\n",
     "Prints the port list as the service window builds it, drive adapters first:\n"
-    "NAME<TAB>DEVICE<TAB>SERIAL (\"-\" for a --port device). Exit 3 when the list is empty.\n";
+    "NAME<TAB>DEVICE<TAB>SERIAL (\"-\" for a --port device). Exit 3 when the list is\n"
+    "empty.\n"};
 
-inline constexpr std::string_view kIdentify =
-    "usage: zelvano-cli [--port DEVICE]... identify\n"
-    "Connects (identifying for up to 10 s) and prints the drive's software version.\n";
+inline constexpr CommandHelp kIdentify{
+    "usage: zelvano-cli [--port DEVICE]... identify [--json]\n",
+    "Connects (identifying for up to 10 s) and prints the drive's software version;\n"
+    "with --json as {\"softwareVersion\": \"V21\"}.\n"};
 
-inline constexpr std::string_view kConfigGet =
-    "usage: zelvano-cli [--port DEVICE]... config get [--json]\n"
-    "Runs the connect sequence and prints speed (schnell/langsam), ventilation minutes, tilt\n"
-    "millimetres, the signal flags by caption, end positions, cycle counter, last error and the\n"
-    "current limit.\n";
+inline constexpr CommandHelp kConfigGet{
+    "usage: zelvano-cli [--port DEVICE]... config get [--json]\n",
+    "Runs the connect sequence and prints speed (schnell/langsam), ventilation\n"
+    "minutes, tilt millimetres, the signal flags by caption, end positions, cycle\n"
+    "counter, last error and the current limit.\n"};
 
-inline constexpr std::string_view kConfigSet =
-    "usage: zelvano-cli [--port DEVICE]... config set KEY=VALUE...\n"
+inline constexpr CommandHelp kConfigSet{
+    "usage: zelvano-cli [--port DEVICE]... config set KEY=VALUE...\n",
     "  speed=schnell|langsam  duration=MINUTES (1..60)  tilt=MM (50..120)\n"
-    "  signals=0xNN | signals=CAPTION,CAPTION,...  (captions set the visible boxes exactly and\n"
-    "  tick the hidden ones named; other hidden bits keep the drive's value)\n"
-    "Values out of range are refused before anything is sent (exit 2). The configuration is\n"
-    "read first; keys not given keep the drive's values; then the whole record is written.\n";
+    "  signals=0xNN | signals=CAPTION,CAPTION,...  (captions set the visible boxes\n"
+    "  exactly and tick the hidden ones named; other hidden bits keep the drive's\n"
+    "  value)\n"
+    "Values out of range and keys given twice are refused before anything is sent\n"
+    "(exit 2). The configuration is read first; keys not given keep the drive's\n"
+    "values; then the whole record is written. --json prints the summary of several\n"
+    "drives as JSON, also for one drive.\n"};
 
-inline constexpr std::string_view kAction =
-    "usage: zelvano-cli [--port DEVICE]... action auf|zu|stop|lueften|positions-reset|master-reset|reset "
-    "[--yes]\n"
-    "Connects and presses one drive button. master-reset asks first: only --yes answers OK,\n"
-    "otherwise the question is printed, answered with Cancel and nothing is sent (exit 11).\n";
+inline constexpr CommandHelp kAction{
+    "usage: zelvano-cli [--port DEVICE]... action NAME [--yes]\n",
+    "  NAME: auf, zu, stop, lueften, positions-reset, master-reset, reset\n"
+    "Connects and presses one drive button. master-reset asks first: only --yes\n"
+    "answers OK, otherwise the question is printed, answered with Cancel and nothing\n"
+    "is sent (exit 11). --json prints the summary of several drives as JSON, also\n"
+    "for one drive.\n"};
 
-inline constexpr std::string_view kMonitor =
-    "usage: zelvano-cli [--port DEVICE]... monitor [--csv FILE] [--seconds N]\n"
-    "Polls the operating data every 50 ms and prints one line per poll: time, state name,\n"
-    "position, end positions, motor current, current limit, ventilating; the cycle counter and\n"
-    "last error when they come (at the start, every 1200th poll and on state VERR_AUS).\n"
-    "--csv FILE writes the same rows as CSV. Stops after N seconds, on Ctrl-C or when the drive\n"
-    "is lost; the connection is ended cleanly.\n";
+inline constexpr CommandHelp kMonitor{
+    "usage: zelvano-cli [--port DEVICE]... monitor [--csv FILE] [--seconds N]\n",
+    "Polls the operating data every 50 ms and prints one line per poll: time, state\n"
+    "name, position, end positions, motor current, current limit, ventilating; the\n"
+    "cycle counter and last error when they come (at the start, every 1200th poll\n"
+    "and on state VERR_AUS). Each line carries the time its data arrived. --csv FILE\n"
+    "writes the same rows as CSV. Stops after N seconds, on Ctrl-C or when the drive\n"
+    "is lost; the connection is ended cleanly.\n"};
 
-inline constexpr std::string_view kFirmwareCheck =
-    "usage: zelvano-cli firmware check FILE [--password-file FILE]\n"
-    "Checks the file's sections, its product tag and the password. The password is the first\n"
-    "line of --password-file, else of standard input (never the command line).\n";
+inline constexpr CommandHelp kFirmwareCheck{
+    "usage: zelvano-cli firmware check FILE [--password-file FILE]\n",
+    "Checks the file's sections, its product tag and the password. The password is\n"
+    "the first line of --password-file, else of standard input (never the command\n"
+    "line).\n"};
 
-inline constexpr std::string_view kFirmwareUpdate =
-    "usage: zelvano-cli [--port DEVICE]... firmware update FILE [--password-file FILE] [--yes]\n"
-    "                   [--dump-dir DIR] [--no-keep-start-words] [--tries N]\n"
-    "The service window's whole update: unlock, fwdump.hex, product check, the warning (answered\n"
-    "OK only with --yes), bootloader, erase, write, verify, EEPROM, start. Phases and a progress\n"
-    "bar go to standard error. The dumps go beside the program unless --dump-dir is given; where\n"
-    "the program's folder cannot be written (an installed program), to $XDG_STATE_HOME/zelvano\n"
-    "(~/.local/state/zelvano). Each dump written is printed as \"dump: PATH\" on standard output;\n"
-    "a dump that cannot be written whole is said after the update's result (exit 12 after a\n"
-    "transferred update). The drive's start words are kept in the state folder before the erase;\n"
-    "where no copy can be kept the update is refused before the drive is touched (exit 6), unless\n"
-    "--no-keep-start-words is given. --tries N (1 to 10, default 3): tries per bootloader request\n"
-    "whose reply fails while the drive still answers; 1 gives up at the first failure. The summary,\n"
-    "--json and --log count the retries per drive.\n";
+inline constexpr CommandHelp kFirmwareUpdate{
+    "usage: zelvano-cli [--port DEVICE]... firmware update FILE\n"
+    "                   [--password-file FILE] [--yes] [--dump-dir DIR]\n"
+    "                   [--no-keep-start-words] [--tries N]\n",
+    "The service window's whole update: unlock, fwdump.hex, product check, the\n"
+    "warning (answered OK only with --yes), bootloader, erase, write, verify,\n"
+    "EEPROM, start. Phases and a progress bar go to standard error. The dumps go\n"
+    "beside the program unless --dump-dir is given; where the program's folder\n"
+    "cannot be written (an installed program), to $XDG_STATE_HOME/zelvano\n"
+    "(~/.local/state/zelvano). Each dump written is printed as \"dump: PATH\" on\n"
+    "standard output; a dump that cannot be written whole is said after the update's\n"
+    "result (exit 12 after a transferred update). The drive's start words are kept\n"
+    "in the state folder before the erase; where no copy can be kept the update is\n"
+    "refused before the drive is touched (exit 6), unless --no-keep-start-words is\n"
+    "given. --json prints the summary of several drives as JSON, also for one drive.\n"
+    "--tries N (1 to 10, default 3): tries per bootloader request whose reply fails\n"
+    "while the drive still answers; 1 gives up at the first failure. The summary,\n"
+    "--json and --log count the retries per drive.\n"};
 
 } // namespace zelvano::cli::help

@@ -28,13 +28,16 @@ public:
     {
         m_slowPollRequested = false;
         const FrameResult result = m_session.session().onGetOperatingData();
+        // The row carries the time its values arrived, not the time after the slow values, which
+        // may be a time-out later.
+        const std::int64_t arrived = elapsed();
         // The slow values a locking drive asked for come first, as the window shows them.
         if (m_slowPollRequested) {
             m_slowPollRequested = false;
             (void)onGetSlowOperatingData();
         }
         if (result == FrameOk) {
-            m_report.poll(elapsed(), m_session.data());
+            m_report.poll(arrived, m_session.data());
         }
         return result;
     }

@@ -40,7 +40,7 @@ void MonitorReport::check()
         return;
     }
     if (!m_out) {
-        m_writeError = writeFailure("standard output");
+        m_writeError = writeFailure("Die Standardausgabe");
     } else if (m_csv != nullptr && !*m_csv) {
         m_writeError = writeFailure(m_csvName);
     }

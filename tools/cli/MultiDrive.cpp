@@ -2,6 +2,7 @@
 
 #include "DriveBoard.h"
 #include "RunLog.h"
+#include "TextFormat.h"
 #include "link/Cancellation.h"
 
 #include <algorithm>
@@ -79,9 +80,9 @@ struct QuietEnd {
     const char* text;
 };
 constexpr QuietEnd kQuietEnds[] = {
-    {ExitCode::Port, "no drive port"},       {ExitCode::NotConfirmed, "not confirmed"},
-    {ExitCode::DriveRefused, "not written"}, {ExitCode::File, "unlock section: damaged"},
-    {ExitCode::Interrupted, "stopped"},
+    {ExitCode::Port, "kein Antriebsport"},         {ExitCode::NotConfirmed, "nicht bestätigt"},
+    {ExitCode::DriveRefused, "nicht geschrieben"}, {ExitCode::File, kUnlockSectionDamaged},
+    {ExitCode::Interrupted, "abgebrochen"},
 };
 
 } // namespace
@@ -101,7 +102,7 @@ std::string driveResultText(const ConsoleHost& host, ExitCode code, std::string_
             return end.text;
         }
     }
-    return "exit code " + std::to_string(toInt(code));
+    return "Exit-Code " + std::to_string(toInt(code));
 }
 
 std::vector<DriveReport> runOnEveryDrive(CliEnvironment& environment, const CliOptions& options,
@@ -120,7 +121,7 @@ std::vector<DriveReport> runOnEveryDrive(CliEnvironment& environment, const CliO
             std::string reason;
             if (log != nullptr &&
                 !log->append(operation, reports[i], std::chrono::system_clock::now(), reason)) {
-                board.message(i, "cannot write the log: " + reason);
+                board.message(i, "Das Protokoll kann nicht geschrieben werden: " + reason);
                 reports[i].exitCode = std::max(reports[i].exitCode, ExitCode::File);
             }
         }));

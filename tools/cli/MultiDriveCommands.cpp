@@ -189,13 +189,14 @@ ExitCode runOnSeveralDrives(CliEnvironment& environment, const CliOptions& optio
         return ExitCode::Usage;
     }
     if (targets.drives.empty()) {
-        environment.err << "no drive port found\n";
+        environment.err << "Kein Antriebsport gefunden\n";
         return ExitCode::Port;
     }
     std::string reason;
     std::optional<RunLog> log = options.logFile ? RunLog::open(*options.logFile, reason) : std::nullopt;
     if (options.logFile && !log) {
-        environment.err << "cannot open the log " << *options.logFile << ": " << reason << '\n';
+        environment.err << "Das Protokoll " << *options.logFile << " kann nicht geöffnet werden: " << reason
+                        << '\n';
         return ExitCode::File;
     }
     if (!confirmed(environment, *plan)) {

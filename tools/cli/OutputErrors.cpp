@@ -12,7 +12,8 @@ namespace zelvano::cli {
 std::string writeFailure(const std::string& name)
 {
     const int reason = errno;
-    return "cannot write " + name + ": " + (reason != 0 ? std::strerror(reason) : "write failed");
+    return name + " kann nicht geschrieben werden: " +
+           (reason != 0 ? std::strerror(reason) : "Schreiben fehlgeschlagen");
 }
 
 std::string prepareFolder(const std::string& folder)
@@ -21,14 +22,14 @@ std::string prepareFolder(const std::string& folder)
     std::error_code error;
     std::filesystem::create_directories(path, error);
     if (error) {
-        return "cannot create the folder " + folder + ": " + error.message();
+        return "Der Ordner " + folder + " kann nicht angelegt werden: " + error.message();
     }
     if (!std::filesystem::is_directory(path, error)) {
-        return "cannot create the folder " + folder + ": it is a file";
+        return "Der Ordner " + folder + " kann nicht angelegt werden: es ist eine Datei";
     }
     if (::access(path.c_str(), W_OK | X_OK) != 0) {
         const int reason = errno;
-        return "cannot write into the folder " + folder + ": " + std::strerror(reason);
+        return "In den Ordner " + folder + " kann nicht geschrieben werden: " + std::strerror(reason);
     }
     return {};
 }

@@ -4,7 +4,7 @@
 
 namespace zelvano::cli {
 
-// "cannot write NAME: REASON", with the system's reason for the last failed call.
+// "NAME kann nicht geschrieben werden: REASON", with the system's reason for the last failed call.
 [[nodiscard]] std::string writeFailure(const std::string& name);
 
 // Makes the folder (and its parents) unless it exists; empty on success, else why it cannot be

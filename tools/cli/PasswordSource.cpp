@@ -61,7 +61,7 @@ std::optional<std::u16string> PasswordSource::readFromTerminal()
     m_err << '\n';
     if (!line) {
         if (!m_stop.cancelled()) {
-            m_err << "no password given\n";
+            m_err << "Kein Passwort angegeben\n";
         }
         return std::nullopt;
     }

@@ -7,12 +7,12 @@ constexpr std::uint16_t kFtdiVendorId = 0x0403;
 
 std::string describe(const PortDevice& device)
 {
-    std::string text = "    " + (device.port ? device.port->location : std::string("(no port)"));
+    std::string text = "    " + (device.port ? device.port->location : std::string("(kein Port)"));
     if (device.vendorId != kFtdiVendorId) {
-        return text + " (no FTDI adapter)\n";
+        return text + " (kein FTDI-Adapter)\n";
     }
-    const std::string serial = device.serialNumber.empty() ? std::string("none") : device.serialNumber;
-    return text + " (FTDI adapter, serial number " + serial + ")\n";
+    const std::string serial = device.serialNumber.empty() ? std::string("keine") : device.serialNumber;
+    return text + " (FTDI-Adapter, Seriennummer " + serial + ")\n";
 }
 
 } // namespace
@@ -22,16 +22,16 @@ std::string noDrivePortHint(PortDeviceSource& devices)
     const PortDeviceList list = devices.listDevices();
     std::string hint;
     if (list.devices.empty()) {
-        hint = "  The system lists no serial device.\n";
+        hint = "  Das System kennt keine serielle Schnittstelle.\n";
     } else {
-        hint =
-            "  Serial devices on this system, none of them a drive adapter (an FTDI adapter with a port):\n";
+        hint = "  Serielle Schnittstellen dieses Systems, keine davon ein Antriebsadapter (FTDI-Adapter mit "
+               "Port):\n";
         for (const PortDevice& device : list.devices) {
             hint += describe(device);
         }
     }
-    return hint +
-           "  Name the drive's device with --port, for example: zelvano-cli --port /dev/ttyUSB0 identify\n";
+    return hint + "  Geben Sie die Schnittstelle des Antriebs mit --port an, zum Beispiel:\n"
+                  "  zelvano-cli --port /dev/ttyUSB0 identify\n";
 }
 
 } // namespace zelvano::cli

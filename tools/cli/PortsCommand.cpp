@@ -73,7 +73,7 @@ ExitCode runPorts(CliEnvironment& environment, const CliOptions& options)
         }
     }
     if (!found) {
-        environment.err << "no drive port found\n" << noDrivePortHint(environment.devices);
+        environment.err << "Kein Antriebsport gefunden\n" << noDrivePortHint(environment.devices);
         return ExitCode::Port;
     }
     return ExitCode::Success;

@@ -80,7 +80,7 @@ bool RunLog::append(const RunOperation& operation, const DriveReport& report,
     if (written == static_cast<ssize_t>(text.size())) {
         return true;
     }
-    reason = written < 0 ? std::strerror(errno) : "the line was cut short";
+    reason = written < 0 ? std::strerror(errno) : "die Zeile wurde nur zum Teil geschrieben";
     return false;
 }
 

@@ -21,9 +21,9 @@ namespace zelvano::cli {
 [[nodiscard]] std::string hexByte(std::uint8_t value);
 
 // What the update and the check say when the unlock section fails (the window shows no box then).
-inline constexpr const char* kUnlockSectionDamaged = "unlock section: damaged";
+inline constexpr const char* kUnlockSectionDamaged = "Freischaltblock beschädigt";
 // What the command line adds when it refuses to update without a copy of the start words.
 inline constexpr const char* kWithoutStartWordCopyHint =
-    "  --no-keep-start-words updates all the same, without a copy of the start words";
+    "  --no-keep-start-words aktualisiert trotzdem, ohne eine Kopie der Startwörter";
 
 } // namespace zelvano::cli

@@ -29,7 +29,7 @@ std::string whyFileDoesNotOpen(const std::string& path)
     const std::filesystem::path file = std::filesystem::u8path(path);
     std::error_code error;
     if (std::filesystem::is_directory(file, error)) {
-        return "  " + path + " is a folder, not a firmware file";
+        return "  " + path + " ist ein Ordner, keine Firmwaredatei";
     }
     // The file is opened for reading and writing, as the window does.
     std::FILE* opened = std::fopen(file.c_str(), "r+b");

@@ -4,11 +4,11 @@
 
 namespace zelvano::tools {
 
-// The process's one stop request. SIGINT, SIGTERM and SIGHUP only mark it (the first signal is
-// kept); every chain of exchanges and every wait for input looks at it and ends cleanly. Blocking
-// calls are not restarted after a signal, so a read from a pipe returns too. SIGPIPE is ignored:
-// a vanished reader shows up as a failed write, which the tool reports, instead of killing it in
-// the middle of an update.
+// The process's one stop request. SIGINT, SIGTERM, SIGHUP and SIGQUIT only mark it (the first
+// signal is kept), unless the program was started with the signal ignored; every chain of exchanges and every
+// wait for input looks at it and ends cleanly. Blocking calls are not restarted after a signal, so a read
+// from a pipe returns too. SIGPIPE is ignored: a vanished reader shows up as a failed write, which the tool
+// reports, instead of killing it in the middle of an update.
 [[nodiscard]] CancelToken& processStopToken();
 void installStopSignals();
 

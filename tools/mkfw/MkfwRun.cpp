@@ -11,11 +11,16 @@
 #include "update/FirmwareWriter.h"
 
 #include <array>
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <memory>
 #include <optional>
 #include <ostream>
 #include <random>
+#include <string>
+#include <vector>
 
 #include <unistd.h>
 
@@ -34,19 +39,64 @@ Outcome loadImages(const MkfwOptions& options, FirmwareContents& contents)
     return options.spareFile ? loadImageFile(*options.spareFile, contents.spareBlock) : Outcome{};
 }
 
-Outcome readFromTerminal(std::ostream& err, std::u16string& password)
+std::optional<std::string> askOnTerminal(std::ostream& err, const char* prompt)
 {
-    err << "Bitte geben Sie Ihr Passwort ein: " << std::flush;
+    err << prompt << std::flush;
     std::optional<std::string> line;
     {
         const tools::TerminalEcho hidden(false);
         line = tools::readLineUnlessStopped(STDIN_FILENO, tools::processStopToken());
     }
     err << '\n';
+    return line;
+}
+
+// Typed unseen, so asked twice: a typing error would lock the file with a password nobody knows.
+Outcome readFromTerminal(std::ostream& err, std::u16string& password)
+{
+    std::optional<std::string> line = askOnTerminal(err, "Bitte geben Sie Ihr Passwort ein: ");
     if (!line) {
-        return Outcome::failure("no password given");
+        return Outcome::failure("Kein Passwort angegeben");
+    }
+    std::optional<std::string> again = askOnTerminal(err, "Bitte geben Sie das Passwort noch einmal ein: ");
+    const bool same = again && *again == *line;
+    if (again) {
+        secureWipe(again->data(), again->size());
+    }
+    if (!same) {
+        secureWipe(line->data(), line->size());
+        return Outcome::failure(again ? "Die beiden Passwörter sind verschieden" : "Kein Passwort angegeben");
     }
     return passwordFromLine(std::move(*line), password);
+}
+
+// One file under two names (a link, "./a.hex"), also when the output does not exist yet.
+bool isSameFile(const std::filesystem::path& a, const std::filesystem::path& b)
+{
+    std::error_code error;
+    if (std::filesystem::equivalent(a, b, error)) {
+        return true;
+    }
+    const std::filesystem::path first = std::filesystem::weakly_canonical(a, error);
+    const std::filesystem::path second = std::filesystem::weakly_canonical(b, error);
+    return !error && first == second;
+}
+
+// The output replacing one of the inputs would destroy it before anyone sees the mistake.
+Outcome checkOutputIsNoInput(const MkfwOptions& options)
+{
+    std::vector<std::filesystem::path> inputs{options.flashFile, options.eepromFile};
+    for (const auto& optional : {options.spareFile, options.passwordFile}) {
+        if (optional) {
+            inputs.push_back(*optional);
+        }
+    }
+    for (const std::filesystem::path& input : inputs) {
+        if (isSameFile(options.outputFile, input)) {
+            return Outcome::failure("--output " + options.outputFile.string() + " names an input file");
+        }
+    }
+    return {};
 }
 
 Outcome readPassword(const MkfwOptions& options, PasswordInput input, std::ostream& err,
@@ -97,13 +147,20 @@ int runMkfw(std::span<const std::string> arguments, PasswordInput passwordInput,
     if (Outcome parsed = parseMkfwOptions(arguments, options); !parsed.ok) {
         return refuse(err, parsed, kExitBadArguments);
     }
-    if (options.versionWanted) {
-        out << versionLine("zelvano-mkfw");
+    if (options.versionWanted || options.helpWanted) {
+        errno = 0;
+        out << (options.versionWanted ? versionLine("zelvano-mkfw") : mkfwUsage()) << std::flush;
+        if (!out) {
+            const int reason = errno;
+            return refuse(err,
+                          Outcome::failure(std::string("cannot write standard output: ") +
+                                           (reason != 0 ? std::strerror(reason) : "write failed")),
+                          kExitNotWritten);
+        }
         return kExitWritten;
     }
-    if (options.helpWanted) {
-        out << mkfwUsage();
-        return kExitWritten;
+    if (Outcome distinct = checkOutputIsNoInput(options); !distinct.ok) {
+        return refuse(err, distinct, kExitBadArguments);
     }
     auto contents = std::make_unique<FirmwareContents>();
     if (Outcome loaded = loadImages(options, *contents); !loaded.ok) {

@@ -82,7 +82,7 @@ Outcome passwordFromLine(std::string line, std::u16string& password)
     auto decoded = utf16FromUtf8(line);
     std::fill(line.begin(), line.end(), '\0');
     if (!decoded) {
-        return Outcome::failure("the password is not valid UTF-8 text");
+        return Outcome::failure("Das Passwort ist kein gültiger UTF-8-Text");
     }
     password = std::move(*decoded);
     return {};
@@ -92,7 +92,7 @@ Outcome readPasswordLine(std::istream& stream, std::u16string& password)
 {
     std::string line;
     if (!std::getline(stream, line)) {
-        return Outcome::failure("no password given (the first line of the password input is read)");
+        return Outcome::failure("Kein Passwort angegeben (die erste Zeile der Passworteingabe wird gelesen)");
     }
     return passwordFromLine(std::move(line), password);
 }
@@ -101,19 +101,19 @@ Outcome readPasswordFile(const std::filesystem::path& path, std::u16string& pass
 {
     std::error_code error;
     if (std::filesystem::is_directory(path, error)) {
-        return Outcome::failure("the password file " + path.string() + " is a folder, not a file");
+        return Outcome::failure("Die Passwortdatei " + path.string() + " ist ein Ordner, keine Datei");
     }
     std::ifstream file(path, std::ios::binary);
     if (!file) {
         const int reason = errno;
-        return Outcome::failure("cannot read the password file " + path.string() + ": " +
-                                std::strerror(reason));
+        return Outcome::failure("Die Passwortdatei " + path.string() +
+                                " kann nicht gelesen werden: " + std::strerror(reason));
     }
     std::string line;
     if (!std::getline(file, line)) {
-        return Outcome::failure("the password file " + path.string() +
-                                " is empty (its first line is the password; an empty line is the empty "
-                                "password)");
+        return Outcome::failure("Die Passwortdatei " + path.string() +
+                                " ist leer (ihre erste Zeile ist das Passwort; eine leere Zeile ist das "
+                                "leere Passwort)");
     }
     return passwordFromLine(std::move(line), password);
 }

@@ -83,8 +83,9 @@ TEST(ConfigChangesTest, ValuesOutOfRangeOrMalformedAreRefused)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.assignment);
-        EXPECT_EQ(parseConfigChanges({"speed=langsam", c.assignment}).error, c.error);
+        EXPECT_EQ(parseConfigChanges({c.assignment, "speed=langsam"}).error, c.error);
     }
+    EXPECT_EQ(parseConfigChanges({"tilt=80", "speed=langsam", "tilt=90"}).error, "tilt= given twice");
     EXPECT_FALSE(parseConfigChanges({}).error.empty());
 }
 

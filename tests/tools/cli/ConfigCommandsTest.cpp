@@ -2,6 +2,7 @@
 
 #include "link/DriveCommands.h"
 
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 
@@ -90,11 +91,15 @@ TEST_F(CliTest, ConfigSetRefusesOutOfRangeValuesBeforeAnythingIsSent)
     for (const char* value :
          {"duration=0", "duration=61", "tilt=49", "tilt=121", "speed=mittel", "signals=0x100"}) {
         SCOPED_TRACE(value);
-        const CliRunResult result = run({"config", "set", "speed=langsam", value});
+        const CliRunResult result = run({"config", "set", value, "speed=langsam"});
         EXPECT_EQ(result.exitCode, 2);
         EXPECT_THAT(result.err, HasSubstr(value));
         EXPECT_TRUE(sim.requests().empty());
     }
+    const CliRunResult twice = run({"config", "set", "duration=30", "duration=40"});
+    EXPECT_EQ(twice.exitCode, 2);
+    EXPECT_EQ(twice.err, "duration= given twice\n");
+    EXPECT_TRUE(sim.requests().empty());
     const CliRunResult tilt = run({"config", "set", "tilt=130"});
     EXPECT_EQ(tilt.err, "tilt=130: Die Kippweite kann im Bereich von 50-120mm eingestellt werden\n");
 }
@@ -108,6 +113,17 @@ TEST_F(CliTest, ConfigSetStopsAtARefusedWriteWithoutTheSuccessBox)
     EXPECT_THAT(result.err, HasSubstr("Fehler bei Übertragung\n"));
     EXPECT_THAT(result.err, ::testing::Not(HasSubstr("erfolgreich")));
     EXPECT_EQ(sim.parameter(parameter::Speed), 0u);
+}
+
+TEST_F(CliTest, ConfigSetWithJsonPrintsTheSummaryOfItsOneDrive)
+{
+    const CliRunResult result = run({"config", "set", "tilt=80", "--json"});
+    EXPECT_EQ(result.exitCode, 0) << result.err;
+    const QJsonObject summary = QJsonDocument::fromJson(QByteArray::fromStdString(result.out)).object();
+    EXPECT_EQ(summary["operation"].toString(), "config set tilt=80") << result.out;
+    ASSERT_EQ(summary["drives"].toArray().size(), 1);
+    EXPECT_EQ(summary["drives"].toArray()[0].toObject()["port"].toString().toStdString(), sim.slavePath());
+    EXPECT_EQ(summary["exitCode"].toInt(-1), 0);
 }
 
 } // namespace

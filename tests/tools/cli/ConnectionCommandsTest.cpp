@@ -1,12 +1,14 @@
 #include "CliFixture.h"
-
 #include "link/DriveCommands.h"
 #include "link/PortDiscovery.h"
+
+#include <sstream>
 
 namespace zelvano::test {
 namespace {
 
 using ::testing::HasSubstr;
+using ::testing::Not;
 
 PortDevice adapter(const std::string& serial, std::uint16_t vendor, const std::string& name)
 {
@@ -47,9 +49,9 @@ TEST_F(CliTest, WithoutADrivePortTheSerialDevicesAndTheWayToNameOneAreShown)
         SCOPED_TRACE(command.front());
         const CliRunResult result = runWithoutPort(command);
         EXPECT_EQ(result.exitCode, 3);
-        EXPECT_THAT(result.err, HasSubstr("none of them a drive adapter"));
-        EXPECT_THAT(result.err, HasSubstr("/dev/ttyS4 (no FTDI adapter)\n"));
-        EXPECT_THAT(result.err, HasSubstr("/dev/ttyACM2 (no FTDI adapter)\n"));
+        EXPECT_THAT(result.err, HasSubstr("keine davon ein Antriebsadapter"));
+        EXPECT_THAT(result.err, HasSubstr("/dev/ttyS4 (kein FTDI-Adapter)\n"));
+        EXPECT_THAT(result.err, HasSubstr("/dev/ttyACM2 (kein FTDI-Adapter)\n"));
         EXPECT_THAT(result.err, HasSubstr("zelvano-cli --port /dev/ttyUSB0 identify"));
     }
     EXPECT_THAT(runWithoutPort({"identify"}).err, HasSubstr("COM-Port Fehler\n"));
@@ -86,6 +88,9 @@ TEST_F(CliTest, IdentifyPrintsTheVersionOfOneToThreeCharactersAndEndsTheConnecti
         EXPECT_EQ(seen.front(), "3F");
         EXPECT_EQ(seen.back(), "43");
     }
+    const CliRunResult json = run({"identify", "--json"});
+    EXPECT_EQ(json.exitCode, 0) << json.err;
+    EXPECT_EQ(json.out, "{\"softwareVersion\": \"A\"}\n");
 }
 
 // One failure of each class the drive link can end in, with the box the window would show.
@@ -113,7 +118,8 @@ TEST_F(CliTest, LinkFailuresEndInTheirExitCodes)
         EXPECT_EQ(result.exitCode, c.exitCode);
         EXPECT_THAT(result.err, HasSubstr(c.message));
         EXPECT_EQ(result.out, "");
-        const bool hinted = result.err.find("firmware update FILE\" recovers it") != std::string::npos;
+        const bool hinted =
+            result.err.find("firmware update DATEI\" stellt ihn wieder her") != std::string::npos;
         EXPECT_EQ(hinted, c.exitCode == 4 && std::string(c.message) == "Timeout\n");
     }
 }
@@ -127,6 +133,34 @@ TEST_F(CliTest, APortThatDoesNotOpenIsAPortFailure)
     EXPECT_THAT(result.err, HasSubstr("COM-Port Fehler\n"));
 }
 
+TEST_F(CliTest, TheLinesAddedToTheWindowsTextsSpeakGermanAsTheWindowDoes)
+{
+    devices.list.devices = {adapter("", 0, "ttyS4")};
+    const std::string missingPassword = (scratch / "none.txt").string();
+    const std::vector<CliRunResult> runs = {
+        runWithoutPort({"identify"}),
+        run({"action", "master-reset"}),
+        run({"firmware", "check", scratch.string(), "--password-file", missingPassword}),
+        run({"firmware", "check", (std::filesystem::path(ZELVANO_DEMO_FIRMWARE_DIR) / "demo.bin").string(),
+             "--password-file", missingPassword}),
+        [this] {
+            sim.setSilent(true);
+            return run({"identify"});
+        }(),
+    };
+    for (const CliRunResult& result : runs) {
+        std::istringstream lines(result.err);
+        for (std::string line; std::getline(lines, line);) {
+            // The system's own reason for a failed call is its text, not the tool's.
+            const std::string own = line.substr(0, line.rfind(": No such file"));
+            for (const char* english :
+                 {" the ", " not ", " no ", "cannot", " is ", " or ", "Cancel", "serial"}) {
+                EXPECT_EQ(own.find(english), std::string::npos) << line;
+            }
+        }
+    }
+}
+
 TEST_F(CliTest, UsageErrorsAndHelp)
 {
     struct Case {
@@ -137,7 +171,14 @@ TEST_F(CliTest, UsageErrorsAndHelp)
     const Case cases[] = {
         {{}, 2, "no command given"},
         {{"fly"}, 2, "unknown command"},
-        {{"config"}, 2, "unknown command"},
+        {{"config"}, 2, "config needs a sub-command"},
+        {{"firmware", "flash", "f.bin"}, 2, "unknown command: firmware flash"},
+        {{"monitor", "--yes"}, 2, "monitor does not take --yes"},
+        {{"ports", "--yes"}, 2, "ports does not take --yes"},
+        {{"monitor", "--all-drives"}, 2, "monitor does not take --all-drives"},
+        {{"firmware", "check", "f.bin", "--dump-dir", "d"}, 2, "firmware check does not take --dump-dir"},
+        {{"monitor", "--seconds", "2", "--seconds=3"}, 2, "--seconds given twice"},
+        {{"identify", "-qx"}, 2, "unknown option: -x"},
         {{"action"}, 2, "wrong number of operands"},
         {{"firmware", "check"}, 2, "wrong number of operands"},
         {{"identify", "--nonsense"}, 2, "unknown option: --nonsense"},
@@ -148,6 +189,10 @@ TEST_F(CliTest, UsageErrorsAndHelp)
         EXPECT_EQ(result.exitCode, c.exitCode);
         EXPECT_THAT(result.err, HasSubstr(c.shown));
         EXPECT_THAT(result.err, HasSubstr("usage: zelvano-cli"));
+        // The error, the usage and where the whole help is; not the whole help.
+        EXPECT_THAT(result.err, HasSubstr("see zelvano-cli "));
+        EXPECT_THAT(result.err, Not(HasSubstr("Exit codes")));
+        EXPECT_TRUE(sim.requests().empty());
     }
     const CliRunResult help = run({"config", "set", "--help"});
     EXPECT_EQ(help.exitCode, 0);

@@ -26,6 +26,22 @@ TEST(CliOptionsTest, TriesTakesAWholeNumberAndIsUnsetByDefault)
     EXPECT_FALSE(parseCliOptions({"firmware", "update", "f.bin"}).tries.has_value());
 }
 
+TEST(CliOptionsTest, LettersCombineAndADoubleDashEndsTheOptions)
+{
+    const CliOptions options = parseCliOptions(
+        {"-qv", "--port", "/dev/pts/7", "firmware", "--", "check", "-odd.bin", "--port", "x"});
+    EXPECT_TRUE(options.error.empty()) << options.error;
+    EXPECT_TRUE(options.quiet);
+    EXPECT_TRUE(options.verbose);
+    EXPECT_EQ(options.ports, std::vector<std::string>{"/dev/pts/7"});
+    EXPECT_EQ(options.words, (std::vector<std::string>{"firmware", "check", "-odd.bin", "--port", "x"}));
+    EXPECT_TRUE(options.given.empty()) << "options every command takes are not listed";
+
+    const CliOptions listed = parseCliOptions({"config", "--yes", "--json", "--csv=a", "--yes", "-h"});
+    EXPECT_EQ(listed.given, (std::vector<std::string_view>{"--yes", "--json", "--csv"}));
+    EXPECT_TRUE(listed.help);
+}
+
 TEST(CliOptionsTest, MalformedCommandLinesAreRefused)
 {
     struct Case {
@@ -45,6 +61,9 @@ TEST(CliOptionsTest, MalformedCommandLinesAreRefused)
          "--tries needs a valid value: whole tries from 1 to 10"},
         {{"firmware", "check", "f.bin", "--password", "vexlo"}, "unknown option: --password"},
         {{"identify", "--port"}, "--port needs a device path"},
+        {{"monitor", "--seconds", "2", "--seconds", "3"}, "--seconds given twice"},
+        {{"monitor", "--csv=a.csv", "--csv", "a.csv"}, "--csv given twice"},
+        {{"identify", "-qz"}, "unknown option: -z"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.arguments.back());

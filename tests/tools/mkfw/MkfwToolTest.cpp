@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <fstream>
+#include <iterator>
 #include <sstream>
 
 namespace zelvano {
@@ -36,6 +38,12 @@ Unpacked unpack(const std::filesystem::path& path)
         result.valid = readImageSections(*file, *result.flash, *result.eeprom).valid;
     }
     return result;
+}
+
+Bytes readBytes(const std::filesystem::path& path)
+{
+    std::ifstream file(path, std::ios::binary);
+    return Bytes(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
 }
 
 struct ToolRun {
@@ -168,6 +176,24 @@ TEST_F(MkfwTool, RefusesBadInputWithoutWritingAFile)
         EXPECT_NE(run.errors.find("zelvano-mkfw: "), std::string::npos);
         EXPECT_FALSE(std::filesystem::exists(output));
     }
+}
+
+TEST_F(MkfwTool, AnOutputThatNamesAnInputIsRefusedAndTheInputKept)
+{
+    const auto password = m_folder.writeText("pw.txt", "vexlo\n");
+    const std::string flashAgain = (m_folder.path() / "." / m_flashPath.filename()).string();
+    for (const std::string& output :
+         {m_flashPath.string(), flashAgain, m_eepromPath.string(), password.string()}) {
+        SCOPED_TRACE(output);
+        std::vector<std::string> all = arguments(output);
+        all.insert(all.end(), {"--password-file", password.string()});
+        const ToolRun run = runTool(all, "");
+        EXPECT_EQ(run.exitCode, mkfw::kExitBadArguments);
+        EXPECT_NE(run.errors.find("names an input file"), std::string::npos) << run.errors;
+        EXPECT_EQ(readBytes(m_flashPath), m_flash);
+        EXPECT_EQ(readBytes(m_eepromPath), m_eeprom);
+    }
+    EXPECT_EQ(readBytes(password), (Bytes{'v', 'e', 'x', 'l', 'o', '\n'}));
 }
 
 TEST_F(MkfwTool, AnUnwritableOutputIsReported)
