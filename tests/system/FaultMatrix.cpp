@@ -22,6 +22,9 @@ constexpr std::int64_t kFindTimeoutMs = 5 * kBootTimeoutMs;
 // The request whose reply the cut-off drive never sent is tried once more; the waits of that retry
 // for a quiet line and for the echo are port waits in real time, ten times longer on this clock.
 constexpr std::int64_t kGoneRetryMs = 2000;
+// The probe's settling and the break before the bootloader is sought, the start of the application
+// after the run command, and room for scheduling.
+constexpr std::int64_t kWaitsAroundTheCutMs = 200 + 1000 + 2000;
 
 // What a fault at one kind of request must lead to, and the waits it may add to an update.
 struct Phase {
@@ -155,10 +158,16 @@ FaultRun FaultMatrix::run(Fault fault, const RequestSlot& slot, Retry retry) con
         }
         startWords = rig.bootloader.knownStartWords();
         startWordsFor = rig.bootloader.identity();
+        // A drive cut off is timed from its last byte: the update before it is an ordinary one,
+        // slower or faster with the machine's load, which this clock multiplies tenfold.
+        const bool cutOff = fault != Fault::Corrupt;
+        const std::int64_t taken = cutOff ? rig.msAfterLastInput() : rig.elapsedMs();
         const std::int64_t bound =
-            m_reference.elapsedMs + phase->extraWaitMs + kGoneRetryMs + 2000 + m_reference.elapsedMs / 5;
-        if (rig.elapsedMs() > bound) {
-            result.problems.push_back("took " + std::to_string(rig.elapsedMs()) + " ms, bound " +
+            cutOff ? phase->extraWaitMs + kGoneRetryMs + kWaitsAroundTheCutMs
+                   : m_reference.elapsedMs + phase->extraWaitMs + 2000 + m_reference.elapsedMs / 5;
+        if (taken > bound) {
+            result.problems.push_back("took " + std::to_string(taken) + " ms" +
+                                      (cutOff ? " after the drive's last byte" : "") + ", bound " +
                                       std::to_string(bound) + " ms");
         }
     }

@@ -143,7 +143,7 @@ CutOffRun NoisyUpdates::cutOff(double bitErrorRate, std::uint64_t seed, const Re
     UpdateRig rig(sim.slavePath(), m_scratch);
     rig.bootloader.setTries(tries);
     (void)rig.run(m_reference.firmware);
-    result.toBoxMs = rig.clock.milliseconds() - rig.port.lastInputMs;
+    result.toBoxMs = rig.msAfterLastInput();
     result.message = lastBox(rig.host);
     result.reachedCut = sim.requestCount(slot.mode) >= slot.number;
     if (!isUpdateEndBox(result.message) || result.message == kTransferred) {

@@ -47,6 +47,8 @@ public:
                       bool startAnswer = true);
     // The clock's time the last run took.
     [[nodiscard]] std::int64_t elapsedMs() const { return m_elapsedMs; }
+    // The clock's time from the last byte the drive sent to the end of the last run.
+    [[nodiscard]] std::int64_t msAfterLastInput() const { return m_endMs - port.lastInputMs; }
 
     ScaledClock clock{kTimeScale};
     QtSerialPort productPort;
@@ -61,6 +63,7 @@ public:
 
 private:
     std::int64_t m_elapsedMs = 0;
+    std::int64_t m_endMs = 0;
 };
 
 } // namespace zelvano::test
