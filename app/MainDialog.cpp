@@ -51,7 +51,7 @@ MainDialog::MainDialog(std::vector<std::string> extraPorts, MainDialogSeams seam
       m_seams(std::move(seams))
 {
     buildWindow();
-    PortDeviceSource& devices = m_seams.devices != nullptr ? *m_seams.devices : m_systemDevices;
+    PortDeviceSource& devices = m_seams.devices != nullptr ? *m_seams.devices : *m_systemDevices;
     m_service = std::make_unique<DriveService>(
         ServiceSeams{m_port, m_clock, *this, devices, *m_settingsPage, *m_dataPage}, std::move(extraPorts));
     m_dataPage->setPoller(&m_service->session());

@@ -4,7 +4,7 @@
 #include "Prompts.h"
 #include "link/Clock.h"
 #include "link/DevicePort.h"
-#include "link/qt/QtPortDeviceSource.h"
+#include "link/PortFactory.h"
 #include "pages/OperatingDataPage.h"
 #include "pages/SettingsPage.h"
 #include "pages/SystemBeeper.h"
@@ -103,7 +103,7 @@ private:
     LongWaitPumping m_longWaits;
     DevicePort m_serialPort;
     PumpingPort m_port;
-    QtPortDeviceSource m_systemDevices;
+    std::unique_ptr<PortDeviceSource> m_systemDevices = makeSystemDeviceSource();
     MainDialogSeams m_seams;
     SystemBeeper m_beeper;
     MainSheet* m_sheet = nullptr;

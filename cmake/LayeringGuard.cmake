@@ -11,6 +11,7 @@ set(layer_crypto crypto)
 set(layer_link link)
 set(layer_link_net link link/net)
 set(layer_link_qt link link/net link/qt)
+set(layer_link_win link link/net link/win)
 set(layer_frontend frontend)
 set(layer_update update crypto link)
 set(layer_pages_model pages/model link)
@@ -18,15 +19,15 @@ set(layer_layouts layouts)
 set(layer_layouts_qt layouts/qt layouts)
 set(layer_pages pages pages/model layouts layouts/qt link)
 set(layer_service service link update pages/model crypto)
-set(layer_app app frontend service link link/qt update pages pages/model layouts layouts/qt crypto)
+set(layer_app app frontend service link link/qt link/win update pages pages/model layouts layouts/qt crypto)
 set(layer_sim sim frontend update link crypto)
-set(layer_tools tools app frontend service link link/qt update pages pages/model layouts layouts/qt crypto sim)
+set(layer_tools tools app frontend service link link/qt link/win update pages pages/model layouts layouts/qt crypto sim)
 set(layer_tests ANY)
 set(layer_bench ANY)
 set(layer_fuzz ANY)
 
 # Folders whose code must build without Qt.
-set(qt_free_folders crypto link link/net frontend update pages/model service sim layouts)
+set(qt_free_folders crypto link link/net link/win frontend update pages/model service sim layouts)
 
 if(NOT SOURCE_DIR)
     message(FATAL_ERROR "SOURCE_DIR is not set")
@@ -52,7 +53,7 @@ endfunction()
 
 # The folder an include names, matched against the listed folders (longest first).
 function(target_folder include out)
-    foreach(folder link/qt link/net pages/model layouts/qt service crypto link frontend update pages layouts app sim
+    foreach(folder link/qt link/net link/win pages/model layouts/qt service crypto link frontend update pages layouts app sim
                    tools)
         string(LENGTH "${folder}/" length)
         string(SUBSTRING "${include}" 0 ${length} head)

@@ -1,6 +1,5 @@
 # Cross build for 64-bit Windows with Debian's MinGW-w64 (the POSIX thread model, which std::thread
-# and std::mutex need). Programs link statically so that they run without the compiler's DLLs, and
-# run under wine64 wherever CMake or CTest starts one.
+# and std::mutex need). Programs run under wine64 wherever CMake or CTest starts one.
 set(CMAKE_SYSTEM_NAME Windows)
 set(CMAKE_SYSTEM_PROCESSOR x86_64)
 
@@ -14,8 +13,6 @@ set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
 set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
-
-set(CMAKE_EXE_LINKER_FLAGS_INIT "-static")
 
 find_program(ZELVANO_WINE64 NAMES wine64 PATHS /usr/lib/wine NO_CMAKE_FIND_ROOT_PATH)
 if(ZELVANO_WINE64)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "link/PortDeviceSource.h"
 #include "link/SerialPort.h"
 
 #include <memory>
@@ -19,5 +20,8 @@ enum class PortKind {
 // A closed port of the kind the device's name asks for, for this system. The one place where the
 // program's ports are made; its definition sits with the system's port implementations.
 [[nodiscard]] std::unique_ptr<SerialPort> makeSystemPort(PortKind kind);
+
+// The system's list of attached serial adapters, for port discovery; it sits beside the ports.
+[[nodiscard]] std::unique_ptr<PortDeviceSource> makeSystemDeviceSource();
 
 } // namespace zelvano

@@ -6,6 +6,7 @@
 #include "pages/model/OperatingDataTexts.h"
 
 #include <QCheckBox>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -92,7 +93,11 @@ void OperatingDataPage::placeTimeAxisLabels(const layouts::BuiltDialog& built)
         label->move(x, label->y());
     }
     auto* unit = static_cast<QLabel*>(built.controls.at(ids::kTimeUnitLabel));
-    const int unitWidth = unit->fontMetrics().boundingRect(unit->text()).right() + 1;
+    // The ink's right end; a font engine that reports a box far past the text (wine's, for the
+    // fonts it stands in with) is held to one glyph's width beyond the advance.
+    const QFontMetrics metrics = unit->fontMetrics();
+    const int unitWidth = std::min(metrics.boundingRect(unit->text()).right() + 1,
+                                   metrics.horizontalAdvance(unit->text()) + metrics.maxWidth());
     const int frameRight = built.controls.at(ids::kChartGroup)->geometry().right();
     const int furthest = frameRight - layouts::dialogXToPixels(built.units, kUnitFrameClearance) - unitWidth;
     unit->move(std::min(unit->x() + lastShift, furthest), unit->y());

@@ -15,8 +15,9 @@ format_packages=(clang-format git)
 package_packages=(help2man lowdown librsvg2-bin desktop-file-utils appstream lintian dpkg-dev file)
 # The package tried on a fresh Debian 12 in a chroot.
 try_install_packages=(debootstrap)
-# The core cross-built for Windows and its tests run under wine.
-windows_packages=(cmake ninja-build g++-mingw-w64-x86-64-posix googletest wine64)
+# Zelvano cross-built for Windows: Qt's sources through apt (dpkg-source), the compiler, GoogleTest's
+# sources, wine and a virtual display for the tests, the icon and the installer.
+windows_packages=(g++-mingw-w64-x86-64-posix dpkg-dev googletest wine64 xvfb xauth librsvg2-bin nsis)
 
 case "${1:-build}" in
   build) wanted=("${build_packages[@]}") ;;
@@ -24,7 +25,7 @@ case "${1:-build}" in
   fuzz)  wanted=("${build_packages[@]}" "${fuzz_packages[@]}") ;;
   format) wanted=("${format_packages[@]}") ;;
   package) wanted=("${build_packages[@]}" "${package_packages[@]}") ;;
-  windows) wanted=("${windows_packages[@]}") ;;
+  windows) wanted=("${build_packages[@]}" "${windows_packages[@]}") ;;
   try-install) wanted=("${try_install_packages[@]}") ;;
   all)   wanted=("${build_packages[@]}" "${bench_packages[@]}" "${fuzz_packages[@]}" "${format_packages[@]}"
                  "${package_packages[@]}" "${windows_packages[@]}" "${try_install_packages[@]}") ;;

@@ -161,6 +161,11 @@ const std::vector<OptionEntry> kOptions{
          c.pathFile = v;
          return !v.empty();
      }},
+    {"--memory-file", "FILE", "at the end, write the drive's flash and EEPROM into FILE (Intel HEX)",
+     [](SimCommandLine& c, const std::string& v) {
+         c.memoryFile = v;
+         return !v.empty();
+     }},
     {"--verbose", nullptr, "log every request to stderr",
      [](SimCommandLine& c, const std::string&) { return c.options.verbose = true; }},
     ZELVANO_SIM_FAULT_SWITCHES(ZELVANO_SIM_FAULT_OPTION){

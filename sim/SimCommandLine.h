@@ -15,6 +15,8 @@ struct SimCommandLine {
     // The fault switches the program sets once at start, for manual tests of the tool.
     FaultSettings faults;
     std::string pathFile;
+    // Where the drive's flash and EEPROM are written as Intel HEX when the simulator ends.
+    std::string memoryFile;
     bool help = false;
     bool version = false;
     // Set when the arguments cannot be used; says why.

@@ -2,9 +2,12 @@
 #include "frontend/ProgramVersion.h"
 #include "sim/DriveSimulator.h"
 #include "sim/SimCommandLine.h"
+#include "update/HexDump.h"
+#include "update/MemoryImages.h"
 
 #include <csignal>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <pthread.h>
 #include <string>
@@ -24,6 +27,19 @@ bool writePathFile(const std::string& file, const std::string& path)
         }
     }
     return std::rename(partial.c_str(), file.c_str()) == 0;
+}
+
+// The drive's memory in the layout of the update's own dumps, so the two can be set side by side.
+bool writeMemoryFile(const std::string& file, const zelvano::DriveSimulator& simulator)
+{
+    using namespace zelvano;
+    const std::filesystem::path path(file);
+    const std::filesystem::path folder = path.has_parent_path() ? path.parent_path() : ".";
+    const std::string name = path.filename().string();
+    const FlashImage flash = simulator.flash();
+    const EepromImage eeprom = simulator.eeprom();
+    return writeHexDump(folder, name, false, kHexFlashRecord, kHexDumpRecordLength, flash.bytes) == 0 &&
+           writeHexDump(folder, name, true, kHexEepromRecord, kHexDumpRecordLength, eeprom.bytes) == 0;
 }
 
 } // namespace
@@ -66,5 +82,9 @@ int main(int argc, char** argv)
     int received = 0;
     sigwait(&endSignals, &received);
     simulator.hangUp();
+    if (!commandLine.memoryFile.empty() && !writeMemoryFile(commandLine.memoryFile, simulator)) {
+        std::fprintf(stderr, "zelvano-drive-sim: cannot write %s\n", commandLine.memoryFile.c_str());
+        return 1;
+    }
     return 0;
 }

@@ -63,6 +63,9 @@ bool QtSerialPort::open(const std::string& device, std::int32_t baudRate)
     m_lock = std::move(lock);
 #endif
     m_lowLatency = m_tuning.tune(m_port);
+    // Bytes of an earlier connection (a reply still held by the adapter when that one closed the
+    // port) would otherwise be read as the answer to this connection's first request.
+    settle(m_port.clear(QSerialPort::Input));
     setRts(false);
     setDtr(false);
     return true;

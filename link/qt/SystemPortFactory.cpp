@@ -1,6 +1,7 @@
 #include "link/PortFactory.h"
 #include "link/net/PosixTcpConnection.h"
 #include "link/net/Rfc2217Port.h"
+#include "link/qt/QtPortDeviceSource.h"
 #include "link/qt/QtSerialPort.h"
 
 namespace zelvano {
@@ -14,6 +15,11 @@ std::unique_ptr<SerialPort> makeSystemPort(PortKind kind)
         return std::make_unique<net::Rfc2217Port>(net::connectTcp);
     }
     return std::make_unique<QtSerialPort>();
+}
+
+std::unique_ptr<PortDeviceSource> makeSystemDeviceSource()
+{
+    return std::make_unique<QtPortDeviceSource>();
 }
 
 } // namespace zelvano

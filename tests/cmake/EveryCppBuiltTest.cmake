@@ -1,8 +1,10 @@
 # Fails when a tracked .cpp belongs to no target of the build, so a source left out of every
 # CMakeLists.txt (and so never compiled nor tested) cannot pass unseen. Folders the build leaves out
-# on purpose (NOT_BUILT, e.g. bench without ZELVANO_BENCH) are not looked at.
+# on purpose (NOT_BUILT, e.g. bench without ZELVANO_BENCH, link/win outside Windows) and another
+# system's sides of a folder (names matching OTHER_SYSTEM, e.g. StopSignalsWindows.cpp) are not
+# looked at.
 # Run as a test: cmake -DGIT=<git> -DSOURCE_DIR=<checkout> -DTARGET_SOURCES=<list file>
-#                      "-DNOT_BUILT=<folders>" -P EveryCppBuiltTest.cmake
+#                      "-DNOT_BUILT=<folders>" "-DOTHER_SYSTEM=<regex>" -P EveryCppBuiltTest.cmake
 
 cmake_minimum_required(VERSION 3.25)
 
@@ -20,8 +22,14 @@ file(STRINGS ${TARGET_SOURCES} built)
 
 set(orphans "")
 foreach(source ${tracked})
-    string(REGEX REPLACE "/.*" "" root "${source}")
-    if(root IN_LIST NOT_BUILT)
+    set(left_out FALSE)
+    foreach(folder ${NOT_BUILT})
+        string(FIND "${source}" "${folder}/" at)
+        if(at EQUAL 0)
+            set(left_out TRUE)
+        endif()
+    endforeach()
+    if(left_out OR (OTHER_SYSTEM AND source MATCHES "${OTHER_SYSTEM}"))
         continue()
     endif()
     if(NOT "${SOURCE_DIR}/${source}" IN_LIST built)

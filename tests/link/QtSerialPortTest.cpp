@@ -230,6 +230,21 @@ TEST_F(OpenPort, PurgeDropsInputQueuedInTheSystemAndInTheBuffer)
     EXPECT_FALSE(port.waitForInput(50));
 }
 
+TEST_F(OpenPort, BytesThatArriveBetweenConnectionsAreDroppedAtTheNextOpen)
+{
+    ASSERT_TRUE(port.close());
+    // The last reply of the connection before, held by the adapter until the port had closed.
+    peerWrites({0x02, 0x45, 0x03});
+    std::this_thread::sleep_for(50ms);
+
+    ASSERT_TRUE(port.open(pty.slavePath(), kDriveBaudRate)) << port.lastError();
+
+    EXPECT_TRUE(readAll().empty());
+    EXPECT_FALSE(port.waitForInput(50));
+    peerSends({0x06});
+    EXPECT_EQ(readAll(), Bytes{0x06});
+}
+
 TEST_F(OpenPort, RefusedModemLinesLeaveThePortWorking)
 {
     // A pseudo-terminal has no modem lines; a break is accepted but nobody sees it.

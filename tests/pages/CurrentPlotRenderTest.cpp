@@ -134,11 +134,11 @@ TEST_F(RenderedChart, FrozenChartRepaintsItsLastPicture)
 }
 
 // The page's rendered text below the tick marks, as runs of inked columns (left and right end):
-// one run a label, since the glyphs of a label stand closer together than the labels do.
-std::vector<std::pair<int, int>> inkRuns(const QImage& page, const QRect& band)
+// one run a label, since the glyphs of a label stand closer together than the labels do. The gap
+// allowed inside a label is a digit's width: fonts differ in their spacing (Windows' is wider).
+std::vector<std::pair<int, int>> inkRuns(const QImage& page, const QRect& band, int gapInsideALabel)
 {
     constexpr int kInk = 160;
-    constexpr int kGapInsideALabel = 4;
     std::vector<std::pair<int, int>> runs;
     for (int x = band.left(); x <= band.right(); ++x) {
         bool inked = false;
@@ -148,7 +148,7 @@ std::vector<std::pair<int, int>> inkRuns(const QImage& page, const QRect& band)
         if (!inked) {
             continue;
         }
-        if (!runs.empty() && x - runs.back().second <= kGapInsideALabel) {
+        if (!runs.empty() && x - runs.back().second <= gapInsideALabel) {
             runs.back().second = x;
         } else {
             runs.emplace_back(x, x);
@@ -163,7 +163,8 @@ TEST_F(RenderedChart, TimeAxisLabelsStandCentredUnderTheTickMarksTheyName)
     const QRect plot = m_plot->geometry();
     const int labelsTop = plot.top() + m_plot->plotSize().height() + CurrentPlot::kStripRows;
     const QRect band(plot.left(), labelsTop, plot.width(), m_plot->fontMetrics().height());
-    const std::vector<std::pair<int, int>> runs = inkRuns(m_image, band);
+    const std::vector<std::pair<int, int>> runs =
+        inkRuns(m_image, band, m_plot->fontMetrics().horizontalAdvance(QLatin1Char('0')));
     const CurrentPlotGeometry g = geometry();
     const struct {
         const char* text;

@@ -20,6 +20,8 @@ TEST(SimCommandLine, OptionsReachTheSimulatorSettings)
                                                   "realistic",
                                                   "--path-file",
                                                   "/tmp/x",
+                                                  "--memory-file",
+                                                  "/tmp/memory.hex",
                                                   "--status-error",
                                                   "0x15",
                                                   "--cut-after",
@@ -40,6 +42,7 @@ TEST(SimCommandLine, OptionsReachTheSimulatorSettings)
     EXPECT_EQ(c.options.frameSync, FrameSync::CommandStartsFrame);
     EXPECT_EQ(c.options.bootTimings.eepromChunk, BootTimings::realistic().eepromChunk);
     EXPECT_EQ(c.pathFile, "/tmp/x");
+    EXPECT_EQ(c.memoryFile, "/tmp/memory.hex");
     EXPECT_EQ(c.faults.statusErrorParameter, std::optional<std::uint8_t>(0x15));
     EXPECT_EQ(c.faults.cutAfterBytes, std::optional<std::uint64_t>(12));
     EXPECT_DOUBLE_EQ(c.options.wire.bitErrorRate, 1e-4);

@@ -2,6 +2,7 @@
 
 #include "link/PortDiscovery.h"
 #include "link/PortFactory.h"
+#include "update/PathText.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -18,8 +19,9 @@ std::string sameDeviceKey(const std::string& device)
         return device;
     }
     std::error_code error;
-    const std::filesystem::path resolved = std::filesystem::weakly_canonical(device, error);
-    return error ? device : resolved.string();
+    const std::filesystem::path resolved =
+        std::filesystem::weakly_canonical(std::filesystem::u8path(device), error);
+    return error ? device : pathText(resolved);
 }
 
 std::string serialNumberOf(const std::string& device, const PortDeviceList& devices)

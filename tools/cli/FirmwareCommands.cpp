@@ -7,6 +7,7 @@
 #include "service/FirmwareUpdate.h"
 #include "service/UpdateTexts.h"
 #include "update/FirmwareFile.h"
+#include "update/PathText.h"
 
 #include <algorithm>
 #include <array>
@@ -110,7 +111,7 @@ ExitCode runFirmwareUpdate(CliEnvironment& environment, const CliOptions& option
     CliSession session(environment, options, std::move(answers));
     const UpdateOutcome outcome = session.service().runFirmwareUpdate(updateFolders(environment, options));
     for (const std::filesystem::path& dump : session.service().lastUpdateDumps()) {
-        environment.out << "dump: " << dump.string() << '\n';
+        environment.out << "dump: " << pathText(dump) << '\n';
     }
     return withLostDumps(
         exitCodeForUpdate(outcome, session.host(), options.words.at(kFileOperand), environment.err),

@@ -7,6 +7,7 @@
 #include "link/Clock.h"
 #include "link/DriveCommands.h"
 #include "service/UpdateTexts.h"
+#include "update/PathText.h"
 
 #include <QCryptographicHash>
 #include <QFile>
@@ -102,7 +103,7 @@ ExitCode prepareFirmware(CliEnvironment& environment, const CliOptions& options,
         environment.err << "Die Firmwaredatei hat sich beim Lesen geändert\n";
         return ExitCode::File;
     }
-    firmware.fileName = std::filesystem::u8path(path).filename().string();
+    firmware.fileName = pathText(std::filesystem::u8path(path).filename());
     return ExitCode::Success;
 }
 
@@ -116,7 +117,7 @@ ExitCode prepareDumpFolders(CliEnvironment& environment, const CliOptions& optio
     if (drives.size() > 1) {
         for (const DriveTarget& drive : drives) {
             folders.push_back(
-                (std::filesystem::u8path(*options.dumpFolder) / deviceFolderName(drive.device)).string());
+                pathText(std::filesystem::u8path(*options.dumpFolder) / deviceFolderName(drive.device)));
         }
     }
     for (const std::string& folder : folders) {

@@ -5,6 +5,7 @@
 #include "link/Clock.h"
 #include "pages/model/OperatingDataTicker.h"
 
+#include <filesystem>
 #include <fstream>
 #include <limits>
 #include <memory>
@@ -68,7 +69,8 @@ ExitCode runMonitor(CliEnvironment& environment, const CliOptions& options)
 {
     std::unique_ptr<std::ofstream> csv;
     if (options.csvFile) {
-        csv = std::make_unique<std::ofstream>(*options.csvFile, std::ios::binary | std::ios::trunc);
+        csv = std::make_unique<std::ofstream>(std::filesystem::u8path(*options.csvFile),
+                                              std::ios::binary | std::ios::trunc);
         if (!*csv) {
             environment.err << writeFailure(*options.csvFile) << '\n';
             return ExitCode::File;

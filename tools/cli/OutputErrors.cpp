@@ -1,11 +1,11 @@
 #include "OutputErrors.h"
 
+#include "update/UserFolders.h"
+
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
 #include <system_error>
-
-#include <unistd.h>
 
 namespace zelvano::cli {
 
@@ -27,9 +27,11 @@ std::string prepareFolder(const std::string& folder)
     if (!std::filesystem::is_directory(path, error)) {
         return "Der Ordner " + folder + " kann nicht angelegt werden: es ist eine Datei";
     }
-    if (::access(path.c_str(), W_OK | X_OK) != 0) {
+    errno = 0;
+    if (!isWritableFolder(path)) {
         const int reason = errno;
-        return "In den Ordner " + folder + " kann nicht geschrieben werden: " + std::strerror(reason);
+        return "In den Ordner " + folder + " kann nicht geschrieben werden: " +
+               (reason != 0 ? std::strerror(reason) : "keine Datei kann dort angelegt werden");
     }
     return {};
 }

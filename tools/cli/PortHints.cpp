@@ -5,6 +5,13 @@ namespace {
 
 constexpr std::uint16_t kFtdiVendorId = 0x0403;
 
+// How the system names an adapter's port.
+#if defined(_WIN32)
+constexpr const char* kExampleDevice = "COM5";
+#else
+constexpr const char* kExampleDevice = "/dev/ttyUSB0";
+#endif
+
 std::string describe(const PortDevice& device)
 {
     std::string text = "    " + (device.port ? device.port->location : std::string("(kein Port)"));
@@ -30,8 +37,10 @@ std::string noDrivePortHint(PortDeviceSource& devices)
             hint += describe(device);
         }
     }
-    return hint + "  Geben Sie die Schnittstelle des Antriebs mit --port an, zum Beispiel:\n"
-                  "  zelvano-cli --port /dev/ttyUSB0 identify\n";
+    return hint +
+           "  Geben Sie die Schnittstelle des Antriebs mit --port an, zum Beispiel:\n"
+           "  zelvano-cli --port " +
+           kExampleDevice + " identify\n";
 }
 
 } // namespace zelvano::cli

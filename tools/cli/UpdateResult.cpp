@@ -4,9 +4,9 @@
 #include "update/UserFolders.h"
 
 #include <cerrno>
-#include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <system_error>
 
 namespace zelvano::cli {
@@ -32,10 +32,10 @@ std::string whyFileDoesNotOpen(const std::string& path)
         return "  " + path + " ist ein Ordner, keine Firmwaredatei";
     }
     // The file is opened for reading and writing, as the window does.
-    std::FILE* opened = std::fopen(file.c_str(), "r+b");
+    errno = 0;
+    const std::fstream opened(file, std::ios::in | std::ios::out | std::ios::binary);
     const int reason = errno;
-    if (opened != nullptr) {
-        std::fclose(opened);
+    if (opened.is_open()) {
         return {};
     }
     return "  " + path + ": " + std::strerror(reason);

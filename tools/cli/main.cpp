@@ -1,6 +1,7 @@
 #include "CliRun.h"
 #include "link/Clock.h"
-#include "link/qt/QtPortDeviceSource.h"
+#include "link/PortFactory.h"
+#include "tools/common/ProcessConsole.h"
 #include "tools/common/StopSignals.h"
 #include "update/ProgramFolder.h"
 #include "update/UserFolders.h"
@@ -8,27 +9,27 @@
 #include <QCoreApplication>
 
 #include <iostream>
+#include <memory>
 #include <string>
 #include <vector>
 
-#include <unistd.h>
-
 int main(int argc, char* argv[])
 {
-    // The serial port needs an application object; no event loop runs.
+    // The serial port needs an application object on Linux; no event loop runs.
     QCoreApplication application(argc, argv);
     zelvano::tools::installStopSignals();
+    zelvano::tools::useUtf8Console();
 
-    const std::vector<std::string> arguments(argv + 1, argv + argc);
+    const std::vector<std::string> arguments = zelvano::tools::programArguments(argc, argv);
     zelvano::SystemClock clock;
-    zelvano::QtPortDeviceSource devices;
+    const std::unique_ptr<zelvano::PortDeviceSource> devices = zelvano::makeSystemDeviceSource();
     zelvano::cli::CliEnvironment environment{std::cout,
                                              std::cerr,
                                              std::cin,
-                                             ::isatty(STDIN_FILENO) == 1,
-                                             ::isatty(STDERR_FILENO) == 1,
+                                             zelvano::tools::inputIsTerminal(),
+                                             zelvano::tools::errorIsTerminal(),
                                              clock,
-                                             devices,
+                                             *devices,
                                              zelvano::programFolder(),
                                              zelvano::userStateFolder(),
                                              zelvano::tools::processStopToken()};

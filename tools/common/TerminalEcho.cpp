@@ -1,13 +1,9 @@
 #include "TerminalEcho.h"
 
-#if defined(__unix__) || defined(__APPLE__)
 #include <termios.h>
 #include <unistd.h>
-#endif
 
 namespace zelvano::tools {
-
-#if defined(__unix__) || defined(__APPLE__)
 
 namespace {
 
@@ -42,12 +38,5 @@ TerminalEcho::~TerminalEcho()
     setEchoFlag(settings, m_wasOn);
     (void)::tcsetattr(STDIN_FILENO, TCSANOW, &settings);
 }
-
-#else
-
-TerminalEcho::TerminalEcho(bool) {}
-TerminalEcho::~TerminalEcho() = default;
-
-#endif
 
 } // namespace zelvano::tools

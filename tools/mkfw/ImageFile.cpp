@@ -1,6 +1,7 @@
 #include "ImageFile.h"
 
 #include "IntelHex.h"
+#include "update/PathText.h"
 
 #include <algorithm>
 #include <array>
@@ -15,7 +16,7 @@ constexpr std::uint8_t kErasedByte = 0xFF;
 
 bool isHexFileName(const std::filesystem::path& path)
 {
-    std::string extension = path.extension().string();
+    std::string extension = pathText(path.extension());
     std::transform(extension.begin(), extension.end(), extension.begin(),
                    [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
     return extension == ".hex";
@@ -27,11 +28,11 @@ Outcome readWholeFile(const std::filesystem::path& path, std::string& contents)
 {
     std::error_code error;
     if (!std::filesystem::is_regular_file(path, error)) {
-        return Outcome::failure(path.string() + ": not a readable file");
+        return Outcome::failure(pathText(path) + ": not a readable file");
     }
     std::ifstream stream(path, std::ios::binary);
     if (!stream) {
-        return Outcome::failure(path.string() + ": cannot be opened");
+        return Outcome::failure(pathText(path) + ": cannot be opened");
     }
     contents.clear();
     std::array<char, 4096> chunk{};
@@ -39,7 +40,7 @@ Outcome readWholeFile(const std::filesystem::path& path, std::string& contents)
         contents.append(chunk.data(), static_cast<std::size_t>(stream.gcount()));
     }
     if (stream.bad()) {
-        return Outcome::failure(path.string() + ": read error");
+        return Outcome::failure(pathText(path) + ": read error");
     }
     return {};
 }
@@ -54,12 +55,12 @@ Outcome loadImageFile(const std::filesystem::path& path, std::span<std::uint8_t>
     if (isHexFileName(path)) {
         Outcome parsed = readIntelHex(contents, image);
         if (!parsed.ok) {
-            parsed.message = path.string() + ": " + parsed.message;
+            parsed.message = pathText(path) + ": " + parsed.message;
         }
         return parsed;
     }
     if (contents.size() != image.size()) {
-        return Outcome::failure(path.string() + ": a raw image must hold exactly " +
+        return Outcome::failure(pathText(path) + ": a raw image must hold exactly " +
                                 std::to_string(image.size()) + " bytes, this one holds " +
                                 std::to_string(contents.size()));
     }

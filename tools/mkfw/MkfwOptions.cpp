@@ -67,7 +67,7 @@ Outcome parseMkfwOptions(std::span<const std::string> arguments, MkfwOptions& op
         if (i + 1 >= arguments.size() || arguments[i + 1].empty()) {
             return Outcome::failure(std::string(argument) + " needs a file name");
         }
-        option->set(options, arguments[++i]);
+        option->set(options, std::filesystem::u8path(arguments[++i]));
     }
     return checkRequired(options);
 }

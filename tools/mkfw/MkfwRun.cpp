@@ -9,6 +9,7 @@
 #include "tools/common/TerminalEcho.h"
 #include "tools/common/TerminalLine.h"
 #include "update/FirmwareWriter.h"
+#include "update/PathText.h"
 
 #include <array>
 #include <cerrno>
@@ -129,7 +130,7 @@ Outcome writeFile(const std::filesystem::path& path, const std::vector<std::uint
     std::ofstream file(path, std::ios::binary | std::ios::trunc);
     file.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
     file.close();
-    return file ? Outcome{} : Outcome::failure(path.string() + ": cannot be written");
+    return file ? Outcome{} : Outcome::failure(pathText(path) + ": cannot be written");
 }
 
 int refuse(std::ostream& err, const Outcome& outcome, int exitCode)

@@ -1,4 +1,5 @@
 #include "PasswordText.h"
+#include "update/PathText.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -101,17 +102,17 @@ Outcome readPasswordFile(const std::filesystem::path& path, std::u16string& pass
 {
     std::error_code error;
     if (std::filesystem::is_directory(path, error)) {
-        return Outcome::failure("Die Passwortdatei " + path.string() + " ist ein Ordner, keine Datei");
+        return Outcome::failure("Die Passwortdatei " + pathText(path) + " ist ein Ordner, keine Datei");
     }
     std::ifstream file(path, std::ios::binary);
     if (!file) {
         const int reason = errno;
-        return Outcome::failure("Die Passwortdatei " + path.string() +
+        return Outcome::failure("Die Passwortdatei " + pathText(path) +
                                 " kann nicht gelesen werden: " + std::strerror(reason));
     }
     std::string line;
     if (!std::getline(file, line)) {
-        return Outcome::failure("Die Passwortdatei " + path.string() +
+        return Outcome::failure("Die Passwortdatei " + pathText(path) +
                                 " ist leer (ihre erste Zeile ist das Passwort; eine leere Zeile ist das "
                                 "leere Passwort)");
     }

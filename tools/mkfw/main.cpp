@@ -1,15 +1,16 @@
 #include "MkfwRun.h"
+#include "tools/common/ProcessConsole.h"
 #include "tools/common/StopSignals.h"
 
 #include <iostream>
 #include <string>
 #include <vector>
 
-#include <unistd.h>
-
 int main(int argc, char** argv)
 {
-    const std::vector<std::string> arguments(argv + 1, argv + argc);
+    const std::vector<std::string> arguments = zelvano::tools::programArguments(argc, argv);
     zelvano::tools::installStopSignals();
-    return zelvano::mkfw::runMkfw(arguments, {std::cin, ::isatty(STDIN_FILENO) == 1}, std::cout, std::cerr);
+    zelvano::tools::useUtf8Console();
+    return zelvano::mkfw::runMkfw(arguments, {std::cin, zelvano::tools::inputIsTerminal()}, std::cout,
+                                  std::cerr);
 }

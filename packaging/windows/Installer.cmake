@@ -1,0 +1,25 @@
+# The portable zip (zelvano-<version>-win64.zip) and the NSIS installer of the same folder. The
+# installer adds a Start-menu entry with the program's icon and an uninstaller; the uninstaller
+# removes only what it installed, so the user's folders and %LOCALAPPDATA%\zelvano stay.
+set(CPACK_PACKAGE_NAME Zelvano)
+set(CPACK_PACKAGE_VENDOR "Vexlo")
+set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "Service tool for the Vexlo Drive")
+set(CPACK_PACKAGE_FILE_NAME zelvano-${PROJECT_VERSION}-win64)
+set(CPACK_PACKAGE_INSTALL_DIRECTORY Zelvano)
+set(CPACK_PACKAGE_EXECUTABLES Zelvano Zelvano)
+set(CPACK_RESOURCE_FILE_LICENSE ${PROJECT_SOURCE_DIR}/packaging/copyright)
+set(CPACK_STRIP_FILES ON)
+
+set(CPACK_NSIS_DISPLAY_NAME Zelvano)
+set(CPACK_NSIS_PACKAGE_NAME Zelvano)
+set(CPACK_NSIS_INSTALL_ROOT "$PROGRAMFILES64")
+set(CPACK_NSIS_MUI_ICON ${ZELVANO_WINDOWS_ICON})
+set(CPACK_NSIS_MUI_UNIICON ${ZELVANO_WINDOWS_ICON})
+set(CPACK_NSIS_INSTALLED_ICON_NAME Zelvano.exe)
+set(CPACK_NSIS_ENABLE_UNINSTALL_BEFORE_INSTALL ON)
+set(CPACK_NSIS_MANIFEST_DPI_AWARE ON)
+# A 64-bit installer for the 64-bit program (NSIS makes 32-bit ones unless told).
+set(CPACK_NSIS_DEFINES "Target amd64-unicode")
+
+include(CPack)

@@ -1,0 +1,48 @@
+#!/usr/bin/env bash
+# Installs the Windows installer silently into a fresh wine prefix and checks what a user gets:
+# the programs run from the installed folder, the Start-menu entry is there, and the uninstaller
+# removes the program but leaves the user's data folder. Needs a display (xvfb-run).
+# Usage: check-installer.sh INSTALLER.exe
+set -euo pipefail
+installer=$(realpath "$1")
+cd "$(dirname "$0")/../.."
+export WINEPREFIX=$PWD/build/windows/wine-install WINEDEBUG=-all
+wine=/usr/lib/wine/wine64
+rm -rf "$WINEPREFIX"
+"$wine" wineboot --init
+"$wine" "$installer" /S
+/usr/lib/wine/wineserver -w
+
+fail() {
+    echo "installer check FAILED: $*" >&2
+    /usr/lib/wine/wineserver -k || true
+    exit 1
+}
+
+folder="$WINEPREFIX/drive_c/Program Files/Zelvano"
+for file in Zelvano.exe zelvano-cli.exe zelvano-mkfw.exe Uninstall.exe qt.conf platforms/qwindows.dll \
+            styles/qwindowsvistastyle.dll translations/qtbase_de.qm firmware/demo.bin; do
+    [ -f "$folder/$file" ] || fail "$file is not installed"
+done
+[ ! -e "$folder/platforms/qoffscreen.dll" ] && [ ! -e "$folder/Qt6Test.dll" ] || fail "the tests' files are installed"
+start_menu="$WINEPREFIX/drive_c/ProgramData/Microsoft/Windows/Start Menu/Programs/Zelvano/Zelvano.lnk"
+[ -f "$start_menu" ] || fail "no Start-menu entry"
+"$wine" "C:\\Program Files\\Zelvano\\zelvano-cli.exe" --version | grep -q "^zelvano-cli " || fail "zelvano-cli does not run"
+"$wine" "C:\\Program Files\\Zelvano\\Zelvano.exe" --version | grep -q "^Zelvano " || fail "Zelvano does not run"
+
+data="$WINEPREFIX/drive_c/users/$(id -un)/AppData/Local/zelvano"
+mkdir -p "$data"
+echo kept >"$data/kept.txt"
+"$wine" "C:\\Program Files\\Zelvano\\Uninstall.exe" /S
+/usr/lib/wine/wineserver -w
+# The uninstaller copies itself away and removes the folder from there: wait for it.
+for _ in $(seq 50); do
+    [ -e "$folder/Zelvano.exe" ] || break
+    sleep 0.1
+done
+[ ! -e "$folder/Zelvano.exe" ] || fail "the uninstaller left the program"
+[ ! -e "$start_menu" ] || fail "the uninstaller left the Start-menu entry"
+[ -f "$data/kept.txt" ] || fail "the uninstaller removed the user's data folder"
+/usr/lib/wine/wineserver -k || true
+rm -rf "$WINEPREFIX"
+echo "The installer installs, runs and uninstalls cleanly: $installer"

@@ -1,0 +1,133 @@
+#include "support/ScratchFolder.h"
+#include "tools/cli/RunLog.h"
+#include "tools/common/TerminalLine.h"
+
+#include <gtest/gtest.h>
+
+#include <windows.h>
+
+#include <fcntl.h>
+#include <io.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <thread>
+#include <vector>
+
+namespace zelvano::test {
+namespace {
+
+using namespace std::chrono_literals;
+
+std::string utf8(const std::filesystem::path& path)
+{
+    const std::u8string text = path.u8string();
+    return {text.begin(), text.end()};
+}
+
+// Both ends of an anonymous pipe, the reading one as a C descriptor as standard input would be.
+struct Pipe {
+    Pipe()
+    {
+        HANDLE readEnd = nullptr;
+        EXPECT_TRUE(CreatePipe(&readEnd, &writeEnd, nullptr, 0));
+        readFd = _open_osfhandle(reinterpret_cast<intptr_t>(readEnd), _O_RDONLY | _O_BINARY);
+    }
+    ~Pipe()
+    {
+        if (writeEnd != nullptr) {
+            CloseHandle(writeEnd);
+        }
+        _close(readFd);
+    }
+    void send(std::string_view text)
+    {
+        DWORD written = 0;
+        ASSERT_TRUE(WriteFile(writeEnd, text.data(), static_cast<DWORD>(text.size()), &written, nullptr));
+    }
+    void closeWriteEnd()
+    {
+        CloseHandle(writeEnd);
+        writeEnd = nullptr;
+    }
+
+    HANDLE writeEnd = nullptr;
+    int readFd = -1;
+};
+
+TEST(WindowsLineReader, TakesOneLineWithoutItsCarriageReturnAndLeavesTheRest)
+{
+    Pipe pipe;
+    pipe.send("geheim\r\nzweite");
+    const CancelToken stop;
+
+    EXPECT_EQ(tools::readLineUnlessStopped(pipe.readFd, stop), "geheim");
+    pipe.closeWriteEnd();
+    EXPECT_EQ(tools::readLineUnlessStopped(pipe.readFd, stop), "zweite");
+    EXPECT_EQ(tools::readLineUnlessStopped(pipe.readFd, stop), std::nullopt);
+}
+
+TEST(WindowsLineReader, AStopEndsTheWaitForAnInputThatNeverComes)
+{
+    Pipe pipe;
+    CancelToken stop;
+    std::thread stopper([&] {
+        std::this_thread::sleep_for(100ms);
+        stop.cancel(2);
+    });
+
+    EXPECT_EQ(tools::readLineUnlessStopped(pipe.readFd, stop), std::nullopt);
+    stopper.join();
+}
+
+// Two processes' logs on one file are two handles; each line must land whole, none lost.
+TEST(WindowsRunLog, LinesOfTwoWritersOnOneFileStayWhole)
+{
+    const ScratchFolder folder;
+    // A name outside the system's 8-bit code page: the log is opened by its wide name.
+    const std::filesystem::path file = folder.path() / std::filesystem::u8path("läufe.jsonl");
+    const std::string path = utf8(file);
+    std::string reason;
+    std::optional<cli::RunLog> first = cli::RunLog::open(path, reason);
+    std::optional<cli::RunLog> second = cli::RunLog::open(path, reason);
+    ASSERT_TRUE(first && second) << reason;
+
+    constexpr int kLinesEach = 200;
+    auto writeLines = [&](cli::RunLog& log, const std::string& device) {
+        std::string why;
+        for (int i = 0; i < kLinesEach; ++i) {
+            cli::DriveReport report;
+            report.device = device;
+            report.result = std::string(100, 'x');
+            ASSERT_TRUE(log.append({"identify", "", ""}, report, std::chrono::system_clock::now(), why))
+                << why;
+        }
+    };
+    std::thread a([&] { writeLines(*first, "COM5"); });
+    std::thread b([&] { writeLines(*second, "COM6"); });
+    a.join();
+    b.join();
+    first.reset();
+    second.reset();
+
+    std::ifstream written(file, std::ios::binary);
+    std::string line;
+    int lines = 0;
+    while (std::getline(written, line)) {
+        ++lines;
+        EXPECT_TRUE(line.starts_with("{\"time\": ") && line.ends_with("}")) << line;
+    }
+    EXPECT_EQ(lines, 2 * kLinesEach);
+}
+
+TEST(WindowsRunLog, AFolderThatIsNotThereGivesTheSystemsReason)
+{
+    const ScratchFolder folder;
+    std::string reason;
+    EXPECT_FALSE(cli::RunLog::open(utf8(folder.path() / "fehlt" / "log.jsonl"), reason));
+    EXPECT_FALSE(reason.empty());
+}
+
+} // namespace
+} // namespace zelvano::test
