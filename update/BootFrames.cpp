@@ -15,6 +15,15 @@ constexpr std::chrono::seconds kEscapedByteTimeout{2};
 // A few byte times at 19200 baud plus the latency of a USB-serial adapter: long enough for an echo
 // to come back, short enough that synchronising costs little.
 constexpr std::chrono::milliseconds kSyncEchoBound{30};
+// The echo of a retry's synchronisation: about ten STX bytes, and never fewer than three, so a
+// moment's delay of the echo is no lost drive.
+constexpr std::chrono::milliseconds kBriefSyncWindow{300};
+constexpr int kBriefSyncLeastAttempts = 3;
+// A reply cut short still arrives at the wire's pace, in bursts as a USB-serial adapter's 16 ms
+// timer passes them on; a longer gap ends it. The longest reply (a verify of the whole area) takes
+// under 300 ms.
+constexpr std::chrono::milliseconds kQuietGap{50};
+constexpr std::chrono::milliseconds kQuietLimit{1000};
 // How long a receive waits for input before it looks at the clock again.
 constexpr std::chrono::milliseconds kPollBound{10};
 constexpr std::size_t kChecksumBytes = 2;
@@ -63,15 +72,18 @@ private:
 
 } // namespace
 
-BootResult BootFrames::sendRequest(std::span<const std::uint8_t> request)
+BootResult BootFrames::sendRequest(std::span<const std::uint8_t> request, SyncWait wait)
 {
     if (stopping()) {
         return BootCancelled;
     }
+    if (wait == SyncWait::Brief) {
+        dropRestOfReply();
+    }
     while (readByte()) {
     }
     m_port.flush();
-    if (!synchronise()) {
+    if (!(wait == SyncWait::Full ? synchronise() : synchroniseBriefly())) {
         return stopping() ? BootCancelled : BootTimeout;
     }
     Crc16 crc;
@@ -89,6 +101,7 @@ BootResult BootFrames::sendRequest(std::span<const std::uint8_t> request)
 BootResult BootFrames::receiveReply(std::span<std::uint8_t> buffer, std::size_t& length, bool checkChecksum)
 {
     length = 0;
+    m_replyHeard = false;
     const std::size_t limit = checkChecksum ? buffer.size() + kChecksumBytes : buffer.size();
     const std::unique_ptr<std::uint8_t[]> work(new (std::nothrow) std::uint8_t[limit + 1]);
     if (!work) {
@@ -99,6 +112,7 @@ BootResult BootFrames::receiveReply(std::span<std::uint8_t> buffer, std::size_t&
     ReplyCollector reply(work.get(), limit);
     for (;;) {
         const std::optional<std::uint8_t> byte = readByte();
+        m_replyHeard = m_replyHeard || (byte && *byte != STX);
         if (byte == DLE) {
             const std::optional<std::uint8_t> data = awaitEscapedByte(start);
             if (!data) {
@@ -155,6 +169,37 @@ bool BootFrames::synchronise()
         }
         if (hasElapsed(start, kSyncTimeout) || stopping()) {
             return false;
+        }
+    }
+}
+
+bool BootFrames::synchroniseBriefly()
+{
+    const std::int64_t startMs = m_clock.milliseconds();
+    for (int attempt = 1;; ++attempt) {
+        // A port whose device is gone takes no byte: nothing can echo.
+        if (m_port.writeByte(STX) != 1) {
+            return false;
+        }
+        if (awaitByte(kSyncEchoBound) == STX) {
+            return true;
+        }
+        const bool windowOver = m_clock.milliseconds() - startMs >= kBriefSyncWindow.count();
+        if ((windowOver && attempt >= kBriefSyncLeastAttempts) || stopping()) {
+            return false;
+        }
+    }
+}
+
+void BootFrames::dropRestOfReply()
+{
+    const std::int64_t startMs = m_clock.milliseconds();
+    while (m_clock.milliseconds() - startMs < kQuietLimit.count() && !stopping()) {
+        if (readByte()) {
+            continue;
+        }
+        if (!m_port.waitForInput(static_cast<int>(kQuietGap.count()))) {
+            return;
         }
     }
 }

@@ -29,6 +29,11 @@ enum class BootCommand : std::uint8_t {
     RunApplication = 0x08,
 };
 
+// How long a request waits for the bootloader's echo before it gives up. A retry follows a try
+// whose synchronisation the drive answered a moment ago: a drive that still runs echoes within a
+// few byte times, so one that stays quiet is taken as gone at once rather than after 5 seconds.
+enum class SyncWait { Full, Brief };
+
 // The frames of the drive's bootloader: STX, escaped content, its escaped CRC-16/XMODEM (low byte
 // first), ETX. The program always asks; every request is answered by at most one reply.
 class BootFrames {
@@ -39,8 +44,11 @@ public:
     void setCancel(ChainCancel* cancel) { m_cancel = cancel; }
 
     // Drops stale input, flushes, synchronises with STX until the bootloader echoes one (waiting a
-    // few byte times for each echo, at most 5 whole seconds in all), then sends the frame.
-    [[nodiscard]] BootResult sendRequest(std::span<const std::uint8_t> request);
+    // few byte times for each echo, at most 5 whole seconds in all), then sends the frame. Brief
+    // first lets the rest of a reply cut short by an overflow arrive and drops it, then gives the
+    // echo a fraction of a second.
+    [[nodiscard]] BootResult sendRequest(std::span<const std::uint8_t> request,
+                                         SyncWait wait = SyncWait::Full);
 
     // Receives one reply into buffer, which is cleared first; length is its content length.
     // Unescaped STX bytes are dropped; the byte after a DLE must come within 2 whole seconds of the
@@ -51,12 +59,19 @@ public:
     [[nodiscard]] BootResult receiveReply(std::span<std::uint8_t> buffer, std::size_t& length,
                                           bool checkChecksum);
 
+    // Lets the rest of a reply cut short arrive and drops it, and any stale input with it.
+    void dropRestOfReply();
+
+    // Whether the last receiveReply got any byte of a reply besides STX: the drive answered.
+    [[nodiscard]] bool replyHeard() const { return m_replyHeard; }
+
     // One byte, waiting up to bound for it to arrive.
     [[nodiscard]] std::optional<std::uint8_t> awaitByte(std::chrono::milliseconds bound);
 
 private:
     [[nodiscard]] std::optional<std::uint8_t> readByte();
     [[nodiscard]] bool synchronise();
+    [[nodiscard]] bool synchroniseBriefly();
     [[nodiscard]] std::optional<std::uint8_t> awaitEscapedByte(std::int64_t startSeconds);
     [[nodiscard]] bool hasElapsed(std::int64_t startSeconds, std::chrono::seconds timeout);
     // Waits up to bound for input without spinning, also when the port returns at once.
@@ -67,6 +82,7 @@ private:
     SerialPort& m_port;
     Clock& m_clock;
     ChainCancel* m_cancel = nullptr;
+    bool m_replyHeard = false;
 };
 
 } // namespace zelvano

@@ -37,6 +37,12 @@ constexpr int kMaxRunCommands = 6;
 constexpr std::chrono::milliseconds kStrayStxSettle{150};
 constexpr int kMaxPurgeAttempts = 10;
 
+// A reply that failed on the way; another try may get it whole.
+[[nodiscard]] bool isDamagedReply(BootResult result)
+{
+    return result == BootTimeout || result == BootCrcError || result == BootOverflow;
+}
+
 [[nodiscard]] std::vector<std::uint8_t> makeRequest(BootCommand command, std::uint16_t address)
 {
     return {static_cast<std::uint8_t>(command), static_cast<std::uint8_t>(address & 0xFF),
@@ -67,7 +73,25 @@ BootResult BootloaderLink::receiveReply(std::span<std::uint8_t> buffer, std::siz
     return m_frames.receiveReply(buffer, length, checkChecksum);
 }
 
+void BootloaderLink::setTries(int tries)
+{
+    m_tries = std::max(tries, 1);
+}
+
 BootResult BootloaderLink::readBootloaderInfo()
+{
+    BootResult result = tryInfo();
+    // The info request is sent without a synchronisation: a reply that came and failed shows that
+    // the drive answers, silence does not.
+    for (int attempt = 2; attempt <= m_tries && isDamagedReply(result) && m_frames.replyHeard(); ++attempt) {
+        noteRetry({BootCommand::ReadInfo, 0, attempt, m_tries, result});
+        m_frames.dropRestOfReply();
+        result = tryInfo();
+    }
+    return result;
+}
+
+BootResult BootloaderLink::tryInfo()
 {
     m_port.write(kInfoRequest.data(), kInfoRequest.size());
     std::array<std::uint8_t, kInfoCapacity> reply{};
@@ -152,16 +176,13 @@ BootResult BootloaderLink::eraseFlash()
         return BootRefused;
     }
     const int blocks = m_applicationWords / static_cast<int>(kBlockWords);
-    std::uint8_t eraseByte = kTopEraseByte;
     int done = 0;
     for (int word = m_applicationWords - static_cast<int>(kBlockWords); word >= 0;
          word -= static_cast<int>(kBlockWords)) {
-        const BootResult result = eraseBlock(static_cast<std::uint16_t>(word), eraseByte);
+        const auto address = static_cast<std::uint16_t>(word);
+        const BootResult result = eraseBlock(address, eraseByteFor(address));
         if (result != BootOk) {
             return result;
-        }
-        if (word % kEraseStretchWords == 0) {
-            --eraseByte;
         }
         ++done;
         report(done * 100 / blocks);
@@ -183,7 +204,16 @@ BootResult BootloaderLink::writeFlashBlock(std::uint16_t wordAddress, std::uint8
     auto request = makeRequest(BootCommand::WriteFlash, wordAddress);
     request.push_back(blocks);
     request.insert(request.end(), scratch.begin(), scratch.end());
-    return exchange(request, scratch);
+    return withTries(BootCommand::WriteFlash, wordAddress, [&](SyncWait wait) {
+        // Programming only clears bits; a block that may hold the try before is erased again first.
+        for (unsigned block = 0; wait == SyncWait::Brief && block < blocks; ++block) {
+            const auto address = static_cast<std::uint16_t>(wordAddress + block * kBlockWords);
+            if (const Try erased = tryErase(address, eraseByteFor(address), wait); erased.result != BootOk) {
+                return erased;
+            }
+        }
+        return exchange(request, scratch, wait);
+    });
 }
 
 BootResult BootloaderLink::writeFlash(const FlashImage& image)
@@ -218,7 +248,8 @@ BootResult BootloaderLink::writeEepromChunk(std::uint16_t address, std::span<std
     auto request = makeRequest(BootCommand::WriteEeprom, address);
     appendWord(request, static_cast<std::uint16_t>(scratch.size()));
     request.insert(request.end(), scratch.begin(), scratch.end());
-    return exchange(request, scratch);
+    return withTries(BootCommand::WriteEeprom, address,
+                     [&](SyncWait wait) { return exchange(request, scratch, wait); });
 }
 
 BootResult BootloaderLink::writeEeprom(const EepromImage& image)
@@ -267,6 +298,29 @@ void BootloaderLink::startApplication()
     }
 }
 
+BootResult BootloaderLink::withTries(BootCommand command, std::uint16_t address, const Attempt& attempt)
+{
+    Try last = attempt(SyncWait::Full);
+    for (int number = 2; number <= m_tries && last.synchronised && last.damaged; ++number) {
+        noteRetry({command, address, number, m_tries, last.result});
+        const Try again = attempt(SyncWait::Brief);
+        if (!again.synchronised && again.result != BootCancelled) {
+            // The drive is gone since the try before; that try tells how the request failed.
+            return last.result;
+        }
+        last = again;
+    }
+    return last.result;
+}
+
+void BootloaderLink::noteRetry(const BootRetry& retry)
+{
+    ++m_retries;
+    if (m_retrySink) {
+        m_retrySink(retry);
+    }
+}
+
 BootResult BootloaderLink::read(BootCommand command, std::uint16_t address, std::uint16_t count,
                                 std::size_t expectedBytes, std::span<std::uint8_t> buffer, bool checkChecksum)
 {
@@ -275,33 +329,56 @@ BootResult BootloaderLink::read(BootCommand command, std::uint16_t address, std:
     }
     auto request = makeRequest(command, address);
     appendWord(request, count);
-    std::size_t length = 0;
-    const BootResult result = exchange(request, buffer, checkChecksum, length);
-    return result == BootOk && length < expectedBytes ? BootRefused : result;
+    return withTries(command, address, [&](SyncWait wait) {
+        std::size_t length = 0;
+        Try done = exchange(request, buffer, checkChecksum, length, wait);
+        if (done.result == BootOk && length < expectedBytes) {
+            // A byte lost on the way leaves a reply short; the verify's reply has no checksum to tell.
+            done = {BootRefused, true, true};
+        }
+        return done;
+    });
 }
 
-BootResult BootloaderLink::exchange(std::span<const std::uint8_t> request, std::span<std::uint8_t> reply,
-                                    bool checkChecksum, std::size_t& length)
+BootloaderLink::Try BootloaderLink::exchange(std::span<const std::uint8_t> request,
+                                             std::span<std::uint8_t> reply, bool checkChecksum,
+                                             std::size_t& length, SyncWait wait)
 {
-    const BootResult sent = m_frames.sendRequest(request);
+    const BootResult sent = m_frames.sendRequest(request, wait);
     if (sent != BootOk) {
-        return sent;
+        return {sent, false, false};
     }
-    return m_frames.receiveReply(reply, length, checkChecksum);
+    const BootResult received = m_frames.receiveReply(reply, length, checkChecksum);
+    return {received, true, isDamagedReply(received)};
 }
 
-BootResult BootloaderLink::exchange(std::span<const std::uint8_t> request, std::span<std::uint8_t> reply)
+BootloaderLink::Try BootloaderLink::exchange(std::span<const std::uint8_t> request,
+                                             std::span<std::uint8_t> reply, SyncWait wait)
 {
     std::size_t length = 0;
-    return exchange(request, reply, true, length);
+    return exchange(request, reply, true, length, wait);
 }
 
 BootResult BootloaderLink::eraseBlock(std::uint16_t wordAddress, std::uint8_t eraseByte)
 {
+    return withTries(BootCommand::EraseFlash, wordAddress,
+                     [&](SyncWait wait) { return tryErase(wordAddress, eraseByte, wait); });
+}
+
+BootloaderLink::Try BootloaderLink::tryErase(std::uint16_t wordAddress, std::uint8_t eraseByte, SyncWait wait)
+{
     auto request = makeRequest(BootCommand::EraseFlash, wordAddress);
     request.push_back(eraseByte);
     std::array<std::uint8_t, kEraseReplyCapacity> scratch{};
-    return exchange(request, scratch);
+    return exchange(request, scratch, wait);
+}
+
+// The erase runs from the top block down and lowers the byte by one below each block whose
+// address is a multiple of 2048 words.
+std::uint8_t BootloaderLink::eraseByteFor(std::uint16_t wordAddress) const
+{
+    const int topStretch = (m_applicationWords - static_cast<int>(kBlockWords)) / kEraseStretchWords;
+    return static_cast<std::uint8_t>(kTopEraseByte - (topStretch - wordAddress / kEraseStretchWords));
 }
 
 void BootloaderLink::report(int percent)

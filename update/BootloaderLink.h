@@ -5,6 +5,7 @@
 #include "update/ApplicationWords.h"
 #include "update/BootFrames.h"
 #include "update/BootResult.h"
+#include "update/BootRetry.h"
 #include "update/MemoryImages.h"
 #include "update/StartWordStore.h"
 
@@ -24,6 +25,13 @@ using ProgressSink = std::function<void(int percent)>;
 // word addresses, of EEPROM requests byte addresses. Every operation that relies on
 // applicationWords refuses (BootRefused, nothing sent, nothing touched) while it is not valid, as
 // before the first successful readBootloaderInfo.
+//
+// A request whose reply fails (time-out, checksum error, overflow, too few bytes) is tried again,
+// up to tries() times in all, as long as the drive echoed the synchronisation of the try before;
+// a retry gives the echo only a moment, so a drive that is gone ends the request about as soon as
+// a single try would. A flash block is erased again before it is written again. The info request,
+// which has no synchronisation, is tried again when a reply came and failed. The run command is
+// never repeated here.
 class BootloaderLink {
 public:
     BootloaderLink(SerialPort& port, Clock& clock, ProgressSink progress = {});
@@ -31,6 +39,13 @@ public:
     void setProgressSink(ProgressSink progress) { m_progress = std::move(progress); }
     // Every request gives up with BootCancelled once this says stop; none by default.
     void setCancel(ChainCancel* cancel) { m_frames.setCancel(cancel); }
+    // Tries per request in all, at least 1 (1: every failure ends the request).
+    void setTries(int tries);
+    [[nodiscard]] int tries() const { return m_tries; }
+    void setRetrySink(RetrySink sink) { m_retrySink = std::move(sink); }
+    // The retries since the link was made.
+    [[nodiscard]] int retries() const { return m_retries; }
+
     // The size of the application area the bootloader reported last; kept between updates.
     [[nodiscard]] std::uint16_t applicationWords() const { return m_applicationWords; }
 
@@ -98,14 +113,30 @@ public:
     void startApplication();
 
 private:
+    // How one try of a request ended: whether the drive echoed its synchronisation, and whether
+    // its reply failed in a way another try may mend.
+    struct Try {
+        BootResult result = BootOk;
+        bool synchronised = false;
+        bool damaged = false;
+    };
+    using Attempt = std::function<Try(SyncWait wait)>;
+
+    [[nodiscard]] BootResult withTries(BootCommand command, std::uint16_t address, const Attempt& attempt);
+    void noteRetry(const BootRetry& retry);
+    [[nodiscard]] BootResult tryInfo();
     // A request of address and count whose reply must hold expectedBytes.
     [[nodiscard]] BootResult read(BootCommand command, std::uint16_t address, std::uint16_t count,
                                   std::size_t expectedBytes, std::span<std::uint8_t> buffer,
                                   bool checkChecksum);
-    [[nodiscard]] BootResult exchange(std::span<const std::uint8_t> request, std::span<std::uint8_t> reply,
-                                      bool checkChecksum, std::size_t& length);
-    [[nodiscard]] BootResult exchange(std::span<const std::uint8_t> request, std::span<std::uint8_t> reply);
+    [[nodiscard]] Try exchange(std::span<const std::uint8_t> request, std::span<std::uint8_t> reply,
+                               bool checkChecksum, std::size_t& length, SyncWait wait);
+    [[nodiscard]] Try exchange(std::span<const std::uint8_t> request, std::span<std::uint8_t> reply,
+                               SyncWait wait);
     [[nodiscard]] BootResult eraseBlock(std::uint16_t wordAddress, std::uint8_t eraseByte);
+    [[nodiscard]] Try tryErase(std::uint16_t wordAddress, std::uint8_t eraseByte, SyncWait wait);
+    // The erase byte that the erase of the whole area gives the block at wordAddress.
+    [[nodiscard]] std::uint8_t eraseByteFor(std::uint16_t wordAddress) const;
     void report(int percent);
     void purgeBounded();
 
@@ -113,6 +144,9 @@ private:
     Clock& m_clock;
     BootFrames m_frames;
     ProgressSink m_progress;
+    RetrySink m_retrySink;
+    int m_tries = kDefaultBootTries;
+    int m_retries = 0;
     std::uint16_t m_applicationWords = 0;
     BootloaderIdentity m_identity;
     std::optional<StartWords> m_startWords;

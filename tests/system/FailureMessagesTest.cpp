@@ -31,8 +31,10 @@ void corruptFileByte(UpdateTest& test, std::filesystem::path& file, std::size_t 
     file = test.scratch.write(name, bytes);
 }
 
+// With one try a single spoilt reply ends the request, as a reply spoilt on every try would.
 void corruptBootReply(UpdateTest& test, std::uint64_t request)
 {
+    test.rig->bootloader.setTries(1);
     test.sim->corruptReplyToRequest(DriveMode::Bootloader, request);
 }
 

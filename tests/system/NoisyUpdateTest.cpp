@@ -1,9 +1,13 @@
 #include "support/ScratchFolder.h"
+#include "system/support/FaultMatrix.h"
 #include "system/support/NoiseTally.h"
 #include "system/support/NoisyUpdates.h"
+#include "update/BootRetry.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <iostream>
 
 namespace zelvano::test {
@@ -11,6 +15,9 @@ namespace {
 
 // CI runs a few seeds per rate; ZELVANO_NOISY_UPDATES=N runs N (./run noisy).
 constexpr std::size_t kCiUpdatesPerRate = 3;
+constexpr std::uint8_t kRunCommand = 0x08;
+// The EEPROM read and the flash write, whose retry erases the block first.
+constexpr std::array<std::uint8_t, 2> kCiCutOffCommands{0x05, 0x04};
 
 class NoisyUpdate : public ::testing::TestWithParam<NoisyRate> {};
 
@@ -25,8 +32,8 @@ TEST_P(NoisyUpdate, EndsInSuccessWithTheFilesMemoryOrInItsPhasesBoxAndASecondUpd
     for (std::size_t i = 0; i < runs; ++i) {
         const std::uint64_t seed = GetParam().firstSeed + i;
         const NoisyUpdateRun run = updates.run(GetParam().bitErrorRate, seed);
-        tally.add(run.message, run.elapsedMs, run.flippedBits, run.retried, run.retrySucceeded,
-                  !run.problems.empty());
+        tally.add(run.message, run.elapsedMs, run.flippedBits, run.requestRetries, run.verifyMismatch,
+                  run.retried, run.retrySucceeded, !run.problems.empty());
         for (const std::string& problem : run.problems) {
             ADD_FAILURE() << "seed " << seed << ": " << problem;
         }
@@ -38,10 +45,56 @@ TEST_P(NoisyUpdate, EndsInSuccessWithTheFilesMemoryOrInItsPhasesBoxAndASecondUpd
               << tally.row(GetParam().bitErrorRate) << "\n";
 }
 
-INSTANTIATE_TEST_SUITE_P(Rates, NoisyUpdate,
-                         ::testing::Values(NoisyRate{"OneIn100000", 1e-5, 100000},
-                                           NoisyRate{"OneIn10000", 1e-4, 200000},
-                                           NoisyRate{"OneIn1000", 1e-3, 300000}),
+// A drive whose line goes dead at the first request of each phase ends in that phase's box; the
+// time to the box with one try against the default shows what the retries add for a drive that
+// is gone. CI cuts off in two phases per rate, ./run noisy in every one but the start.
+class NoisyCutOff : public ::testing::TestWithParam<NoisyRate> {};
+
+TEST_P(NoisyCutOff, EndsInItsPhasesBoxAboutAsSoonAsWithOneTry)
+{
+    // The retry's waits for a quiet line and for the echo are port waits, which run in real time
+    // while this clock runs ten times as fast: about 0.35 s of the product's time read as 1.4 s.
+    constexpr std::int64_t kBriefRetryMs = 2000;
+    ScratchFolder scratch;
+    const NoisyUpdates updates(scratch.path());
+    ASSERT_TRUE(updates.ready()) << "the uninterrupted update failed";
+    const bool full = runsPerRate("ZELVANO_NOISY_UPDATES", kCiUpdatesPerRate) > kCiUpdatesPerRate;
+    CutOffTally tally;
+    for (const RequestSlot& slot : updates.firstOfEachKind()) {
+        const bool inCi = std::find(kCiCutOffCommands.begin(), kCiCutOffCommands.end(), slot.command) !=
+                          kCiCutOffCommands.end();
+        if (slot.command == kRunCommand || (!full && !inCi)) {
+            continue;
+        }
+        const std::uint64_t seed = GetParam().firstSeed + slot.number;
+        const CutOffRun single = updates.cutOff(GetParam().bitErrorRate, seed, slot, 1);
+        const CutOffRun retried = updates.cutOff(GetParam().bitErrorRate, seed, slot, kDefaultBootTries);
+        for (const CutOffRun* run : {&single, &retried}) {
+            for (const std::string& problem : run->problems) {
+                ADD_FAILURE() << describe(slot) << ": " << problem;
+            }
+        }
+        const bool comparable = single.reachedCut && retried.reachedCut && single.message == retried.message;
+        if (comparable) {
+            EXPECT_LE(retried.toBoxMs, single.toBoxMs + kBriefRetryMs) << describe(slot);
+        }
+        tally.phases.push_back(describe(slot));
+        tally.singleAndDefaultMs.emplace_back(comparable ? single.toBoxMs : -1,
+                                              comparable ? retried.toBoxMs : -1);
+    }
+    std::cout << "drive cut off, from its last byte to the box: one try / " << kDefaultBootTries
+              << " tries (drive clock)\n"
+              << tally.header() << "\n"
+              << tally.row(GetParam().bitErrorRate) << "\n";
+}
+
+const auto kRates =
+    ::testing::Values(NoisyRate{"OneIn1000000", 1e-6, 700000}, NoisyRate{"OneIn100000", 1e-5, 100000},
+                      NoisyRate{"OneIn10000", 1e-4, 200000}, NoisyRate{"OneIn1000", 1e-3, 300000});
+
+INSTANTIATE_TEST_SUITE_P(Rates, NoisyUpdate, kRates,
+                         [](const auto& tested) { return std::string(tested.param.name); });
+INSTANTIATE_TEST_SUITE_P(Rates, NoisyCutOff, kRates,
                          [](const auto& tested) { return std::string(tested.param.name); });
 
 } // namespace

@@ -131,9 +131,10 @@ TEST_F(BootloaderLinkTest, EraseOfASmallerAreaStartsAtItsTopBlock)
     EXPECT_EQ(m_peer.requests.back(), (Bytes{0x03, 0x00, 0x00, 0, 0, 4}));
 }
 
-TEST_F(BootloaderLinkTest, EraseStopsAtTheFirstFailedRequest)
+TEST_F(BootloaderLinkTest, EraseWithOneTryStopsAtTheFirstFailedRequest)
 {
     reportWords(8192);
+    m_link.setTries(1);
     m_peer.answer = [&](const Bytes& request) {
         return m_peer.requests.size() == 3 ? Bytes{0x0F, 0x11, 0x22, 0x33, 0x04}
                                            : m_peer.defaultAnswer(request);
@@ -320,8 +321,9 @@ TEST_F(BootloaderLinkTest, WriteEepromSendsSixteenChunksFromCopies)
     EXPECT_EQ(image.bytes, before.bytes);
 }
 
-TEST_F(BootloaderLinkTest, WriteEepromStopsAtTheFirstFailedChunk)
+TEST_F(BootloaderLinkTest, WriteEepromWithOneTryStopsAtTheFirstFailedChunk)
 {
+    m_link.setTries(1);
     m_peer.answer = [&](const Bytes& request) {
         return m_peer.requests.size() == 2 ? Bytes{} : m_peer.defaultAnswer(request);
     };

@@ -12,6 +12,8 @@ namespace {
 
 // --seconds beyond a day is almost certainly a typing error.
 constexpr int kLongestMonitorSeconds = 86400;
+// More tries than this only make a bad line slower to give up on.
+constexpr int kMostTries = 10;
 constexpr std::string_view kEndOfOptions = "--";
 
 struct ValueOption {
@@ -40,27 +42,40 @@ constexpr std::array kFlags = {
     FlagOption{"--no-keep-start-words", 0, &CliOptions::withoutStartWordCopy, false},
 };
 
-bool takeSeconds(CliOptions& options, const std::string& value)
+// A whole decimal number from 1 to most.
+std::optional<int> wholeNumber(const std::string& value, int most)
 {
-    int seconds = 0;
+    int number = 0;
     const char* end = value.data() + value.size();
-    const auto [stop, error] = std::from_chars(value.data(), end, seconds);
-    if (error != std::errc{} || stop != end || seconds < 1 || seconds > kLongestMonitorSeconds) {
-        return false;
+    const auto [stop, error] = std::from_chars(value.data(), end, number);
+    if (error != std::errc{} || stop != end || number < 1 || number > most) {
+        return std::nullopt;
     }
-    options.seconds = seconds;
-    return true;
+    return number;
 }
 
-const std::array<ValueOption, 5>& valueOptions()
+bool takeSeconds(CliOptions& options, const std::string& value)
 {
-    static const std::array<ValueOption, 5> options = {{
+    options.seconds = wholeNumber(value, kLongestMonitorSeconds);
+    return options.seconds.has_value();
+}
+
+bool takeTries(CliOptions& options, const std::string& value)
+{
+    options.tries = wholeNumber(value, kMostTries);
+    return options.tries.has_value();
+}
+
+const std::array<ValueOption, 6>& valueOptions()
+{
+    static const std::array<ValueOption, 6> options = {{
         {"--csv", [](CliOptions& o, const std::string& v) { return (o.csvFile = v, true); }, ""},
         {"--seconds", takeSeconds, ": whole seconds from 1 to 86400"},
         {"--password-file", [](CliOptions& o, const std::string& v) { return (o.passwordFile = v, true); },
          ""},
         {"--dump-dir", [](CliOptions& o, const std::string& v) { return (o.dumpFolder = v, true); }, ""},
         {"--log", [](CliOptions& o, const std::string& v) { return (o.logFile = v, true); }, ""},
+        {"--tries", takeTries, ": whole tries from 1 to 10"},
     }};
     return options;
 }

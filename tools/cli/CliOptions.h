@@ -25,6 +25,7 @@ struct CliOptions {
     std::optional<int> seconds;              // --seconds N
     std::optional<std::string> passwordFile; // --password-file FILE
     std::optional<std::string> dumpFolder;   // --dump-dir DIR
+    std::optional<int> tries;                // --tries N: tries per bootloader request
     // --no-keep-start-words: update although no copy of the drive's start words can be kept
     bool withoutStartWordCopy = false;
     // The long names of the options given, each once, so a command can refuse those it does not

@@ -49,8 +49,8 @@ constexpr std::array kCommands = {
     CommandEntry{"monitor", "", 0, 0, runMonitor, help::kMonitor, "--csv --seconds"},
     CommandEntry{"firmware", "check", 1, 1, runFirmwareCheck, help::kFirmwareCheck, "--password-file"},
     CommandEntry{"firmware", "update", 1, 1, runFirmwareUpdate, help::kFirmwareUpdate,
-                 "--password-file --yes --dump-dir --no-keep-start-words --json --all-drives --log", true,
-                 true},
+                 "--password-file --yes --dump-dir --no-keep-start-words --tries --json --all-drives --log",
+                 true, true},
 };
 
 bool isGroup(std::string_view word)

@@ -1,10 +1,43 @@
 #include "CliSession.h"
 
 #include "PortHints.h"
+#include "update/BootRetry.h"
 
+#include <array>
+#include <cstdio>
+#include <string>
 #include <utility>
 
 namespace zelvano::cli {
+namespace {
+
+struct FailureName {
+    BootResult result;
+    const char* name;
+};
+
+constexpr std::array kFailureNames{
+    FailureName{BootTimeout, "time-out"},
+    FailureName{BootCrcError, "checksum error"},
+    FailureName{BootOverflow, "overflow"},
+    FailureName{BootRefused, "short reply"},
+};
+
+// "retry 2 of 3: request 04 at 0x1000 after time-out"
+std::string retryLine(const BootRetry& retry)
+{
+    const char* failure = "failure";
+    for (const FailureName& entry : kFailureNames) {
+        failure = entry.result == retry.failure ? entry.name : failure;
+    }
+    std::array<char, 96> line{};
+    std::snprintf(line.data(), line.size(), "retry %d of %d: request %02X at 0x%04X after %s", retry.attempt,
+                  retry.tries, static_cast<unsigned>(retry.command), static_cast<unsigned>(retry.address),
+                  failure);
+    return line.data();
+}
+
+} // namespace
 
 CliSession::CliSession(CliEnvironment& environment, const CliOptions& options, HostAnswers answers)
     : m_clock(environment.clock),
@@ -16,6 +49,8 @@ CliSession::CliSession(CliEnvironment& environment, const CliOptions& options, H
     m_data.setPoller(&m_service.session());
     m_host.setNoPortHint(noDrivePortHint(environment.devices));
     m_service.setCancel(&m_cancel);
+    m_service.bootloader().setTries(options.tries.value_or(kDefaultBootTries));
+    m_service.bootloader().setRetrySink([this](const BootRetry& retry) { m_port.mark(retryLine(retry)); });
 }
 
 bool CliSession::connect()

@@ -2,6 +2,7 @@
 
 #include "ExitCodes.h"
 
+#include <optional>
 #include <string>
 
 namespace zelvano::cli {
@@ -23,6 +24,8 @@ struct DriveReport {
     std::string output;
     // output is one JSON object (config get --json).
     bool outputIsJson = false;
+    // Bootloader requests tried again (a firmware update); none for the other commands.
+    std::optional<int> retries;
 };
 
 // What the whole run did, the same for every drive.

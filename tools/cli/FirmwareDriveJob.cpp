@@ -154,6 +154,7 @@ DriveJob firmwareUpdateJob(CliEnvironment& environment, const CliOptions& option
             outcome.versionBefore = update.probedVersion();
         });
         outcome.exitCode = withLostDumps(exitCodeForOutcome(ended), lostADump);
+        outcome.retries = session.service().bootloader().retries();
         if (ended == UpdateOutcome::Transferred) {
             outcome.versionAfter = versionAfterRestart(session);
         }

@@ -55,6 +55,20 @@ bool FrameTrace::close()
     return ForwardingPort::close();
 }
 
+void FrameTrace::mark(std::string_view text)
+{
+    if (!m_on) {
+        return;
+    }
+    endRun();
+    const std::int64_t atMs = m_clock.milliseconds() - m_startMs;
+    std::array<char, 32> stamp{};
+    std::snprintf(stamp.data(), stamp.size(), "%lld.%03lld !",
+                  static_cast<long long>(atMs / kMillisecondsPerSecond),
+                  static_cast<long long>(atMs % kMillisecondsPerSecond));
+    m_err << stamp.data() << ' ' << text << '\n';
+}
+
 void FrameTrace::note(char direction, const std::uint8_t* data, std::size_t count)
 {
     if (!m_on || count == 0) {

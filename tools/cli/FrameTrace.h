@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <ostream>
+#include <string_view>
 #include <vector>
 
 namespace zelvano {
@@ -27,6 +28,9 @@ public:
     std::size_t read(std::uint8_t* buffer, std::size_t maxCount) override;
     bool waitForInput(int timeoutMs) override;
     bool close() override;
+
+    // With tracing on, a line "TIME ! text" between the runs of bytes.
+    void mark(std::string_view text);
 
 private:
     void note(char direction, const std::uint8_t* data, std::size_t count);

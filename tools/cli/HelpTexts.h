@@ -25,7 +25,7 @@ inline constexpr CommandHelp kOverview{
     "  firmware check FILE [--password-file FILE]\n"
     "                              the file's sections, product tag and password\n"
     "  firmware update FILE [--password-file FILE] [--yes] [--dump-dir DIR]\n"
-    "                  [--no-keep-start-words]\n"
+    "                  [--no-keep-start-words] [--tries N]\n"
     "                              the whole update\n"
     "  help [COMMAND]              this text, or the details of a command or group\n"
     "                              (also COMMAND --help)\n"
@@ -36,7 +36,8 @@ inline constexpr CommandHelp kOverview{
     "drive adapter found; a summary follows (--json); --log FILE appends one JSON\n"
     "line per drive.\n"
     "Options: --version, -q/--quiet (only failures), -v/--verbose (every frame, in\n"
-    "hex, on standard error); -qv combines letters; -- ends the options.\n"
+    "hex, on standard error, and each retry of a bootloader request marked \"!\");\n"
+    "-qv combines letters; -- ends the options.\n"
     "Exit codes: 0 success, 2 usage, 3 port, 4 time-out, 5 drive refused, 6 file\n"
     "(also output that cannot be written), 7 password, 8 product, 9 bootloader, 10\n"
     "verify, 11 not confirmed, 12 done on the drive but output lost, 128 + N stopped\n"
@@ -97,7 +98,7 @@ inline constexpr CommandHelp kFirmwareCheck{
 inline constexpr CommandHelp kFirmwareUpdate{
     "usage: zelvano-cli [--port DEVICE]... firmware update FILE\n"
     "                   [--password-file FILE] [--yes] [--dump-dir DIR]\n"
-    "                   [--no-keep-start-words]\n",
+    "                   [--no-keep-start-words] [--tries N]\n",
     "The service window's whole update: unlock, fwdump.hex, product check, the\n"
     "warning (answered OK only with --yes), bootloader, erase, write, verify,\n"
     "EEPROM, start. Phases and a progress bar go to standard error. The dumps go\n"
@@ -108,6 +109,9 @@ inline constexpr CommandHelp kFirmwareUpdate{
     "result (exit 12 after a transferred update). The drive's start words are kept\n"
     "in the state folder before the erase; where no copy can be kept the update is\n"
     "refused before the drive is touched (exit 6), unless --no-keep-start-words is\n"
-    "given. --json prints the summary of several drives as JSON, also for one drive.\n"};
+    "given. --json prints the summary of several drives as JSON, also for one drive.\n"
+    "--tries N (1 to 10, default 3): tries per bootloader request whose reply fails\n"
+    "while the drive still answers; 1 gives up at the first failure. The summary,\n"
+    "--json and --log count the retries per drive.\n"};
 
 } // namespace zelvano::cli::help

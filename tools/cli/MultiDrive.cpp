@@ -68,6 +68,7 @@ DriveReport runOneDrive(CliEnvironment& shared, const CliOptions& options, const
     report.result = outcome.result;
     report.output = out.str();
     report.outputIsJson = outcome.outputIsJson;
+    report.retries = outcome.retries;
     report.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
     board.setPhase(index, report.result + " (" + secondsText(report.seconds) + " s)", std::nullopt);
     return report;

@@ -7,6 +7,7 @@
 #include "DriveTargets.h"
 
 #include <functional>
+#include <optional>
 #include <ostream>
 #include <vector>
 
@@ -31,6 +32,8 @@ struct DriveOutcome {
     std::string versionBefore;
     std::string versionAfter;
     bool outputIsJson = false;
+    // Bootloader requests tried again, for the jobs that use the bootloader.
+    std::optional<int> retries;
 };
 
 using DriveJob = std::function<DriveOutcome(DriveRun&)>;

@@ -38,7 +38,8 @@ std::string RunLog::line(const RunOperation& operation, const DriveReport& repor
            ", \"firmwareSha256\": " + jsonStringOrNull(operation.firmwareSha256) +
            ", \"result\": " + jsonString(report.result) +
            ", \"exitCode\": " + std::to_string(exitStatus(report)) +
-           ", \"seconds\": " + secondsText(report.seconds) + "}\n";
+           ", \"seconds\": " + secondsText(report.seconds) +
+           (report.retries ? ", \"retries\": " + std::to_string(*report.retries) : std::string()) + "}\n";
 }
 
 } // namespace zelvano::cli

@@ -55,7 +55,11 @@ void printSummary(std::ostream& out, const std::vector<DriveReport>& reports)
     for (const DriveReport& report : reports) {
         out << report.device << '\t' << orDash(report.serialNumber) << '\t' << orDash(report.versionBefore)
             << '\t' << orDash(report.versionAfter) << '\t' << exitStatus(report) << '\t' << report.result
-            << '\t' << secondsText(report.seconds) << " s\n";
+            << '\t' << secondsText(report.seconds) << " s";
+        if (report.retries) {
+            out << "\tretries " << *report.retries;
+        }
+        out << '\n';
         succeeded += report.exitCode == ExitCode::Success ? 1 : 0;
     }
     out << succeeded << " of " << reports.size() << " drives succeeded\n";
@@ -75,6 +79,9 @@ void printSummaryJson(std::ostream& out, const RunOperation& operation,
             << ", \"versionAfter\": " << jsonDriveTextOrNull(report.versionAfter)
             << ", \"exitCode\": " << exitStatus(report) << ", \"result\": " << jsonString(report.result)
             << ", \"seconds\": " << secondsText(report.seconds);
+        if (report.retries) {
+            out << ", \"retries\": " << *report.retries;
+        }
         if (!report.output.empty()) {
             out << ", " << (report.outputIsJson ? "\"configuration\": " : "\"output\": ")
                 << (report.outputIsJson ? std::string(trimmed(report.output)) : jsonString(report.output));

@@ -19,6 +19,12 @@ using namespace boxes;
 constexpr std::int64_t kBootTimeoutMs = 5000;
 constexpr std::int64_t kProbeTimeoutMs = 3000;
 constexpr std::int64_t kFindTimeoutMs = 5 * kBootTimeoutMs;
+// The request whose reply the cut-off drive never sent is tried once more; the waits of that retry
+// for a quiet line and for the echo are port waits in real time, ten times longer on this clock.
+constexpr std::int64_t kGoneRetryMs = 2000;
+// The probe's settling and the break before the bootloader is sought, the start of the application
+// after the run command, and room for scheduling.
+constexpr std::int64_t kWaitsAroundTheCutMs = 200 + 1000 + 2000;
 
 // What a fault at one kind of request must lead to, and the waits it may add to an update.
 struct Phase {
@@ -30,17 +36,20 @@ struct Phase {
     std::int64_t extraWaitMs;
 };
 
-// A lost write reply also costs the verify and the erase of the top block their time-outs.
+// A lost write reply also costs the verify and the erase of the top block their time-outs. A
+// corrupted reply is survived where the procedure ignores the reply or the bootloader link asks
+// again, which it does for every bootloader request; the verify's reply has no checksum, so a
+// corrupted one reads as checksums that differ, a mismatch that is never asked again.
 const std::array<Phase, 10> kPhases{{
     {DriveMode::Application, 0x3F, kNotFound, kNotFound, kProbeTimeoutMs + kFindTimeoutMs},
     {DriveMode::Application, 0x41, kNotFound, kTransferred, kProbeTimeoutMs + kFindTimeoutMs},
     {DriveMode::Bootloader, 0x00, kNotFound, kTransferred, kFindTimeoutMs},
-    {DriveMode::Bootloader, 0x05, kEepromRead, kEepromRead, kBootTimeoutMs},
-    {DriveMode::Bootloader, 0x01, kFlashRead, kFlashRead, kBootTimeoutMs},
-    {DriveMode::Bootloader, 0x03, kFlashErase, kFlashErase, kBootTimeoutMs},
-    {DriveMode::Bootloader, 0x04, kNotTransferred, kNotTransferred, 3 * kBootTimeoutMs},
+    {DriveMode::Bootloader, 0x05, kEepromRead, kTransferred, kBootTimeoutMs},
+    {DriveMode::Bootloader, 0x01, kFlashRead, kTransferred, kBootTimeoutMs},
+    {DriveMode::Bootloader, 0x03, kFlashErase, kTransferred, kBootTimeoutMs},
+    {DriveMode::Bootloader, 0x04, kNotTransferred, kTransferred, 3 * kBootTimeoutMs},
     {DriveMode::Bootloader, 0x02, kNotTransferred, kNotTransferred, 2 * kBootTimeoutMs},
-    {DriveMode::Bootloader, 0x06, kNotTransferred, kNotTransferred, kBootTimeoutMs},
+    {DriveMode::Bootloader, 0x06, kNotTransferred, kTransferred, kBootTimeoutMs},
     {DriveMode::Bootloader, 0x08, kTransferred, kTransferred, kBootTimeoutMs},
 }};
 
@@ -141,12 +150,24 @@ FaultRun FaultMatrix::run(Fault fault, const RequestSlot& slot, Retry retry) con
             result.problems.push_back("message \"" + result.message + "\" instead of \"" + expected + "\"");
         }
         checkEndState(rig, sim, result.message, fault == Fault::HangUp, result.problems);
+        // A request asked again leaves the drive as one uninterrupted update does.
+        const bool sameMemory =
+            sim.flash().bytes == m_reference.flash.bytes && sim.eeprom().bytes == m_reference.eeprom.bytes;
+        if (result.message == kTransferred && !sameMemory) {
+            result.problems.push_back("\"" + kTransferred + "\" with a wrong memory");
+        }
         startWords = rig.bootloader.knownStartWords();
         startWordsFor = rig.bootloader.identity();
+        // A drive cut off is timed from its last byte: the update before it is an ordinary one,
+        // slower or faster with the machine's load, which this clock multiplies tenfold.
+        const bool cutOff = fault != Fault::Corrupt;
+        const std::int64_t taken = cutOff ? rig.msAfterLastInput() : rig.elapsedMs();
         const std::int64_t bound =
-            m_reference.elapsedMs + phase->extraWaitMs + 2000 + m_reference.elapsedMs / 5;
-        if (rig.elapsedMs() > bound) {
-            result.problems.push_back("took " + std::to_string(rig.elapsedMs()) + " ms, bound " +
+            cutOff ? phase->extraWaitMs + kGoneRetryMs + kWaitsAroundTheCutMs
+                   : m_reference.elapsedMs + phase->extraWaitMs + 2000 + m_reference.elapsedMs / 5;
+        if (taken > bound) {
+            result.problems.push_back("took " + std::to_string(taken) + " ms" +
+                                      (cutOff ? " after the drive's last byte" : "") + ", bound " +
                                       std::to_string(bound) + " ms");
         }
     }

@@ -1,7 +1,9 @@
 #include "NoiseTally.h"
 
 #include "NoisySessions.h"
+#include "UpdateEndStates.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 
@@ -17,16 +19,34 @@ std::string counted(const std::map<std::string, std::size_t>& counts)
     return text;
 }
 
+// The middle value (the lower of the two middle ones) and the largest; 0 for none.
+template <class Value> std::pair<Value, Value> medianAndMax(std::vector<Value> values)
+{
+    if (values.empty()) {
+        return {0, 0};
+    }
+    std::sort(values.begin(), values.end());
+    return {values[(values.size() - 1) / 2], values.back()};
+}
+
+std::string seconds(std::int64_t ms)
+{
+    char text[32];
+    std::snprintf(text, sizeof text, "%.1f s", static_cast<double>(ms) / 1000.0);
+    return text;
+}
+
 } // namespace
 
-void NoiseTally::add(const std::string& outcome, std::int64_t elapsedMs, std::uint64_t flipped, bool retried,
-                     bool retrySucceeded, bool problems)
+void NoiseTally::add(const std::string& outcome, std::int64_t elapsed, std::uint64_t flipped,
+                     int retriesWithin, bool verifyMismatch, bool retried, bool retrySucceeded, bool problems)
 {
+    verifyMismatches += verifyMismatch ? 1 : 0;
     ++runs;
     ++outcomes[outcome];
     flippedBits += flipped;
-    totalMs += elapsedMs;
-    longestMs = std::max(longestMs, elapsedMs);
+    elapsedMs.push_back(elapsed);
+    requestRetries.push_back(retriesWithin);
     retries += retried ? 1 : 0;
     retriesSucceeded += retrySucceeded ? 1 : 0;
     runsWithProblems += problems ? 1 : 0;
@@ -35,20 +55,56 @@ void NoiseTally::add(const std::string& outcome, std::int64_t elapsedMs, std::ui
 std::string NoiseTally::row(double rate) const
 {
     const std::string seen = counted(outcomes);
-    char text[512];
+    const auto [medianRetries, mostRetries] = medianAndMax(requestRetries);
+    const auto [medianMs, longestMs] = medianAndMax(elapsedMs);
+    std::int64_t totalMs = 0;
+    for (const std::int64_t ms : elapsedMs) {
+        totalMs += ms;
+    }
+    const auto successes = outcomes.count(boxes::kTransferred) != 0 ? outcomes.at(boxes::kTransferred) : 0;
+    char text[1024];
     std::snprintf(
-        text, sizeof text, "| %.0e | %zu | %llu | %s | %zu of %zu | %zu | %.1f s / %.1f s | %.0f s |", rate,
-        runs, static_cast<unsigned long long>(flippedBits), seen.c_str(), retriesSucceeded, retries,
-        runsWithProblems, runs ? static_cast<double>(totalMs) / 1000.0 / static_cast<double>(runs) : 0.0,
-        static_cast<double>(longestMs) / 1000.0, static_cast<double>(wallTime.count()) / 1000.0);
+        text, sizeof text,
+        "| %.0e | %zu | %llu | %zu | %s | %zu | %d / %d | %s / %s | %s | %zu of %zu | %zu | %.0f s |", rate,
+        runs, static_cast<unsigned long long>(flippedBits), successes, seen.c_str(), verifyMismatches,
+        medianRetries, mostRetries, seconds(medianMs).c_str(), seconds(longestMs).c_str(),
+        seconds(runs ? totalMs / static_cast<std::int64_t>(runs) : 0).c_str(), retriesSucceeded, retries,
+        runsWithProblems, static_cast<double>(wallTime.count()) / 1000.0);
     return text;
 }
 
 std::string tallyHeader()
 {
-    return "| bit-error rate | runs | bits flipped | outcomes | second tries restored | runs with a fault | "
-           "mean / longest (drive clock) | wall time |\n"
-           "|---|---|---|---|---|---|---|---|";
+    return "| bit-error rate | updates | bits flipped | successes | outcomes | of them after a verify "
+           "mismatch | "
+           "retries per update (median / "
+           "most) | time per update (median / longest, drive clock) | mean time | second updates that "
+           "restored "
+           "the drive | runs with a fault | wall time |\n"
+           "|---|---|---|---|---|---|---|---|---|---|---|---|";
+}
+
+std::string CutOffTally::header() const
+{
+    std::string text = "| bit-error rate |";
+    std::string rule = "|---|";
+    for (const std::string& phase : phases) {
+        text += " " + phase + " |";
+        rule += "---|";
+    }
+    return text + "\n" + rule;
+}
+
+std::string CutOffTally::row(double rate) const
+{
+    char text[32];
+    std::snprintf(text, sizeof text, "| %.0e |", rate);
+    std::string line = text;
+    for (const auto& [singleMs, defaultMs] : singleAndDefaultMs) {
+        line += singleMs < 0 ? std::string(" noise ended it first |")
+                             : " " + seconds(singleMs) + " / " + seconds(defaultMs) + " |";
+    }
+    return line;
 }
 
 } // namespace zelvano::test

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <map>
 #include <string>
+#include <vector>
 
 namespace zelvano::test {
 
@@ -27,20 +28,31 @@ struct NoiseTally {
     std::size_t retries = 0;
     std::size_t retriesSucceeded = 0;
     std::size_t runsWithProblems = 0;
+    std::size_t verifyMismatches = 0;
     std::uint64_t flippedBits = 0;
-    std::int64_t longestMs = 0;
-    std::int64_t totalMs = 0;
+    std::vector<std::int64_t> elapsedMs;
+    std::vector<int> requestRetries;
     std::chrono::milliseconds wallTime{0};
     std::map<std::string, std::size_t> outcomes;
 
-    void add(const std::string& outcome, std::int64_t elapsedMs, std::uint64_t flipped, bool retried,
-             bool retrySucceeded, bool problems);
-    // One line of a Markdown table: rate, runs, flipped bits, each outcome, second tries, times.
+    void add(const std::string& outcome, std::int64_t elapsed, std::uint64_t flipped, int retriesWithin,
+             bool verifyMismatch, bool retried, bool retrySucceeded, bool problems);
+    // One line of a Markdown table: rate, runs, flipped bits, each outcome, retries within the
+    // updates, second tries, times.
     [[nodiscard]] std::string row(double rate) const;
 };
 
 // The header that row() fits under.
 [[nodiscard]] std::string tallyHeader();
+
+// The time to the box of a drive cut off at the first request of each phase, with one try and with
+// the default: "| 1e-05 | 5.1 s / 5.4 s | ..."; a negative time where noise ended an update first.
+struct CutOffTally {
+    std::vector<std::string> phases;
+    std::vector<std::pair<std::int64_t, std::int64_t>> singleAndDefaultMs;
+    [[nodiscard]] std::string header() const;
+    [[nodiscard]] std::string row(double rate) const;
+};
 
 // Counts over the sessions of the application protocol at one bit-error rate.
 struct SessionTally {

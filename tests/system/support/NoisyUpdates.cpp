@@ -20,6 +20,10 @@ constexpr std::int64_t kReplyTimeoutMs = 3000;
 constexpr std::int64_t kFindRetriesMs = 4 * kBootTimeoutMs;
 constexpr std::int64_t kStartApplicationMs = 1000;
 
+// A retry may first let a cut-off reply end, then gives the echo a moment, erases a block before it
+// writes it again, and waits for a reply once more.
+constexpr std::int64_t kRetryMs = 1000 + 300 + 300 + kBootTimeoutMs;
+
 // The longest an update may wait on lost replies before it ends in a box. A lost probe or a lost
 // reply to the restart costs a reply time-out, lost info requests their time-outs; then the box's
 // own phase adds what a lost reply costs there (a lost write reply also costs the verify and the
@@ -36,6 +40,8 @@ const std::array<Deadline, 6> kDeadlines{{
     {kNotTransferred, kReplyTimeoutMs + kFindRetriesMs + 3 * kBootTimeoutMs},
     {kTransferred, kReplyTimeoutMs + kFindRetriesMs + kStartApplicationMs},
 }};
+
+const std::string kVerifyFailedStatus = "Bootloader: Verify Fehlgeschlagen";
 
 // The technician's pause before trying again: longer than the drive takes to forget a partial frame.
 constexpr auto kPauseBeforeRetry = std::chrono::milliseconds(150);
@@ -65,6 +71,10 @@ NoisyUpdateRun NoisyUpdates::run(double bitErrorRate, std::uint64_t seed) const
     {
         UpdateRig rig(sim.slavePath(), m_scratch);
         (void)rig.run(m_reference.firmware);
+        result.requestRetries = rig.bootloader.retries();
+        const auto& statuses = rig.host.statusTexts;
+        result.verifyMismatch =
+            std::find(statuses.begin(), statuses.end(), kVerifyFailedStatus) != statuses.end();
         judge(rig, sim, result);
         learnt = {rig.bootloader.knownStartWords(), rig.bootloader.identity()};
     }
@@ -88,7 +98,8 @@ void NoisyUpdates::judge(const UpdateRig& rig, const DriveSimulator& sim, NoisyU
         return;
     }
     checkEndState(rig, sim, result.message, false, result.problems);
-    const std::int64_t bound = m_reference.elapsedMs + deadline->waitsMs + 2000 + m_reference.elapsedMs / 5;
+    const std::int64_t bound = m_reference.elapsedMs + deadline->waitsMs + result.requestRetries * kRetryMs +
+                               2000 + m_reference.elapsedMs / 5;
     if (result.elapsedMs > bound) {
         result.problems.push_back("took " + std::to_string(result.elapsedMs) + " ms, bound " +
                                   std::to_string(bound) + " ms");
@@ -102,6 +113,45 @@ void NoisyUpdates::judge(const UpdateRig& rig, const DriveSimulator& sim, NoisyU
     if (sim.mode() != DriveMode::Application) {
         result.problems.push_back("\"" + kTransferred + "\" but the drive stayed in its bootloader");
     }
+}
+
+std::vector<RequestSlot> NoisyUpdates::firstOfEachKind() const
+{
+    std::vector<RequestSlot> firsts;
+    for (const RequestSlot& slot : m_reference.requests) {
+        const bool seen = std::any_of(firsts.begin(), firsts.end(), [&slot](const RequestSlot& first) {
+            return first.command == slot.command;
+        });
+        if (slot.mode == DriveMode::Bootloader && !seen) {
+            firsts.push_back(slot);
+        }
+    }
+    return firsts;
+}
+
+CutOffRun NoisyUpdates::cutOff(double bitErrorRate, std::uint64_t seed, const RequestSlot& slot,
+                               int tries) const
+{
+    CutOffRun result;
+    DriveSimulator sim;
+    if (!sim.start()) {
+        result.problems.push_back("no drive");
+        return result;
+    }
+    sim.setBitErrors(bitErrorRate, seed);
+    sim.silenceFromRequest(slot.mode, slot.number);
+    UpdateRig rig(sim.slavePath(), m_scratch);
+    rig.bootloader.setTries(tries);
+    (void)rig.run(m_reference.firmware);
+    result.toBoxMs = rig.msAfterLastInput();
+    result.message = lastBox(rig.host);
+    result.reachedCut = sim.requestCount(slot.mode) >= slot.number;
+    if (!isUpdateEndBox(result.message) || result.message == kTransferred) {
+        result.problems.push_back("ended with \"" + result.message + "\"");
+        return result;
+    }
+    checkEndState(rig, sim, result.message, false, result.problems);
+    return result;
 }
 
 void NoisyUpdates::retry(DriveSimulator& sim, const LearntStartWords& learnt, NoisyUpdateRun& result) const

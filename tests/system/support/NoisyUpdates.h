@@ -24,8 +24,24 @@ struct NoisyUpdateRun {
     std::string message;
     std::int64_t elapsedMs = 0;
     std::uint64_t flippedBits = 0;
+    // Bootloader requests tried again within the update.
+    int requestRetries = 0;
+    // Ended after the drive's checksums differed from the file's.
+    bool verifyMismatch = false;
     bool retried = false;
     bool retrySucceeded = false;
+    std::vector<std::string> problems;
+};
+
+// An update of a drive whose line goes dead at one request (counted as the drive counts them, a
+// damaged or repeated one too), on a noisy line: the box it ended in and how long after the drive's
+// last byte.
+struct CutOffRun {
+    std::string message;
+    // From the drive's last byte to the box.
+    std::int64_t toBoxMs = 0;
+    // Noise may end an update before the request it was to be cut off at.
+    bool reachedCut = false;
     std::vector<std::string> problems;
 };
 
@@ -40,6 +56,11 @@ public:
     [[nodiscard]] bool ready() const { return m_reference.succeeded; }
     [[nodiscard]] std::int64_t referenceMs() const { return m_reference.elapsedMs; }
     [[nodiscard]] NoisyUpdateRun run(double bitErrorRate, std::uint64_t seed) const;
+    // The first bootloader request of each kind that the update sends, in the update's order.
+    [[nodiscard]] std::vector<RequestSlot> firstOfEachKind() const;
+    // The drive stops answering at slot, echoes of the synchronisation included; tries per request.
+    [[nodiscard]] CutOffRun cutOff(double bitErrorRate, std::uint64_t seed, const RequestSlot& slot,
+                                   int tries) const;
 
 private:
     struct LearntStartWords {

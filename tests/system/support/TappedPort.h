@@ -1,5 +1,6 @@
 #pragma once
 
+#include "link/Clock.h"
 #include "link/ForwardingPort.h"
 
 #include <cstdint>
@@ -8,10 +9,10 @@
 namespace zelvano::test {
 
 // Passes every call on to the real port and keeps every byte written, so tests can see how many
-// synchronisation bytes went out before each request.
+// synchronisation bytes went out before each request, and when the last byte came in.
 class TappedPort final : public ForwardingPort {
 public:
-    explicit TappedPort(SerialPort& port) : ForwardingPort(port) {}
+    TappedPort(SerialPort& port, Clock& clock) : ForwardingPort(port), m_clock(clock) {}
 
     std::size_t writeByte(std::uint8_t byte) override
     {
@@ -24,7 +25,21 @@ public:
         return ForwardingPort::write(data, count);
     }
 
+    std::size_t read(std::uint8_t* buffer, std::size_t maxCount) override
+    {
+        const std::size_t got = ForwardingPort::read(buffer, maxCount);
+        if (got > 0) {
+            lastInputMs = m_clock.milliseconds();
+        }
+        return got;
+    }
+
     std::vector<std::uint8_t> written;
+    // The clock's time of the last read that got a byte.
+    std::int64_t lastInputMs = 0;
+
+private:
+    Clock& m_clock;
 };
 
 // The lone STX bytes written before each bootloader frame (the frame's own STX not counted), one

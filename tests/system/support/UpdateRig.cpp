@@ -49,7 +49,8 @@ UpdateOutcome UpdateRig::run(const std::filesystem::path& file, std::u16string p
     FirmwareUpdate update(line, bootloader, folders);
     const std::int64_t start = clock.milliseconds();
     const UpdateOutcome outcome = update.run();
-    m_elapsedMs = clock.milliseconds() - start;
+    m_endMs = clock.milliseconds();
+    m_elapsedMs = m_endMs - start;
     return outcome;
 }
 

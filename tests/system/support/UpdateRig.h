@@ -39,10 +39,12 @@ public:
                       bool startAnswer = true);
     // The clock's time the last run took.
     [[nodiscard]] std::int64_t elapsedMs() const { return m_elapsedMs; }
+    // The clock's time from the last byte the drive sent to the end of the last run.
+    [[nodiscard]] std::int64_t msAfterLastInput() const { return m_endMs - port.lastInputMs; }
 
     ScaledClock clock{kTimeScale};
     QtSerialPort productPort;
-    TappedPort port{productPort};
+    TappedPort port{productPort, clock};
     RecordingHost host;
     NoDevices devices;
     CheckedExchange exchange{port, clock, host};
@@ -53,6 +55,7 @@ public:
 
 private:
     std::int64_t m_elapsedMs = 0;
+    std::int64_t m_endMs = 0;
 };
 
 } // namespace zelvano::test

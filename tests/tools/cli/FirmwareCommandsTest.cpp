@@ -317,6 +317,31 @@ TEST_F(FirmwareTest, UpdateFailuresEndInTheirExitCodes)
     }
 }
 
+// The info, five EEPROM reads, the read of the start words and 248 erases come first.
+constexpr std::uint64_t kFirstFlashWrite = 256;
+
+TEST_F(FirmwareTest, ASpoiltWriteReplyIsRetriedAndTheTraceMarksTheRetry)
+{
+    sim.corruptReplyToRequest(DriveMode::Bootloader, kFirstFlashWrite);
+    const CliRunResult result = run({"firmware", "update", kDemo, "--yes", "--password-file", passwordFile,
+                                     "--dump-dir", scratch.string(), "-v"});
+    EXPECT_EQ(result.exitCode, 0) << result.err;
+    EXPECT_THAT(result.err,
+                ::testing::ContainsRegex(
+                    "[0-9]+\\.[0-9]{3} ! retry 2 of 3: request 04 at 0x0000 after checksum error\n"));
+    EXPECT_EQ(sim.mode(), DriveMode::Application);
+}
+
+TEST_F(FirmwareTest, WithOneTryASpoiltWriteReplyEndsTheUpdate)
+{
+    sim.corruptReplyToRequest(DriveMode::Bootloader, kFirstFlashWrite);
+    const CliRunResult result = run({"firmware", "update", kDemo, "--yes", "--password-file", passwordFile,
+                                     "--dump-dir", scratch.string(), "-v", "--tries=1"});
+    EXPECT_EQ(result.exitCode, 10);
+    EXPECT_THAT(result.err, ::testing::Not(HasSubstr("! retry")));
+    EXPECT_EQ(sim.mode(), DriveMode::Bootloader);
+}
+
 TEST_F(FirmwareTest, UpdateWithAWrongPasswordWritesNothing)
 {
     const CliRunResult result =

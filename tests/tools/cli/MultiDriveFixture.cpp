@@ -63,8 +63,10 @@ std::map<std::string, SummaryRow> MultiDriveTest::summaryRows(const std::string&
         while (std::getline(fields, field, '\t')) {
             columns.push_back(field);
         }
-        if (columns.size() == 7) {
-            rows[columns[0]] = {columns[1], columns[2], columns[3], std::stoi(columns[4]), columns[5]};
+        if (columns.size() == 7 || columns.size() == 8) {
+            rows[columns[0]] = {columns[1], columns[2],
+                                columns[3], std::stoi(columns[4]),
+                                columns[5], columns.size() == 8 ? columns[7] : std::string()};
         }
     }
     return rows;

@@ -16,6 +16,8 @@ struct SummaryRow {
     std::string versionAfter;
     int exitCode = -1;
     std::string result;
+    // "retries N" after a firmware update, else empty.
+    std::string retries;
 };
 
 // Several simulated drives, each on its own pseudo-terminal: the fixture's own drive first, then

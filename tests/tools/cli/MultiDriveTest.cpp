@@ -73,45 +73,53 @@ protected:
 
 TEST_F(SeveralDrivesTest, FailingDrivesEndInTheirOwnPhaseWhileTheOthersAreUpdatedAndASecondRunMendsThem)
 {
-    addDrives(3);
+    addDrives(4);
     DriveSimulator& good = drive(0);
     DriveSimulator& silent = drive(1);
-    DriveSimulator& refusesWrite = drive(2);
+    DriveSimulator& silentAtWrite = drive(2);
     DriveSimulator& verifyMismatch = drive(3);
+    DriveSimulator& badCable = drive(4);
     silent.setSilent(true);
     silent.setBootloaderSilent(true);
-    refusesWrite.corruptReplyToRequest(DriveMode::Bootloader, kFirstFlashWrite);
+    silentAtWrite.silenceFromRequest(DriveMode::Bootloader, kFirstFlashWrite);
     verifyMismatch.setVerifyMismatch(true);
+    badCable.corruptReplyToRequest(DriveMode::Bootloader, kFirstFlashWrite);
 
     const CliRunResult first = runOnAll(update());
     EXPECT_EQ(first.exitCode, 10) << first.err;
     std::map<std::string, SummaryRow> rows = summaryRows(first.out);
-    ASSERT_EQ(rows.size(), 4u) << first.out;
+    ASSERT_EQ(rows.size(), 5u) << first.out;
     EXPECT_EQ(rows[good.slavePath()].exitCode, 0);
     EXPECT_EQ(rows[good.slavePath()].result, kTransferred);
+    EXPECT_EQ(rows[good.slavePath()].retries, "retries 0");
+    // A reply spoilt on the way is asked for again, and the summary shows the bad line.
+    EXPECT_EQ(rows[badCable.slavePath()].exitCode, 0);
+    EXPECT_EQ(rows[badCable.slavePath()].retries, "retries 1");
+    EXPECT_EQ(badCable.flash().bytes, good.flash().bytes);
+    EXPECT_EQ(rows[silent.slavePath()].retries, "retries 0");
     EXPECT_EQ(rows[good.slavePath()].versionBefore, "V21");
     EXPECT_EQ(rows[good.slavePath()].versionAfter, "V21");
     EXPECT_EQ(rows[silent.slavePath()].exitCode, 9);
     EXPECT_EQ(rows[silent.slavePath()].result, "Bootloader nicht gefunden");
     EXPECT_EQ(rows[silent.slavePath()].versionBefore, "-");
-    EXPECT_EQ(rows[refusesWrite.slavePath()].exitCode, 10);
-    EXPECT_EQ(rows[refusesWrite.slavePath()].result, kNotTransferred);
+    EXPECT_EQ(rows[silentAtWrite.slavePath()].exitCode, 10);
+    EXPECT_EQ(rows[silentAtWrite.slavePath()].result, kNotTransferred);
     EXPECT_EQ(rows[verifyMismatch.slavePath()].exitCode, 10);
     EXPECT_EQ(rows[verifyMismatch.slavePath()].result, kNotTransferred);
     EXPECT_THAT(first.err, HasSubstr(verifyMismatch.slavePath() + ": Bootloader: Verify Fehlgeschlagen\n"));
-    EXPECT_THAT(first.out, HasSubstr("1 of 4 drives succeeded\n"));
+    EXPECT_THAT(first.out, HasSubstr("2 of 5 drives succeeded\n"));
     // One question and one password for all of them.
     EXPECT_EQ(occurrences(first.err, "Firmware-File ist gültig"), 1u);
 
     EXPECT_EQ(good.mode(), DriveMode::Application);
     EXPECT_EQ(silent.mode(), DriveMode::Application);
-    EXPECT_EQ(refusesWrite.mode(), DriveMode::Bootloader);
+    EXPECT_EQ(silentAtWrite.mode(), DriveMode::Bootloader);
     EXPECT_EQ(verifyMismatch.mode(), DriveMode::Bootloader);
     // Each drive's patched dump lies in a folder of its own; the file's dump once above them.
     EXPECT_TRUE(std::filesystem::exists(scratch / "dumps" / "fwdump.hex"));
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(scratch / "dumps"),
                             std::filesystem::directory_iterator()),
-              5);
+              6);
 
     for (const std::size_t failed : {1u, 2u, 3u}) {
         drive(failed).clearFaults();
@@ -131,8 +139,10 @@ TEST_F(SeveralDrivesTest, FailingDrivesEndInTheirOwnPhaseWhileTheOthersAreUpdate
     }
 
     const std::vector<QJsonObject> log = logLines(scratch / "run.log");
-    ASSERT_EQ(log.size(), 7u);
+    ASSERT_EQ(log.size(), 8u);
+    int loggedRetries = 0;
     for (const QJsonObject& line : log) {
+        loggedRetries += line["retries"].toInt(-100);
         EXPECT_EQ(line["operation"].toString(), "firmware update");
         EXPECT_EQ(line["firmwareFile"].toString(), "demo.bin");
         EXPECT_EQ(line["firmwareSha256"].toString().size(), 64);
@@ -140,6 +150,8 @@ TEST_F(SeveralDrivesTest, FailingDrivesEndInTheirOwnPhaseWhileTheOthersAreUpdate
         EXPECT_TRUE(line["time"].toString().endsWith('Z'));
     }
     EXPECT_EQ(log.back()["exitCode"].toInt(), 0);
+    // The bad cable's one retry; the drive that fell silent at a write tried it once more.
+    EXPECT_EQ(loggedRetries, 2);
 }
 
 TEST_F(SeveralDrivesTest, ConfigSetLeavesEachDriveWithTheWrittenRecordAndItsOwnOtherValues)

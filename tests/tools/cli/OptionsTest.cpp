@@ -19,6 +19,13 @@ TEST(CliOptionsTest, OptionsStandAnywhereAndTakeTheirValues)
     EXPECT_EQ(options.passwordFile, "pw");
 }
 
+TEST(CliOptionsTest, TriesTakesAWholeNumberAndIsUnsetByDefault)
+{
+    EXPECT_EQ(parseCliOptions({"firmware", "update", "f.bin", "--tries", "1"}).tries, 1);
+    EXPECT_EQ(parseCliOptions({"firmware", "update", "f.bin", "--tries=10"}).tries, 10);
+    EXPECT_FALSE(parseCliOptions({"firmware", "update", "f.bin"}).tries.has_value());
+}
+
 TEST(CliOptionsTest, LettersCombineAndADoubleDashEndsTheOptions)
 {
     const CliOptions options = parseCliOptions(
@@ -46,6 +53,12 @@ TEST(CliOptionsTest, MalformedCommandLinesAreRefused)
         {{"monitor", "--seconds", "5s"}, "--seconds needs a valid value: whole seconds from 1 to 86400"},
         {{"monitor", "--seconds", "-3"}, "--seconds needs a valid value: whole seconds from 1 to 86400"},
         {{"monitor", "--csv"}, "--csv needs a valid value"},
+        {{"firmware", "update", "f.bin", "--tries", "0"},
+         "--tries needs a valid value: whole tries from 1 to 10"},
+        {{"firmware", "update", "f.bin", "--tries=11"},
+         "--tries needs a valid value: whole tries from 1 to 10"},
+        {{"firmware", "update", "f.bin", "--tries", "2x"},
+         "--tries needs a valid value: whole tries from 1 to 10"},
         {{"firmware", "check", "f.bin", "--password", "vexlo"}, "unknown option: --password"},
         {{"identify", "--port"}, "--port needs a device path"},
         {{"monitor", "--seconds", "2", "--seconds", "3"}, "--seconds given twice"},

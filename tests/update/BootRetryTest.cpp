@@ -1,0 +1,277 @@
+#include "update/BootloaderLink.h"
+
+#include "BootloaderPeer.h"
+#include "CaseName.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <string>
+#include <vector>
+
+namespace zelvano {
+namespace {
+
+using Bytes = std::vector<std::uint8_t>;
+
+constexpr std::uint8_t kWriteFlash = 0x04;
+constexpr std::uint8_t kEraseFlash = 0x03;
+
+// One request of each kind the update sends through the link; each returns its result.
+struct RequestKind {
+    const char* name;
+    std::uint8_t command;
+    BootResult (*send)(BootloaderLink& link);
+};
+
+BootResult readFlashWords(BootloaderLink& link)
+{
+    std::array<std::uint8_t, 8> words{};
+    return link.readFlash(0, 4, words);
+}
+
+BootResult readEepromCells(BootloaderLink& link)
+{
+    std::array<std::uint8_t, 3> cells{};
+    return link.readEeprom(0xFD, 3, cells);
+}
+
+BootResult eraseArea(BootloaderLink& link)
+{
+    return link.eraseFlash();
+}
+
+BootResult writeBlock(BootloaderLink& link)
+{
+    std::array<std::uint8_t, kBlockBytes> scratch{};
+    return link.writeFlashBlock(4096, 1, scratch);
+}
+
+BootResult verifyArea(BootloaderLink& link)
+{
+    std::array<std::uint16_t, 256> list{};
+    return link.driveBlockChecksums(list);
+}
+
+BootResult writeEepromChunk(BootloaderLink& link)
+{
+    std::array<std::uint8_t, 16> scratch{};
+    return link.writeEepromChunk(0x40, scratch);
+}
+
+BootResult readInfo(BootloaderLink& link)
+{
+    return link.readBootloaderInfo();
+}
+
+const RequestKind kKinds[] = {
+    {"Info", 0x00, readInfo},
+    {"ReadEeprom", 0x05, readEepromCells},
+    {"ReadFlash", 0x01, readFlashWords},
+    {"Erase", kEraseFlash, eraseArea},
+    {"Write", kWriteFlash, writeBlock},
+    {"Verify", 0x02, verifyArea},
+    {"WriteEeprom", 0x06, writeEepromChunk},
+};
+
+// How the reply to the first request of a kind is spoilt.
+enum class Damage { Lost, Garbled, TooLong };
+
+struct DamageCase {
+    const char* name;
+    Damage damage;
+    BootResult firstTry;
+};
+
+const DamageCase kDamages[] = {
+    {"Lost", Damage::Lost, BootTimeout},
+    // Three bytes that fail a checksum, or fall short of the verify's two bytes per block.
+    {"Garbled", Damage::Garbled, BootCrcError},
+    {"TooLong", Damage::TooLong, BootOverflow},
+};
+
+Bytes spoilt(Damage damage, const Bytes& good)
+{
+    switch (damage) {
+    case Damage::Lost:
+        return {};
+    case Damage::Garbled:
+        return test::replyFrame(Bytes{0x11, 0x22, 0x33}, false);
+    case Damage::TooLong:
+        return test::replyFrame(Bytes(600, 0x11));
+    }
+    return good;
+}
+
+class BootRetryTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_port.open("pty", kDriveBaudRate));
+        m_peer.verifyChecksums.assign(256, 0x1234);
+        ASSERT_EQ(m_link.readBootloaderInfo(), BootOk);
+        m_link.setRetrySink([this](const BootRetry& retry) { m_retries.push_back(retry); });
+        m_peer.requests.clear();
+    }
+
+    // The first reply to a request of this command is spoilt, every other one is good; when
+    // goneAfter, the drive neither echoes nor answers once it has received that request.
+    void spoilFirst(std::uint8_t command, Damage damage, bool goneAfter = false)
+    {
+        m_peer.answer = [this, command, damage, goneAfter, spoiltOne = false](const Bytes& request) mutable {
+            const Bytes good = m_peer.defaultAnswer(request);
+            if (request.front() != command || spoiltOne) {
+                return good;
+            }
+            spoiltOne = true;
+            m_peer.echoes = !goneAfter;
+            return goneAfter ? Bytes{} : spoilt(damage, good);
+        };
+    }
+
+    [[nodiscard]] std::size_t sent(std::uint8_t command) const
+    {
+        std::size_t count = 0;
+        for (const Bytes& request : m_peer.requests) {
+            count += request.front() == command ? 1 : 0;
+        }
+        return count;
+    }
+
+    test::FakeClock m_clock;
+    test::FakePort m_port{&m_clock};
+    test::BootloaderPeer m_peer{m_port, m_clock};
+    BootloaderLink m_link{m_port, m_clock};
+    std::vector<BootRetry> m_retries;
+};
+
+class EveryRequestKind : public BootRetryTest,
+                         public ::testing::WithParamInterface<std::tuple<RequestKind, DamageCase>> {};
+
+TEST_P(EveryRequestKind, SurvivesOneSpoiltReplyByAskingOnceMore)
+{
+    const auto& [kind, damage] = GetParam();
+    spoilFirst(kind.command, damage.damage);
+    if (kind.command == 0x00 && damage.damage == Damage::Lost) {
+        // Nothing shows that a drive heard an info request that got no reply; the search for
+        // the bootloader asks again itself.
+        EXPECT_EQ(kind.send(m_link), BootTimeout);
+        EXPECT_TRUE(m_retries.empty());
+        return;
+    }
+    ASSERT_EQ(kind.send(m_link), BootOk);
+    ASSERT_EQ(m_retries.size(), 1u);
+    EXPECT_EQ(m_link.retries(), 1);
+    EXPECT_EQ(static_cast<std::uint8_t>(m_retries[0].command), kind.command);
+    EXPECT_EQ(m_retries[0].attempt, 2);
+    EXPECT_EQ(m_retries[0].tries, 3);
+    const bool shortVerify = kind.command == 0x02 && damage.damage == Damage::Garbled;
+    EXPECT_EQ(m_retries[0].failure, shortVerify ? BootRefused : damage.firstTry);
+}
+
+TEST_P(EveryRequestKind, WithOneTryFailsAsBefore)
+{
+    const auto& [kind, damage] = GetParam();
+    m_link.setTries(1);
+    spoilFirst(kind.command, damage.damage);
+    EXPECT_NE(kind.send(m_link), BootOk);
+    EXPECT_TRUE(m_retries.empty());
+    EXPECT_EQ(m_link.retries(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Retries, EveryRequestKind,
+                         ::testing::Combine(::testing::ValuesIn(kKinds), ::testing::ValuesIn(kDamages)),
+                         [](const auto& row) {
+                             return std::string(std::get<0>(row.param).name) + std::get<1>(row.param).name;
+                         });
+
+TEST_F(BootRetryTest, AFailedWriteIsTriedAgainAsAnEraseOfItsBlockWithItsOwnEraseByteThenTheWrite)
+{
+    spoilFirst(kWriteFlash, Damage::Garbled);
+    ASSERT_EQ(writeBlock(m_link), BootOk);
+    ASSERT_EQ(m_peer.requests.size(), 3u);
+    EXPECT_EQ(m_peer.requests[1], (Bytes{kEraseFlash, 0x00, 0x10, 0, 0, 3}));
+    EXPECT_EQ(m_peer.requests[2], m_peer.requests[0]);
+    EXPECT_EQ(m_peer.requests[0][0], kWriteFlash);
+}
+
+TEST_F(BootRetryTest, EraseBytesOfRetriedWritesFollowTheErasePass)
+{
+    // The whole erase pass gives word 0 the byte 1 and the top block 4 over 8192 words.
+    for (const auto& [address, eraseByte] :
+         {std::pair{0, 1}, std::pair{2047, 1}, std::pair{2048, 2}, std::pair{6144, 4}, std::pair{8160, 4}}) {
+        m_peer.requests.clear();
+        spoilFirst(kWriteFlash, Damage::Lost);
+        std::array<std::uint8_t, kBlockBytes> scratch{};
+        ASSERT_EQ(m_link.writeFlashBlock(static_cast<std::uint16_t>(address), 1, scratch), BootOk);
+        ASSERT_EQ(m_peer.requests.size(), 3u);
+        EXPECT_EQ(m_peer.requests[1].back(), eraseByte) << "word " << address;
+    }
+}
+
+TEST_F(BootRetryTest, ARequestIsTriedThreeTimesInAllAndEndsWithTheLastFailure)
+{
+    m_peer.answer = [](const Bytes&) { return Bytes{0x0F, 0x11, 0x22, 0x33, 0x04}; };
+    EXPECT_EQ(readEepromCells(m_link), BootCrcError);
+    EXPECT_EQ(m_peer.requests.size(), 3u);
+    ASSERT_EQ(m_retries.size(), 2u);
+    EXPECT_EQ(m_retries[1].attempt, 3);
+
+    m_link.setTries(5);
+    m_peer.requests.clear();
+    EXPECT_EQ(readEepromCells(m_link), BootCrcError);
+    EXPECT_EQ(m_peer.requests.size(), 5u);
+}
+
+TEST_F(BootRetryTest, AVerifyThatAnswersOtherChecksumsIsDeliveredAndNotAskedAgain)
+{
+    m_peer.verifyChecksums.assign(256, 0xBAD0);
+    std::array<std::uint16_t, 256> list{};
+    ASSERT_EQ(m_link.driveBlockChecksums(list), BootOk);
+    EXPECT_EQ(list[255], 0xBAD0);
+    EXPECT_EQ(m_peer.requests.size(), 1u);
+    EXPECT_TRUE(m_retries.empty());
+}
+
+TEST_F(BootRetryTest, ARefusedInfoReplyIsNotAskedAgain)
+{
+    m_peer.reportedWords = 33;
+    EXPECT_EQ(m_link.readBootloaderInfo(), BootRefused);
+    EXPECT_TRUE(m_retries.empty());
+}
+
+// A drive that is gone takes no longer to give up on than with a single try: it no longer
+// echoes, and a retry gives the echo only a moment.
+TEST_F(BootRetryTest, ADriveGoneAfterARequestEndsItAlmostAsSoonAsASingleTry)
+{
+    const auto timeToFail = [this](int tries) {
+        m_link.setTries(tries);
+        m_peer.echoes = true;
+        spoilFirst(0x05, Damage::Lost, true);
+        const std::int64_t start = m_clock.nowMs();
+        EXPECT_EQ(readEepromCells(m_link), BootTimeout);
+        return m_clock.nowMs() - start;
+    };
+    const std::int64_t single = timeToFail(1);
+    const std::int64_t retried = timeToFail(3);
+    EXPECT_EQ(m_retries.size(), 1u);
+    EXPECT_LE(retried - single, 400);
+}
+
+TEST_F(BootRetryTest, ASilentDriveIsNotTriedAgain)
+{
+    m_peer.echoes = false;
+    EXPECT_EQ(readEepromCells(m_link), BootTimeout);
+    EXPECT_TRUE(m_peer.requests.empty());
+    EXPECT_TRUE(m_retries.empty());
+
+    m_peer.answer = [](const Bytes&) { return Bytes{}; };
+    m_port.written.clear();
+    EXPECT_EQ(m_link.findBootloader(), BootTimeout);
+    EXPECT_TRUE(m_retries.empty());
+    EXPECT_EQ(std::count(m_port.written.begin(), m_port.written.end(), 0x0D), 5);
+}
+
+} // namespace
+} // namespace zelvano
