@@ -29,7 +29,6 @@ namespace {
 constexpr int kProbeSettleMs = 200;
 // Words 0-3 of the drive (its jump into the bootloader) are read back into the image.
 constexpr std::size_t kStartWords = 4;
-constexpr std::size_t kMaxBlocks = 256;
 // The bits of a program word's high byte; the top two carry nothing.
 constexpr std::uint8_t kWordHighBits = 0x3F;
 
@@ -425,18 +424,9 @@ UpdateOutcome FirmwareUpdate::verifyAndFinish(Work& work)
     return finish(UpdateOutcome::Transferred);
 }
 
-// Compares the drive's running block checksums with those the image must give. A failed verify
-// request leaves the drive's list at 0, which never matches a written area.
 bool FirmwareUpdate::verifyFlash(const Work& work)
 {
-    std::array<std::uint16_t, kMaxBlocks> expected{};
-    std::array<std::uint16_t, kMaxBlocks> drive{};
-    if (!m_bootloader.expectedBlockChecksums(work.flash, expected)) {
-        return false;
-    }
-    // The verify's own result is not looked at: a failed one leaves the list at 0.
-    (void)m_bootloader.driveBlockChecksums(drive);
-    return expected == drive;
+    return m_bootloader.verifyImage(work.flash);
 }
 
 void FirmwareUpdate::writeDump(const char* name, const FirmwareImages& work)

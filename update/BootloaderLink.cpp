@@ -2,6 +2,7 @@
 
 #include "update/ApplicationWords.h"
 #include "update/Crc16.h"
+#include "update/VerifyDifference.h"
 
 #include <algorithm>
 #include <array>
@@ -148,6 +149,26 @@ BootResult BootloaderLink::driveBlockChecksums(std::span<std::uint16_t> list)
         list[k] = result == BootOk ? static_cast<std::uint16_t>(reply[2 * k] | (reply[2 * k + 1] << 8)) : 0;
     }
     return result;
+}
+
+bool BootloaderLink::verifyImage(const FlashImage& image)
+{
+    constexpr std::size_t kMaxBlocks = kFlashWords / kBlockWords;
+    std::array<std::uint16_t, kMaxBlocks> expected{};
+    if (!expectedBlockChecksums(image, expected)) {
+        return false;
+    }
+    const std::size_t blocks = m_applicationWords / kBlockWords;
+    const std::span<const std::uint16_t> area(expected.data(), blocks);
+    std::array<std::uint16_t, kMaxBlocks> drive{};
+    for (int attempt = 1;; ++attempt) {
+        (void)driveBlockChecksums(drive);
+        const VerifyDifference difference = compareBlockChecksums(area, std::span(drive).first(blocks));
+        if (difference != VerifyDifference::FromTheLine || attempt >= m_tries) {
+            return difference == VerifyDifference::None;
+        }
+        noteRetry({BootCommand::VerifyFlash, 0, attempt + 1, m_tries, BootCrcError});
+    }
 }
 
 bool BootloaderLink::expectedBlockChecksums(const FlashImage& image, std::span<std::uint16_t> list) const

@@ -80,6 +80,11 @@ public:
     // entries beyond stay as they were, and all of the area's are 0 when the verify fails. Refused
     // while applicationWords is not valid or when list is shorter than the area's blocks.
     [[nodiscard]] BootResult driveBlockChecksums(std::span<std::uint16_t> list);
+    // The drive's running block checksums compared with those image must give. A difference no
+    // flash can show (compareBlockChecksums) is a reply spoilt on the line and is asked for again
+    // within the tries; a difference a flash can show is a real mismatch, never asked again. A
+    // failed verify request leaves the drive's list at 0, which never matches a written area.
+    [[nodiscard]] bool verifyImage(const FlashImage& image);
     // The checksums a correct flash yields under verifyFlash from word 0, one entry per block, at
     // most list.size() entries; entries beyond stay as they were. False, list untouched, while
     // applicationWords is not valid.

@@ -234,6 +234,52 @@ TEST_F(BootRetryTest, AVerifyThatAnswersOtherChecksumsIsDeliveredAndNotAskedAgai
     EXPECT_TRUE(m_retries.empty());
 }
 
+// The whole verify against an image: only a difference that no flash can show (entries that match
+// again after one that differs) is a reply spoilt on the line, asked for again within the tries.
+TEST_F(BootRetryTest, AVerifyOfTheImageAsksAgainOnlyForADifferenceNoFlashCanShow)
+{
+    FlashImage image;
+    std::array<std::uint16_t, 256> correct{};
+    ASSERT_TRUE(m_link.expectedBlockChecksums(image, correct));
+    const std::size_t blocks = m_link.applicationWords() / kBlockWords;
+    struct Case {
+        const char* name;
+        std::size_t firstSpoilt;
+        std::size_t endSpoilt;
+        int tries;
+        bool verified;
+        std::size_t verifies;
+    };
+    const std::array cases = {
+        Case{"one entry spoilt on the line", 0, 1, 3, true, 2},
+        Case{"a flash that differs from a block on", blocks / 2, blocks, 3, false, 1},
+        Case{"the last entry differs", blocks - 1, blocks, 3, false, 1},
+        Case{"one entry spoilt, with one try", 0, 1, 1, false, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        m_link.setTries(c.tries);
+        std::vector<std::uint16_t> first(correct.begin(), correct.begin() + blocks);
+        for (std::size_t k = c.firstSpoilt; k < c.endSpoilt; ++k) {
+            first[k] ^= 0x0100;
+        }
+        const std::vector<std::uint16_t> good(correct.begin(), correct.begin() + blocks);
+        m_peer.answer = [this, first, good, answered = false](const Bytes& request) mutable {
+            m_peer.verifyChecksums = answered ? good : first;
+            answered = answered || request.front() == 0x02;
+            return m_peer.defaultAnswer(request);
+        };
+        m_peer.requests.clear();
+        m_retries.clear();
+        EXPECT_EQ(m_link.verifyImage(image), c.verified);
+        const auto verifies =
+            static_cast<std::size_t>(std::count_if(m_peer.requests.begin(), m_peer.requests.end(),
+                                                   [](const Bytes& r) { return r.front() == 0x02; }));
+        EXPECT_EQ(verifies, c.verifies);
+        EXPECT_EQ(m_retries.size(), c.verifies - 1);
+    }
+}
+
 TEST_F(BootRetryTest, ARefusedInfoReplyIsNotAskedAgain)
 {
     m_peer.reportedWords = 33;

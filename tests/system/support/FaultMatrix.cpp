@@ -39,7 +39,8 @@ struct Phase {
 // A lost write reply also costs the verify and the erase of the top block their time-outs. A
 // corrupted reply is survived where the procedure ignores the reply or the bootloader link asks
 // again, which it does for every bootloader request; the verify's reply has no checksum, so a
-// corrupted one reads as checksums that differ, a mismatch that is never asked again.
+// corrupted one reads as checksums that differ, and is asked again only where no flash could
+// differ so (here the first entry alone).
 const std::array<Phase, 10> kPhases{{
     {DriveMode::Application, 0x3F, kNotFound, kNotFound, kProbeTimeoutMs + kFindTimeoutMs},
     {DriveMode::Application, 0x41, kNotFound, kTransferred, kProbeTimeoutMs + kFindTimeoutMs},
@@ -48,7 +49,7 @@ const std::array<Phase, 10> kPhases{{
     {DriveMode::Bootloader, 0x01, kFlashRead, kTransferred, kBootTimeoutMs},
     {DriveMode::Bootloader, 0x03, kFlashErase, kTransferred, kBootTimeoutMs},
     {DriveMode::Bootloader, 0x04, kNotTransferred, kTransferred, 3 * kBootTimeoutMs},
-    {DriveMode::Bootloader, 0x02, kNotTransferred, kNotTransferred, 2 * kBootTimeoutMs},
+    {DriveMode::Bootloader, 0x02, kNotTransferred, kTransferred, 2 * kBootTimeoutMs},
     {DriveMode::Bootloader, 0x06, kNotTransferred, kTransferred, kBootTimeoutMs},
     {DriveMode::Bootloader, 0x08, kTransferred, kTransferred, kBootTimeoutMs},
 }};
