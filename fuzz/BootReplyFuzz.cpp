@@ -1,7 +1,8 @@
 // The bootloader's replies on whatever a line may deliver: receiveReply with any capacity and both
 // checksum modes, the info reply behind readBootloaderInfo and the verify reply behind verifyFlash.
 // Input: the operation (low two bits), three 16-bit little-endian settings A, B and C, then the
-// bytes on the line.
+// bytes on the line. Each request gets one reply from the line, so the link makes one try
+// (its retries are the bootloader link's tests' to check).
 //   0, 1: receiveReply with checksum (0) or without (1) into A mod 8192 bytes.
 //   2:    readBootloaderInfo after a good info reply reporting 32 * (1 + A mod 256) words.
 //   3:    verifyFlash from word B for C blocks into A mod 8192 bytes.
@@ -52,6 +53,7 @@ void fuzzReceiveReply(std::span<const std::uint8_t> stream, std::size_t capacity
     StreamPort port(clock);
     port.serveNow(stream);
     BootloaderLink link(port, clock);
+    link.setTries(1);
     std::vector<std::uint8_t> buffer(capacity, kUnset);
     std::size_t length = kUnset;
     const BootResult result = link.receiveReply(buffer, length, checkChecksum);
@@ -84,6 +86,7 @@ void fuzzInfo(std::span<const std::uint8_t> stream, std::uint16_t before)
     port.serveOnRequest(first);
     port.serveOnRequest(stream);
     BootloaderLink link(port, clock);
+    link.setTries(1);
     check(link.readBootloaderInfo() == BootOk && link.applicationWords() == knownWords, "good info reply");
 
     const BootResult result = link.readBootloaderInfo();
@@ -105,6 +108,7 @@ void fuzzVerify(std::span<const std::uint8_t> stream, std::size_t capacity, std:
     StreamPort port(clock);
     port.serveOnRequest(stream);
     BootloaderLink link(port, clock);
+    link.setTries(1);
     std::vector<std::uint8_t> buffer(capacity, kUnset);
     const BootResult result = link.verifyFlash(wordAddress, blocks, buffer);
     const std::size_t wanted = 2 * std::size_t{blocks};

@@ -10,6 +10,7 @@
 #include "tools/cli/CliOptions.h"
 #include "tools/cli/ConfigChanges.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -156,11 +157,16 @@ void checkConfigSet(const std::string& text)
     }
     cli::ConfigChanges expected;
     bool valid = true;
+    std::vector<std::string> keysSeen;
     for (const std::string& assignment : assignments) {
-        if (!modelAssignment(assignment, expected)) {
+        // A key given twice is refused: the last value silently winning would hide a typing error.
+        const std::string key = assignment.substr(0, assignment.find('='));
+        if (std::find(keysSeen.begin(), keysSeen.end(), key) != keysSeen.end() ||
+            !modelAssignment(assignment, expected)) {
             valid = false;
             break;
         }
+        keysSeen.push_back(key);
     }
     const cli::ConfigChangesResult result = cli::parseConfigChanges(assignments);
     check(result.error.empty() == valid, "config set verdict");
