@@ -118,7 +118,7 @@ void fuzzVerify(std::span<const std::uint8_t> stream, std::size_t capacity, std:
     }
     const BootReplyExpectation reply = expectBootReply(stream, capacity, false);
     const BootResult expected =
-        reply.result == BootOk && reply.content.size() < wanted ? BootRefused : reply.result;
+        reply.result == BootOk && reply.content.size() != wanted ? BootRefused : reply.result;
     check(result == expected, "verifyFlash result");
     check(holdsExactly(buffer, reply.content), "verifyFlash buffer");
 }

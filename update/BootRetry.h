@@ -21,7 +21,8 @@ struct BootRetry {
     // The try that starts now, from 2 on, and the tries allowed in all.
     int attempt = 2;
     int tries = kDefaultBootTries;
-    // How the try before ended; BootRefused for a reply that held fewer bytes than asked for.
+    // How the try before ended; BootRefused for a reply that held more or fewer bytes than asked
+    // for.
     BootResult failure = BootTimeout;
 };
 

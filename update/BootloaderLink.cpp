@@ -161,9 +161,10 @@ bool BootloaderLink::verifyImage(const FlashImage& image)
     const std::size_t blocks = m_applicationWords / kBlockWords;
     const std::span<const std::uint16_t> area(expected.data(), blocks);
     std::array<std::uint16_t, kMaxBlocks> drive{};
+    VerifyReplies replies(area);
     for (int attempt = 1;; ++attempt) {
         (void)driveBlockChecksums(drive);
-        const VerifyDifference difference = compareBlockChecksums(area, std::span(drive).first(blocks));
+        const VerifyDifference difference = replies.add(std::span(drive).first(blocks));
         if (difference != VerifyDifference::FromTheLine || attempt >= m_tries) {
             return difference == VerifyDifference::None;
         }
@@ -229,7 +230,11 @@ BootResult BootloaderLink::writeFlashBlock(std::uint16_t wordAddress, std::uint8
         // Programming only clears bits; a block that may hold the try before is erased again first.
         for (unsigned block = 0; wait == SyncWait::Brief && block < blocks; ++block) {
             const auto address = static_cast<std::uint16_t>(wordAddress + block * kBlockWords);
-            if (const Try erased = tryErase(address, eraseByteFor(address), wait); erased.result != BootOk) {
+            const std::uint8_t eraseByte = eraseByteFor(address);
+            const Try erased = tryRepeatedly(
+                BootCommand::EraseFlash, address,
+                [&](SyncWait eraseWait) { return tryErase(address, eraseByte, eraseWait); }, wait);
+            if (erased.result != BootOk) {
                 return erased;
             }
         }
@@ -321,17 +326,23 @@ void BootloaderLink::startApplication()
 
 BootResult BootloaderLink::withTries(BootCommand command, std::uint16_t address, const Attempt& attempt)
 {
-    Try last = attempt(SyncWait::Full);
+    return tryRepeatedly(command, address, attempt, SyncWait::Full).result;
+}
+
+BootloaderLink::Try BootloaderLink::tryRepeatedly(BootCommand command, std::uint16_t address,
+                                                  const Attempt& attempt, SyncWait firstWait)
+{
+    Try last = attempt(firstWait);
     for (int number = 2; number <= m_tries && last.synchronised && last.damaged; ++number) {
         noteRetry({command, address, number, m_tries, last.result});
         const Try again = attempt(SyncWait::Brief);
         if (!again.synchronised && again.result != BootCancelled) {
             // The drive is gone since the try before; that try tells how the request failed.
-            return last.result;
+            return {last.result, false, false};
         }
         last = again;
     }
-    return last.result;
+    return last;
 }
 
 void BootloaderLink::noteRetry(const BootRetry& retry)
@@ -353,8 +364,9 @@ BootResult BootloaderLink::read(BootCommand command, std::uint16_t address, std:
     return withTries(command, address, [&](SyncWait wait) {
         std::size_t length = 0;
         Try done = exchange(request, buffer, checkChecksum, length, wait);
-        if (done.result == BootOk && length < expectedBytes) {
-            // A byte lost on the way leaves a reply short; the verify's reply has no checksum to tell.
+        if (done.result == BootOk && length != expectedBytes) {
+            // A byte lost or gained on the way changes a reply's length; the verify's reply has no
+            // checksum to tell.
             done = {BootRefused, true, true};
         }
         return done;

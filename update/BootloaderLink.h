@@ -26,10 +26,11 @@ using ProgressSink = std::function<void(int percent)>;
 // applicationWords refuses (BootRefused, nothing sent, nothing touched) while it is not valid, as
 // before the first successful readBootloaderInfo.
 //
-// A request whose reply fails (time-out, checksum error, overflow, too few bytes) is tried again,
-// up to tries() times in all, as long as the drive echoed the synchronisation of the try before;
-// a retry gives the echo only a moment, so a drive that is gone ends the request about as soon as
-// a single try would. A flash block is erased again before it is written again. The info request,
+// A request whose reply fails (time-out, checksum error, overflow, a length other than asked for)
+// is tried again, up to tries() times in all, as long as the drive echoed the synchronisation of
+// the try before; a retry gives the echo only a moment, so a drive that is gone ends the request
+// about as soon as a single try would. A flash block is erased again before it is written again,
+// and that erase has tries of its own, so a lost erase reply costs the write none. The info request,
 // which has no synchronisation, is tried again when a reply came and failed. The run command is
 // never repeated here.
 class BootloaderLink {
@@ -70,7 +71,7 @@ public:
     [[nodiscard]] BootResult findBootloader();
 
     // wordCount words, 2 bytes each, into buffer; refused when buffer cannot hold them or the reply
-    // holds fewer.
+    // holds another number of bytes.
     [[nodiscard]] BootResult readFlash(std::uint16_t wordAddress, std::uint16_t wordCount,
                                        std::span<std::uint8_t> buffer);
     // The drive's running block checksums from wordAddress on, 2 bytes per block, into buffer.
@@ -82,8 +83,9 @@ public:
     [[nodiscard]] BootResult driveBlockChecksums(std::span<std::uint16_t> list);
     // The drive's running block checksums compared with those image must give. A difference no
     // flash can show (compareBlockChecksums) is a reply spoilt on the line and is asked for again
-    // within the tries; a difference a flash can show is a real mismatch, never asked again. A
-    // failed verify request leaves the drive's list at 0, which never matches a written area.
+    // within the tries, until every entry has matched in some reply (VerifyReplies); a difference
+    // a flash can show is a real mismatch, never asked again. A failed verify request leaves the
+    // drive's list at 0, which never matches a written area.
     [[nodiscard]] bool verifyImage(const FlashImage& image);
     // The checksums a correct flash yields under verifyFlash from word 0, one entry per block, at
     // most list.size() entries; entries beyond stay as they were. False, list untouched, while
@@ -101,7 +103,7 @@ public:
     [[nodiscard]] BootResult writeFlash(const FlashImage& image);
 
     // count bytes from address on into buffer; refused when buffer cannot hold them or the reply
-    // holds fewer.
+    // holds another number of bytes.
     [[nodiscard]] BootResult readEeprom(std::uint16_t address, std::uint16_t count,
                                         std::span<std::uint8_t> buffer);
     // Writes the bytes of scratch from address on; the reply is received into scratch, so callers
@@ -128,6 +130,10 @@ private:
     using Attempt = std::function<Try(SyncWait wait)>;
 
     [[nodiscard]] BootResult withTries(BootCommand command, std::uint16_t address, const Attempt& attempt);
+    // The tries of withTries, the first with firstWait; how the last one ended, not synchronised
+    // once the drive no longer echoed.
+    [[nodiscard]] Try tryRepeatedly(BootCommand command, std::uint16_t address, const Attempt& attempt,
+                                    SyncWait firstWait);
     void noteRetry(const BootRetry& retry);
     [[nodiscard]] BootResult tryInfo();
     // A request of address and count whose reply must hold expectedBytes.

@@ -75,9 +75,9 @@ const RequestKind kKinds[] = {
     {"WriteEeprom", 0x06, writeEepromChunk},
 };
 
-// How the reply to the first request of a kind is spoilt.
-enum class Damage { Lost, Garbled, TooLong };
-
+// How the reply to the first request of a kind is spoilt. A byte gained before the end is met by
+// the verify alone: every other reply fills its buffer exactly, so there it overflows.
+enum class Damage { Lost, Garbled, ByteGained, TooLong };
 struct DamageCase {
     const char* name;
     Damage damage;
@@ -98,6 +98,11 @@ Bytes spoilt(Damage damage, const Bytes& good)
         return {};
     case Damage::Garbled:
         return test::replyFrame(Bytes{0x11, 0x22, 0x33}, false);
+    case Damage::ByteGained: {
+        Bytes gained = good;
+        gained.insert(gained.end() - 1, 0x55);
+        return gained;
+    }
     case Damage::TooLong:
         return test::replyFrame(Bytes(600, 0x11));
     }
@@ -196,6 +201,30 @@ TEST_F(BootRetryTest, AFailedWriteIsTriedAgainAsAnEraseOfItsBlockWithItsOwnErase
     EXPECT_EQ(m_peer.requests[0][0], kWriteFlash);
 }
 
+// The erase before a write's retry is a request of its own: a lost erase reply is asked again
+// without using up the write's tries.
+TEST_F(BootRetryTest, TheEraseBeforeARetriedWriteHasTriesOfItsOwn)
+{
+    m_link.setTries(2);
+    m_peer.answer = [this, spoilt = std::vector<std::uint8_t>{}](const Bytes& request) mutable {
+        const Bytes good = m_peer.defaultAnswer(request);
+        if (std::find(spoilt.begin(), spoilt.end(), request.front()) != spoilt.end()) {
+            return good;
+        }
+        spoilt.push_back(request.front());
+        return Bytes{};
+    };
+    ASSERT_EQ(writeBlock(m_link), BootOk);
+    ASSERT_EQ(m_peer.requests.size(), 4u);
+    EXPECT_EQ(m_peer.requests[1], m_peer.requests[2]);
+    EXPECT_EQ(m_peer.requests[1].front(), kEraseFlash);
+    EXPECT_EQ(m_peer.requests[3], m_peer.requests[0]);
+    ASSERT_EQ(m_retries.size(), 2u);
+    EXPECT_EQ(static_cast<std::uint8_t>(m_retries[0].command), kWriteFlash);
+    EXPECT_EQ(static_cast<std::uint8_t>(m_retries[1].command), kEraseFlash);
+    EXPECT_EQ(m_retries[1].address, 4096);
+}
+
 TEST_F(BootRetryTest, EraseBytesOfRetriedWritesFollowTheErasePass)
 {
     // The whole erase pass gives word 0 the byte 1 and the top block 4 over 8192 words.
@@ -224,6 +253,22 @@ TEST_F(BootRetryTest, ARequestIsTriedThreeTimesInAllAndEndsWithTheLastFailure)
     EXPECT_EQ(m_peer.requests.size(), 5u);
 }
 
+// A byte gained on the way shifts every later entry, as a flash that differs from there on would;
+// the length tells the two apart.
+TEST_F(BootRetryTest, AVerifyReplyLongerThanAskedForIsAskedAgain)
+{
+    m_peer.reportedWords = 7936;
+    m_peer.verifyChecksums.assign(248, 0x1234);
+    ASSERT_EQ(m_link.readBootloaderInfo(), BootOk);
+    m_peer.requests.clear();
+    spoilFirst(0x02, Damage::ByteGained);
+    std::array<std::uint16_t, 256> list{};
+    ASSERT_EQ(m_link.driveBlockChecksums(list), BootOk);
+    EXPECT_EQ(list[247], 0x1234);
+    ASSERT_EQ(m_retries.size(), 1u);
+    EXPECT_EQ(m_retries[0].failure, BootRefused);
+}
+
 TEST_F(BootRetryTest, AVerifyThatAnswersOtherChecksumsIsDeliveredAndNotAskedAgain)
 {
     m_peer.verifyChecksums.assign(256, 0xBAD0);
@@ -235,7 +280,8 @@ TEST_F(BootRetryTest, AVerifyThatAnswersOtherChecksumsIsDeliveredAndNotAskedAgai
 }
 
 // The whole verify against an image: only a difference that no flash can show (entries that match
-// again after one that differs) is a reply spoilt on the line, asked for again within the tries.
+// again after one that differs) is a reply spoilt on the line, asked for again within the tries
+// until every entry has matched in one of the replies.
 TEST_F(BootRetryTest, AVerifyOfTheImageAsksAgainOnlyForADifferenceNoFlashCanShow)
 {
     FlashImage image;
@@ -246,15 +292,19 @@ TEST_F(BootRetryTest, AVerifyOfTheImageAsksAgainOnlyForADifferenceNoFlashCanShow
         const char* name;
         std::size_t firstSpoilt;
         std::size_t endSpoilt;
+        // Spoilt in the second reply; the replies after it are good.
+        std::size_t secondSpoilt;
         int tries;
         bool verified;
         std::size_t verifies;
     };
     const std::array cases = {
-        Case{"one entry spoilt on the line", 0, 1, 3, true, 2},
-        Case{"a flash that differs from a block on", blocks / 2, blocks, 3, false, 1},
-        Case{"the last entry differs", blocks - 1, blocks, 3, false, 1},
-        Case{"one entry spoilt, with one try", 0, 1, 1, false, 1},
+        Case{"one entry spoilt on the line", 0, 1, blocks, 3, true, 2},
+        Case{"a flash that differs from a block on", blocks / 2, blocks, blocks, 3, false, 1},
+        Case{"the last entry differs", blocks - 1, blocks, blocks, 3, false, 1},
+        Case{"one entry spoilt, with one try", 0, 1, blocks, 1, false, 1},
+        Case{"two replies spoilt in different entries, with two tries", 0, 1, 3, 2, true, 2},
+        Case{"two replies spoilt in the same entry, with two tries", 3, 4, 3, 2, false, 2},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -264,9 +314,14 @@ TEST_F(BootRetryTest, AVerifyOfTheImageAsksAgainOnlyForADifferenceNoFlashCanShow
             first[k] ^= 0x0100;
         }
         const std::vector<std::uint16_t> good(correct.begin(), correct.begin() + blocks);
-        m_peer.answer = [this, first, good, answered = false](const Bytes& request) mutable {
-            m_peer.verifyChecksums = answered ? good : first;
-            answered = answered || request.front() == 0x02;
+        std::vector<std::uint16_t> second = good;
+        if (c.secondSpoilt < blocks) {
+            second[c.secondSpoilt] ^= 0x0100;
+        }
+        m_peer.answer = [this, replies = std::vector{first, second}, good,
+                         answered = 0U](const Bytes& request) mutable {
+            m_peer.verifyChecksums = answered < replies.size() ? replies[answered] : good;
+            answered += request.front() == 0x02 ? 1 : 0;
             return m_peer.defaultAnswer(request);
         };
         m_peer.requests.clear();

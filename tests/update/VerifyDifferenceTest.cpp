@@ -37,5 +37,37 @@ TEST(VerifyDifference, OnlyAPatternNoFlashCanShowIsTheLines)
     }
 }
 
+// Replies one after the other: an entry that matched once is right, so two replies spoilt in
+// different entries verify the image, while a reply that differs as a flash can stays a mismatch.
+TEST(VerifyDifference, RepliesTogetherVerifyOnceEveryEntryMatchedInOne)
+{
+    struct RepliesCase {
+        const char* name;
+        std::vector<std::vector<std::uint16_t>> replies;
+        std::vector<VerifyDifference> expected;
+    };
+    const std::vector<std::uint16_t> firstSpoilt = {0x9111, 0x2222, 0x3333, 0x4444, 0x5555};
+    const std::vector<std::uint16_t> middleSpoilt = {0x1111, 0x2222, 0x3373, 0x4444, 0x5555};
+    const std::vector<std::uint16_t> lastSpoilt = {0x1111, 0x2222, 0x3333, 0x4444, 0x5556};
+    const std::vector<RepliesCase> cases = {
+        {"spoilt in different entries",
+         {firstSpoilt, middleSpoilt},
+         {VerifyDifference::FromTheLine, VerifyDifference::None}},
+        {"spoilt twice in the same entry",
+         {firstSpoilt, firstSpoilt, kExpected},
+         {VerifyDifference::FromTheLine, VerifyDifference::FromTheLine, VerifyDifference::None}},
+        {"a later reply that differs as a flash can",
+         {middleSpoilt, lastSpoilt},
+         {VerifyDifference::FromTheLine, VerifyDifference::FromTheFlash}},
+    };
+    for (const RepliesCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        VerifyReplies replies(kExpected);
+        for (std::size_t k = 0; k < c.replies.size(); ++k) {
+            EXPECT_EQ(replies.add(c.replies[k]), c.expected[k]) << "reply " << k + 1;
+        }
+    }
+}
+
 } // namespace
 } // namespace zelvano
