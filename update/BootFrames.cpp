@@ -15,9 +15,11 @@ constexpr std::chrono::seconds kEscapedByteTimeout{2};
 // A few byte times at 19200 baud plus the latency of a USB-serial adapter: long enough for an echo
 // to come back, short enough that synchronising costs little.
 constexpr std::chrono::milliseconds kSyncEchoBound{30};
-// The echo of a retry's synchronisation: about ten STX bytes, and never fewer than three, so a
-// moment's delay of the echo is no lost drive.
-constexpr std::chrono::milliseconds kBriefSyncWindow{300};
+// The echo of a retry's synchronisation: never fewer than three STX bytes, and at least three
+// times the slowest echo a synchronisation has seen (a drive behind a network serial server echoes
+// late), so a moment's delay of the echo is no lost drive; at most the 300 ms that cover about ten.
+constexpr std::chrono::milliseconds kBriefSyncLongestWindow{300};
+constexpr int kBriefSyncEchoMultiple = 3;
 constexpr int kBriefSyncLeastAttempts = 3;
 // A reply cut short still arrives at the wire's pace, in bursts as a USB-serial adapter's 16 ms
 // timer passes them on; a longer gap ends it. The longest reply (a verify of the whole area) takes
@@ -77,7 +79,8 @@ BootResult BootFrames::sendRequest(std::span<const std::uint8_t> request, SyncWa
     if (stopping()) {
         return BootCancelled;
     }
-    if (wait == SyncWait::Brief) {
+    // A drive that said nothing at all has no reply on its way.
+    if (wait == SyncWait::Brief && m_replyHeard) {
         dropRestOfReply();
     }
     while (readByte()) {
@@ -162,9 +165,11 @@ std::optional<std::uint8_t> BootFrames::readByte()
 bool BootFrames::synchronise()
 {
     const std::int64_t start = m_clock.wholeSeconds();
+    const std::int64_t startMs = m_clock.milliseconds();
     for (;;) {
         m_port.writeByte(STX);
         if (awaitByte(kSyncEchoBound) == STX) {
+            m_slowestEchoMs = std::max(m_slowestEchoMs, m_clock.milliseconds() - startMs);
             return true;
         }
         if (hasElapsed(start, kSyncTimeout) || stopping()) {
@@ -184,7 +189,9 @@ bool BootFrames::synchroniseBriefly()
         if (awaitByte(kSyncEchoBound) == STX) {
             return true;
         }
-        const bool windowOver = m_clock.milliseconds() - startMs >= kBriefSyncWindow.count();
+        const std::int64_t window =
+            std::min<std::int64_t>(kBriefSyncEchoMultiple * m_slowestEchoMs, kBriefSyncLongestWindow.count());
+        const bool windowOver = m_clock.milliseconds() - startMs >= window;
         if ((windowOver && attempt >= kBriefSyncLeastAttempts) || stopping()) {
             return false;
         }

@@ -45,8 +45,8 @@ public:
 
     // Drops stale input, flushes, synchronises with STX until the bootloader echoes one (waiting a
     // few byte times for each echo, at most 5 whole seconds in all), then sends the frame. Brief
-    // first lets the rest of a reply cut short by an overflow arrive and drops it, then gives the
-    // echo a fraction of a second.
+    // first lets the rest of a reply cut short arrive and drops it, where a reply came, then gives
+    // the echo three STX bytes, or longer where the echoes so far came late (300 ms at most).
     [[nodiscard]] BootResult sendRequest(std::span<const std::uint8_t> request,
                                          SyncWait wait = SyncWait::Full);
 
@@ -83,6 +83,8 @@ private:
     Clock& m_clock;
     ChainCancel* m_cancel = nullptr;
     bool m_replyHeard = false;
+    // From the first STX of a full synchronisation to its echo, the longest so far.
+    std::int64_t m_slowestEchoMs = 0;
 };
 
 } // namespace zelvano

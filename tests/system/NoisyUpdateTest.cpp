@@ -52,8 +52,9 @@ class NoisyCutOff : public ::testing::TestWithParam<NoisyRate> {};
 
 TEST_P(NoisyCutOff, EndsInItsPhasesBoxAboutAsSoonAsWithOneTry)
 {
-    // The retry's waits for a quiet line and for the echo are port waits, which run in real time
-    // while this clock runs ten times as fast: about 0.35 s of the product's time read as 1.4 s.
+    // The retry's waits for the echo are port waits, which run in real time while this clock runs
+    // ten times as fast: three STX bytes given 30 ms each, 0.09 s of the product's time, read as
+    // 0.9 s; a loaded machine stretches them.
     constexpr std::int64_t kBriefRetryMs = 2000;
     ScratchFolder scratch;
     const NoisyUpdates updates(scratch.path());

@@ -342,7 +342,7 @@ TEST_F(BootRetryTest, ARefusedInfoReplyIsNotAskedAgain)
     EXPECT_TRUE(m_retries.empty());
 }
 
-// A drive that is gone takes no longer to give up on than with a single try: it no longer
+// A drive that is gone takes hardly longer to give up on than with a single try: it no longer
 // echoes, and a retry gives the echo only a moment.
 TEST_F(BootRetryTest, ADriveGoneAfterARequestEndsItAlmostAsSoonAsASingleTry)
 {
@@ -357,7 +357,19 @@ TEST_F(BootRetryTest, ADriveGoneAfterARequestEndsItAlmostAsSoonAsASingleTry)
     const std::int64_t single = timeToFail(1);
     const std::int64_t retried = timeToFail(3);
     EXPECT_EQ(m_retries.size(), 1u);
-    EXPECT_LE(retried - single, 400);
+    // Three STX bytes, each given its echo's 30 ms.
+    EXPECT_LE(retried - single, 100);
+}
+
+// Behind a network serial server the echo comes late; the retry waits as long as echoes have
+// taken, so such a drive is not taken for gone.
+TEST_F(BootRetryTest, ADriveThatEchoesLateIsStillTriedAgain)
+{
+    m_peer.echoDelayMs = 150;
+    spoilFirst(0x05, Damage::Garbled);
+    EXPECT_EQ(readEepromCells(m_link), BootOk);
+    EXPECT_EQ(m_retries.size(), 1u);
+    EXPECT_EQ(sent(0x05), 2u);
 }
 
 TEST_F(BootRetryTest, ASilentDriveIsNotTriedAgain)
