@@ -4,9 +4,9 @@
 
 #include <gtest/gtest.h>
 
-// OpenSSL serves as an oracle where it is installed; the cross build for Windows has none.
-#if __has_include(<openssl/sha.h>)
-#define ZELVANO_OPENSSL_ORACLE 1
+// OpenSSL serves as an oracle where the build links it (ZELVANO_OPENSSL_ORACLE); the cross build
+// for Windows and a build without Qt have none.
+#ifdef ZELVANO_OPENSSL_ORACLE
 #include <openssl/sha.h>
 #endif
 
