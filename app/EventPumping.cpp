@@ -11,8 +11,8 @@
 namespace zelvano {
 namespace {
 
-// Long enough to cost nothing, short enough that painting stays smooth.
-constexpr int kSliceMs = 10;
+// The slice of the long waits: long enough to cost nothing, short enough that painting stays smooth.
+constexpr int kSliceMs = static_cast<int>(kLongWaitSlice.count());
 
 void handlePendingEvents()
 {

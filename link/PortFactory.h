@@ -15,6 +15,9 @@ enum class PortKind {
     Network, // a serial device server speaking the telnet com-port option: rfc2217://HOST:PORT
 };
 
+// How a device name asks for a network port.
+inline constexpr std::string_view kNetworkScheme = "rfc2217://";
+
 [[nodiscard]] PortKind portKindOf(std::string_view device);
 
 // A closed port of the kind the device's name asks for, for this system. The one place where the

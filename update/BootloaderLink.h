@@ -27,7 +27,7 @@ using ProgressSink = std::function<void(int percent)>;
 // before the first successful readBootloaderInfo.
 //
 // A request whose reply fails (time-out, checksum error, overflow, a length other than asked for)
-// is tried again, up to tries() times in all, as long as the drive echoed the synchronisation of
+// is tried again, up to setTries() times in all, as long as the drive echoed the synchronisation of
 // the try before; a retry gives the echo only a moment, so a drive that is gone ends the request
 // about as soon as a single try would. A flash block is erased again before it is written again,
 // and that erase has tries of its own, so a lost erase reply costs the write none. The info request,
@@ -42,7 +42,6 @@ public:
     void setCancel(ChainCancel* cancel) { m_frames.setCancel(cancel); }
     // Tries per request in all, at least 1 (1: every failure ends the request).
     void setTries(int tries);
-    [[nodiscard]] int tries() const { return m_tries; }
     void setRetrySink(RetrySink sink) { m_retrySink = std::move(sink); }
     // The retries since the link was made.
     [[nodiscard]] int retries() const { return m_retries; }

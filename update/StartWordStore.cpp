@@ -1,6 +1,7 @@
 #include "update/StartWordStore.h"
 
 #include "update/Crc16.h"
+#include "update/PathText.h"
 #include "update/WholeFile.h"
 
 #include <algorithm>
@@ -179,7 +180,7 @@ KeptStartWords StartWordStore::find(const BootloaderIdentity& identity) const
     std::error_code error;
     for (std::filesystem::directory_iterator entry(m_folder, error), end; !error && entry != end;
          entry.increment(error)) {
-        const std::string name = entry->path().filename().string();
+        const std::string name = pathText(entry->path().filename());
         if (!name.starts_with(prefix) || !name.ends_with(kNameSuffix)) {
             continue;
         }
@@ -192,7 +193,7 @@ KeptStartWords StartWordStore::find(const BootloaderIdentity& identity) const
             kept.copies.push_back(*words);
             continue;
         }
-        kept.refused.push_back(entry->path().string() + ": " + why);
+        kept.refused.push_back(pathText(entry->path()) + ": " + why);
     }
     std::sort(kept.copies.begin(), kept.copies.end());
     std::sort(kept.refused.begin(), kept.refused.end());

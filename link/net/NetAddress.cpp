@@ -1,12 +1,12 @@
 #include "link/net/NetAddress.h"
 
+#include "link/PortFactory.h"
+
 #include <algorithm>
 #include <charconv>
 
 namespace zelvano::net {
 namespace {
-
-constexpr std::string_view kScheme = "rfc2217://";
 
 bool isHostNameChar(char c)
 {
@@ -46,10 +46,10 @@ std::string NetAddress::text() const
 
 std::optional<NetAddress> parseNetworkPort(std::string_view device)
 {
-    if (!device.starts_with(kScheme)) {
+    if (!device.starts_with(kNetworkScheme)) {
         return std::nullopt;
     }
-    std::string_view rest = device.substr(kScheme.size());
+    std::string_view rest = device.substr(kNetworkScheme.size());
     std::string_view host;
     if (rest.starts_with('[')) {
         const std::size_t close = rest.find(']');

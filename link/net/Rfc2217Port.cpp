@@ -257,7 +257,7 @@ bool Rfc2217Port::waitForInput(int timeoutMs)
 
 void Rfc2217Port::pump()
 {
-    std::array<std::uint8_t, kReceiveChunk> chunk{};
+    std::array<std::uint8_t, kReceiveChunk> chunk;
     // A full queue leaves the rest with the system, so a server that floods cannot hold the port.
     while (m_connection && m_input.size() < kInputQueueLimit) {
         const std::optional<std::size_t> got = m_connection->receive(chunk.data(), chunk.size());

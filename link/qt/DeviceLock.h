@@ -31,7 +31,6 @@ public:
     // A path that opens exactly the device held here, whatever links change meanwhile.
     [[nodiscard]] std::string heldPath() const;
     // The lock file, empty when no lock folder could be written.
-    [[nodiscard]] const std::filesystem::path& lockFile() const { return m_lockFile; }
 
     // "LCK.." and the device's path (inside /dev without "/dev/"), with "/" as "_", and "_" and "%"
     // written "%5F" and "%25", so two devices never share a name.

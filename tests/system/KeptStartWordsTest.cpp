@@ -19,23 +19,12 @@ using ::testing::StartsWith;
 
 using namespace std::chrono_literals;
 
-constexpr std::size_t kBlockBytes = 64;
 constexpr auto kFrameReaderPause = 150ms;
 constexpr const char* kNotKept = "Die Startwörter des Geräts können nicht gesichert werden.";
 constexpr const char* kUnknown = "Startwörter des Geräts gelöscht, keine Kopie bekannt";
 
 class KeptStartWordsUpdate : public UpdateTest {
 protected:
-    // The drive as an update cut off after its first erase leaves it.
-    FlashImage cutOffAfterTheFirstErase()
-    {
-        sim->setMode(DriveMode::Bootloader);
-        FlashImage cutOff = sim->flash();
-        std::fill_n(cutOff.bytes.begin(), kBlockBytes, 0xFF);
-        sim->setFlash(cutOff);
-        return cutOff;
-    }
-
     // A program started anew: it knows only what the state folder holds. A drive that has just
     // restarted first lets the bytes of its last bootloader frame age out of its frame reader.
     void newProgram()

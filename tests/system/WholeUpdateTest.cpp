@@ -14,19 +14,7 @@ const Texts kSuccessStatus{"Bootloader...",           "Bootloader: Erase Flash",
                            "Bootloader: Write Flash", "Bootloader: Write EEPROM",
                            "Bootloader: OK",          "Getrennt"};
 
-class WholeUpdate : public UpdateTest {
-protected:
-    // The drive as an update leaves it when it is cut off after erasing the lowest block: in its
-    // bootloader, words 0-31 erased.
-    FlashImage cutOffAfterTheFirstErase()
-    {
-        sim->setMode(DriveMode::Bootloader);
-        FlashImage cutOff = sim->flash();
-        std::fill_n(cutOff.bytes.begin(), kBlockBytes, 0xFF);
-        sim->setFlash(cutOff);
-        return cutOff;
-    }
-};
+class WholeUpdate : public UpdateTest {};
 
 TEST_F(WholeUpdate, ProgramsFlashAndEepromStartsTheDriveAndEndsDisconnected)
 {

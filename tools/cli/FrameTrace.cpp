@@ -8,6 +8,16 @@
 namespace zelvano::cli {
 namespace {
 constexpr std::int64_t kMillisecondsPerSecond = 1000;
+
+// "12.480 >": seconds since the trace began and what the line holds.
+std::array<char, 32> stampOf(std::int64_t atMs, char marker)
+{
+    std::array<char, 32> stamp{};
+    std::snprintf(stamp.data(), stamp.size(), "%lld.%03lld %c",
+                  static_cast<long long>(atMs / kMillisecondsPerSecond),
+                  static_cast<long long>(atMs % kMillisecondsPerSecond), marker);
+    return stamp;
+}
 } // namespace
 
 FrameTrace::FrameTrace(SerialPort& port, Clock& clock, std::ostream& err, bool on)
@@ -61,12 +71,7 @@ void FrameTrace::mark(std::string_view text)
         return;
     }
     endRun();
-    const std::int64_t atMs = m_clock.milliseconds() - m_startMs;
-    std::array<char, 32> stamp{};
-    std::snprintf(stamp.data(), stamp.size(), "%lld.%03lld !",
-                  static_cast<long long>(atMs / kMillisecondsPerSecond),
-                  static_cast<long long>(atMs % kMillisecondsPerSecond));
-    m_err << stamp.data() << ' ' << text << '\n';
+    m_err << stampOf(m_clock.milliseconds() - m_startMs, '!').data() << ' ' << text << '\n';
 }
 
 void FrameTrace::note(char direction, const std::uint8_t* data, std::size_t count)
@@ -88,11 +93,7 @@ void FrameTrace::endRun()
         m_direction = 0;
         return;
     }
-    std::array<char, 32> stamp{};
-    std::snprintf(stamp.data(), stamp.size(), "%lld.%03lld %c",
-                  static_cast<long long>(m_runStartMs / kMillisecondsPerSecond),
-                  static_cast<long long>(m_runStartMs % kMillisecondsPerSecond), m_direction);
-    m_err << stamp.data();
+    m_err << stampOf(m_runStartMs, m_direction).data();
     for (const std::uint8_t byte : m_run) {
         std::array<char, 4> hex{};
         std::snprintf(hex.data(), hex.size(), " %02X", byte);

@@ -16,6 +16,15 @@ void UpdateTest::startDrive(DriveSimulatorOptions options)
     rig = std::make_unique<UpdateRig>(sim->slavePath(), scratch.path());
 }
 
+FlashImage UpdateTest::cutOffAfterTheFirstErase()
+{
+    sim->setMode(DriveMode::Bootloader);
+    FlashImage cutOff = sim->flash();
+    std::fill_n(cutOff.bytes.begin(), kBlockBytes, 0xFF);
+    sim->setFlash(cutOff);
+    return cutOff;
+}
+
 std::vector<std::uint8_t> UpdateTest::bootloaderCommands() const
 {
     std::vector<std::uint8_t> commands;

@@ -33,6 +33,10 @@ public:
     void SetUp() override;
     void startDrive(DriveSimulatorOptions options = {});
 
+    // The drive as an update leaves it when it is cut off after erasing the lowest block: in its
+    // bootloader, words 0-31 erased.
+    FlashImage cutOffAfterTheFirstErase();
+
     // The bootloader requests the drive received, as command bytes.
     [[nodiscard]] std::vector<std::uint8_t> bootloaderCommands() const;
     [[nodiscard]] std::string callsText() const;
