@@ -56,7 +56,7 @@ void fuzzReceiveReply(std::span<const std::uint8_t> stream, std::size_t capacity
     link.setTries(1);
     std::vector<std::uint8_t> buffer(capacity, kUnset);
     std::size_t length = kUnset;
-    const BootResult result = link.receiveReply(buffer, length, checkChecksum);
+    const LinkResult result = link.receiveReply(buffer, length, checkChecksum);
     const BootReplyExpectation expected = expectBootReply(stream, capacity, checkChecksum);
     check(result == expected.result, "receiveReply result");
     check(length == expected.content.size(), "receiveReply length");
@@ -87,15 +87,17 @@ void fuzzInfo(std::span<const std::uint8_t> stream, std::uint16_t before)
     port.serveOnRequest(stream);
     BootloaderLink link(port, clock);
     link.setTries(1);
-    check(link.readBootloaderInfo() == BootOk && link.applicationWords() == knownWords, "good info reply");
+    check(link.readBootloaderInfo() == LinkResult::Ok && link.applicationWords() == knownWords,
+          "good info reply");
 
-    const BootResult result = link.readBootloaderInfo();
+    const LinkResult result = link.readBootloaderInfo();
     const BootReplyExpectation reply = expectBootReply(stream, kInfoCapacity, true);
     const bool longEnough = reply.content.size() >= kInfoWordsAt + 2;
     const unsigned words =
         longEnough ? reply.content[kInfoWordsAt] | (reply.content[kInfoWordsAt + 1] << 8) : 0;
-    const bool accepted = reply.result == BootOk && longEnough && isWholeApplicationArea(words);
-    const BootResult expected = accepted || reply.result != BootOk ? reply.result : BootRefused;
+    const bool accepted = reply.result == LinkResult::Ok && longEnough && isWholeApplicationArea(words);
+    const LinkResult expected =
+        accepted || reply.result != LinkResult::Ok ? reply.result : LinkResult::Refused;
     check(result == expected, "readBootloaderInfo result");
     check(link.applicationWords() == (accepted ? words : knownWords), "applicationWords after an info reply");
     check(accepted || port.written().back() == kInfoAbandon, "a failed info request is abandoned");
@@ -110,15 +112,16 @@ void fuzzVerify(std::span<const std::uint8_t> stream, std::size_t capacity, std:
     BootloaderLink link(port, clock);
     link.setTries(1);
     std::vector<std::uint8_t> buffer(capacity, kUnset);
-    const BootResult result = link.verifyFlash(wordAddress, blocks, buffer);
+    const LinkResult result = link.verifyFlash(wordAddress, blocks, buffer);
     const std::size_t wanted = 2 * std::size_t{blocks};
     if (capacity < wanted) {
-        check(result == BootRefused && port.written().empty(), "verify into a short buffer sends nothing");
+        check(result == LinkResult::Refused && port.written().empty(),
+              "verify into a short buffer sends nothing");
         return;
     }
     const BootReplyExpectation reply = expectBootReply(stream, capacity, false);
-    const BootResult expected =
-        reply.result == BootOk && reply.content.size() != wanted ? BootRefused : reply.result;
+    const LinkResult expected =
+        reply.result == LinkResult::Ok && reply.content.size() != wanted ? LinkResult::Refused : reply.result;
     check(result == expected, "verifyFlash result");
     check(holdsExactly(buffer, reply.content), "verifyFlash buffer");
 }

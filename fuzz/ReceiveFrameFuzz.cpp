@@ -23,13 +23,13 @@ constexpr std::size_t kSettingsBytes = 3;
 constexpr std::uint8_t kUnset = 0xA5;
 
 struct Received {
-    FrameResult result = FrameOk;
+    LinkResult result = LinkResult::Ok;
     std::uint8_t replyCommand = kUnset;
     std::uint8_t status = kUnset;
 };
 
 struct ReplyCheckExpectation {
-    FrameResult result;
+    LinkResult result;
     const char* message; // nullptr: no box
     bool disconnects;
 };
@@ -37,20 +37,20 @@ struct ReplyCheckExpectation {
 ReplyCheckExpectation expectReplyCheck(const Received& received, std::uint8_t command)
 {
     switch (received.result) {
-    case FrameOk:
+    case LinkResult::Ok:
         if (received.replyCommand != command::replyTo(command)) {
-            return {FrameRejected, "Drive Antwortet nicht", true};
+            return {LinkResult::Rejected, "Drive Antwortet nicht", true};
         }
         if (received.status != 0) {
-            return {FrameRejected, "Fehler bei Übertragung", false};
+            return {LinkResult::Rejected, "Fehler bei Übertragung", false};
         }
-        return {FrameOk, nullptr, false};
-    case FrameTimeout:
-        return {FrameTimeout, "Timeout", true};
-    case FrameChecksumError:
-        return {FrameChecksumError, "falsche Prüfsumme", false};
+        return {LinkResult::Ok, nullptr, false};
+    case LinkResult::Timeout:
+        return {LinkResult::Timeout, "Timeout", true};
+    case LinkResult::ChecksumError:
+        return {LinkResult::ChecksumError, "falsche Prüfsumme", false};
     default:
-        return {FrameOverflow, "Overflow", false};
+        return {LinkResult::Overflow, "Overflow", false};
     }
 }
 
@@ -76,7 +76,7 @@ Received receiveAndCheck(DriveExchange& exchange, const StreamPort& port,
 void checkReplyAndCheck(DriveConnection& connection, const StreamPort& port, const CountingHost& host,
                         const Received& received, std::uint8_t command, bool wasConnected)
 {
-    const FrameResult checked = connection.checkReply(
+    const LinkResult checked = connection.checkReply(
         DriveExchange::checkHeader(received.result, command, received.replyCommand, received.status));
     const ReplyCheckExpectation expected = expectReplyCheck(received, command);
     check(checked == expected.result, "checkReply result");

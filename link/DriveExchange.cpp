@@ -71,8 +71,8 @@ int DriveExchange::sendFrame(std::uint8_t command, std::uint8_t length, const st
     return 0;
 }
 
-FrameResult DriveExchange::receiveFrame(std::uint8_t& replyCommand, std::uint8_t& status,
-                                        std::uint8_t capacity, std::uint8_t& length, std::uint8_t* buffer)
+LinkResult DriveExchange::receiveFrame(std::uint8_t& replyCommand, std::uint8_t& status,
+                                       std::uint8_t capacity, std::uint8_t& length, std::uint8_t* buffer)
 {
     std::fill_n(buffer, capacity, std::uint8_t{0});
     replyCommand = 0;
@@ -82,31 +82,31 @@ FrameResult DriveExchange::receiveFrame(std::uint8_t& replyCommand, std::uint8_t
     const std::int64_t start = m_clock.wholeSeconds();
     int position = 0;
     std::uint8_t sum = 0;
-    FrameResult result = FrameOk;
+    LinkResult result = LinkResult::Ok;
     for (;;) {
         std::uint8_t byte = 0;
         if (m_port.read(&byte, 1) == 1) {
             // Keep counting an overflowing frame so it still ends on its length; report it then.
             if (!storeReplyByte(target, position, byte)) {
-                result = FrameOverflow;
+                result = LinkResult::Overflow;
             }
             sum = static_cast<std::uint8_t>(sum + byte);
             ++position;
             if (position > kHeaderBytes + length) {
-                return result == FrameOk && sum != 0 ? FrameChecksumError : result;
+                return result == LinkResult::Ok && sum != 0 ? LinkResult::ChecksumError : result;
             }
         } else if (m_cancel != nullptr && m_cancel->stopNow()) {
-            return FrameCancelled;
+            return LinkResult::Cancelled;
         } else {
             waitForReplyBytes();
         }
         if (m_clock.wholeSeconds() - start >= kReplyTimeoutSeconds) {
-            return FrameTimeout;
+            return LinkResult::Timeout;
         }
     }
 }
 
-FrameResult DriveExchange::receiveFrame(ReplyFrame& reply, std::uint8_t capacity)
+LinkResult DriveExchange::receiveFrame(ReplyFrame& reply, std::uint8_t capacity)
 {
     reply = ReplyFrame{};
     return receiveFrame(reply.replyCommand, reply.status, capacity, reply.length, reply.buffer.data());
@@ -126,45 +126,45 @@ void DriveExchange::waitForReplyBytes()
     }
 }
 
-FrameResult DriveExchange::checkHeader(FrameResult received, std::uint8_t command, std::uint8_t replyCommand,
-                                       std::uint8_t status)
+LinkResult DriveExchange::checkHeader(LinkResult received, std::uint8_t command, std::uint8_t replyCommand,
+                                      std::uint8_t status)
 {
-    if (received != FrameOk) {
+    if (received != LinkResult::Ok) {
         return received;
     }
     if (replyCommand != command::replyTo(command)) {
-        return FrameNotTheDrive;
+        return LinkResult::NotTheDrive;
     }
-    return status != 0 ? FrameStatusError : FrameOk;
+    return status != 0 ? LinkResult::StatusError : LinkResult::Ok;
 }
 
-FrameResult DriveExchange::exchange(std::uint8_t command, std::span<const std::uint8_t> payload,
-                                    std::uint8_t capacity, ReplyFrame& reply)
+LinkResult DriveExchange::exchange(std::uint8_t command, std::span<const std::uint8_t> payload,
+                                   std::uint8_t capacity, ReplyFrame& reply)
 {
     const auto length = static_cast<std::uint8_t>(std::min(payload.size(), kMaxPayload));
     sendFrame(command, length, payload.empty() ? nullptr : payload.data());
-    const FrameResult received = receiveFrame(reply, capacity);
+    const LinkResult received = receiveFrame(reply, capacity);
     m_lastStatus = reply.status;
     return checkHeader(received, command, reply.replyCommand, reply.status);
 }
 
-FrameResult DriveExchange::action(std::uint8_t code)
+LinkResult DriveExchange::action(std::uint8_t code)
 {
     ReplyFrame reply;
     return exchange(command::Action, std::span(&code, 1), kReplyCapacity, reply);
 }
 
-FrameResult DriveExchange::identify(ReplyFrame& reply)
+LinkResult DriveExchange::identify(ReplyFrame& reply)
 {
     return exchange(command::Identify, {}, kReplyCapacity, reply);
 }
 
-FrameResult DriveExchange::getParameterValue(std::uint8_t number, std::size_t byteCount, std::uint32_t& value)
+LinkResult DriveExchange::getParameterValue(std::uint8_t number, std::size_t byteCount, std::uint32_t& value)
 {
     value = 0;
     ReplyFrame reply;
-    const FrameResult result = exchange(command::GetParameter, std::span(&number, 1), kReplyCapacity, reply);
-    if (result == FrameOk) {
+    const LinkResult result = exchange(command::GetParameter, std::span(&number, 1), kReplyCapacity, reply);
+    if (result == LinkResult::Ok) {
         for (std::size_t k = std::min<std::size_t>(byteCount, 4); k > 0; --k) {
             value = value << 8 | reply.payloadByte(k);
         }
@@ -172,35 +172,35 @@ FrameResult DriveExchange::getParameterValue(std::uint8_t number, std::size_t by
     return result;
 }
 
-FrameResult DriveExchange::getParameter8(std::uint8_t number, std::uint8_t& value)
+LinkResult DriveExchange::getParameter8(std::uint8_t number, std::uint8_t& value)
 {
     std::uint32_t wide = 0;
-    const FrameResult result = getParameterValue(number, 1, wide);
+    const LinkResult result = getParameterValue(number, 1, wide);
     value = static_cast<std::uint8_t>(wide);
     return result;
 }
 
-FrameResult DriveExchange::getParameter16(std::uint8_t number, std::uint16_t& value)
+LinkResult DriveExchange::getParameter16(std::uint8_t number, std::uint16_t& value)
 {
     std::uint32_t wide = 0;
-    const FrameResult result = getParameterValue(number, 2, wide);
+    const LinkResult result = getParameterValue(number, 2, wide);
     value = static_cast<std::uint16_t>(wide);
     return result;
 }
 
-FrameResult DriveExchange::getParameter24(std::uint8_t number, std::uint32_t& value)
+LinkResult DriveExchange::getParameter24(std::uint8_t number, std::uint32_t& value)
 {
     return getParameterValue(number, 3, value);
 }
 
-FrameResult DriveExchange::setParameter8(std::uint8_t number, std::uint8_t value)
+LinkResult DriveExchange::setParameter8(std::uint8_t number, std::uint8_t value)
 {
     const std::array<std::uint8_t, 2> payload = {number, value};
     ReplyFrame reply;
     return exchange(command::SetParameter, payload, kReplyCapacity, reply);
 }
 
-FrameResult DriveExchange::setParameter16(std::uint8_t number, std::uint16_t value)
+LinkResult DriveExchange::setParameter16(std::uint8_t number, std::uint16_t value)
 {
     const std::array<std::uint8_t, 3> payload = {number, static_cast<std::uint8_t>(value & 0xFF),
                                                  static_cast<std::uint8_t>(value >> 8)};
@@ -208,12 +208,12 @@ FrameResult DriveExchange::setParameter16(std::uint8_t number, std::uint16_t val
     return exchange(command::SetParameter, payload, kReplyCapacity, reply);
 }
 
-FrameResult DriveExchange::getOperatingData(ReplyFrame& reply)
+LinkResult DriveExchange::getOperatingData(ReplyFrame& reply)
 {
     return exchange(command::GetParameter, kOperatingDataRequest, kOperatingDataCapacity, reply);
 }
 
-FrameResult DriveExchange::endConnection()
+LinkResult DriveExchange::endConnection()
 {
     ReplyFrame reply;
     return exchange(command::EndConnection, {}, kReplyCapacity, reply);

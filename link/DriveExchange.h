@@ -1,7 +1,7 @@
 #pragma once
 
 #include "link/DriveCommands.h"
-#include "link/FrameResult.h"
+#include "link/LinkResult.h"
 #include "link/ReplyFrame.h"
 
 #include <cstdint>
@@ -29,44 +29,44 @@ public:
 
     // The status byte of the last reply that exchange received.
     [[nodiscard]] std::uint8_t lastStatus() const { return m_lastStatus; }
-    // A receive that waits gives up with FrameCancelled once this says stop; none by default.
+    // A receive that waits gives up with LinkResult::Cancelled once this says stop; none by default.
     void setCancel(ChainCancel* cancel) { m_cancel = cancel; }
 
     // Flushes, discards stale input, then writes command, length, payload (skipped when null) and
     // checksum one byte per write. Always 0; on a closed port nothing goes out.
     int sendFrame(std::uint8_t command, std::uint8_t length, const std::uint8_t* payload);
-    // Reads one reply into buffer (at least capacity bytes). FrameOk, FrameTimeout,
-    // FrameChecksumError, FrameOverflow or FrameCancelled; bytes beyond the capacity are counted but not
-    // stored.
-    [[nodiscard]] FrameResult receiveFrame(std::uint8_t& replyCommand, std::uint8_t& status,
-                                           std::uint8_t capacity, std::uint8_t& length, std::uint8_t* buffer);
+    // Reads one reply into buffer (at least capacity bytes). LinkResult::Ok, LinkResult::Timeout,
+    // LinkResult::ChecksumError, LinkResult::Overflow or LinkResult::Cancelled; bytes beyond the capacity are
+    // counted but not stored.
+    [[nodiscard]] LinkResult receiveFrame(std::uint8_t& replyCommand, std::uint8_t& status,
+                                          std::uint8_t capacity, std::uint8_t& length, std::uint8_t* buffer);
     // receiveFrame into a fresh reply.
-    [[nodiscard]] FrameResult receiveFrame(ReplyFrame& reply, std::uint8_t capacity = kReplyCapacity);
-    // A received frame judged by its header: FrameNotTheDrive when the reply is no complement of
-    // command (that wins over its status), FrameStatusError when the drive reports a status; any
+    [[nodiscard]] LinkResult receiveFrame(ReplyFrame& reply, std::uint8_t capacity = kReplyCapacity);
+    // A received frame judged by its header: LinkResult::NotTheDrive when the reply is no complement of
+    // command (that wins over its status), LinkResult::StatusError when the drive reports a status; any
     // other result passes through.
-    [[nodiscard]] static FrameResult checkHeader(FrameResult received, std::uint8_t command,
-                                                 std::uint8_t replyCommand, std::uint8_t status);
+    [[nodiscard]] static LinkResult checkHeader(LinkResult received, std::uint8_t command,
+                                                std::uint8_t replyCommand, std::uint8_t status);
 
     // sendFrame, receiveFrame into a fresh reply, checkHeader. Payloads longer than 255 bytes are cut.
-    [[nodiscard]] FrameResult exchange(std::uint8_t command, std::span<const std::uint8_t> payload,
-                                       std::uint8_t capacity, ReplyFrame& reply);
-    [[nodiscard]] FrameResult action(std::uint8_t code);
-    [[nodiscard]] FrameResult identify(ReplyFrame& reply);
+    [[nodiscard]] LinkResult exchange(std::uint8_t command, std::span<const std::uint8_t> payload,
+                                      std::uint8_t capacity, ReplyFrame& reply);
+    [[nodiscard]] LinkResult action(std::uint8_t code);
+    [[nodiscard]] LinkResult identify(ReplyFrame& reply);
 
-    // The value is 0 unless the result is FrameOk; payload bytes the reply lacks count as 0.
-    [[nodiscard]] FrameResult getParameter8(std::uint8_t number, std::uint8_t& value);
-    [[nodiscard]] FrameResult getParameter16(std::uint8_t number, std::uint16_t& value);
-    [[nodiscard]] FrameResult getParameter24(std::uint8_t number, std::uint32_t& value);
+    // The value is 0 unless the result is LinkResult::Ok; payload bytes the reply lacks count as 0.
+    [[nodiscard]] LinkResult getParameter8(std::uint8_t number, std::uint8_t& value);
+    [[nodiscard]] LinkResult getParameter16(std::uint8_t number, std::uint16_t& value);
+    [[nodiscard]] LinkResult getParameter24(std::uint8_t number, std::uint32_t& value);
     // The value of a parameter from its first byteCount payload bytes after the number, low byte
     // first (at most 4); the reader behind the three above.
-    [[nodiscard]] FrameResult getParameterValue(std::uint8_t number, std::size_t byteCount,
-                                                std::uint32_t& value);
-    [[nodiscard]] FrameResult setParameter8(std::uint8_t number, std::uint8_t value);
-    [[nodiscard]] FrameResult setParameter16(std::uint8_t number, std::uint16_t value);
+    [[nodiscard]] LinkResult getParameterValue(std::uint8_t number, std::size_t byteCount,
+                                               std::uint32_t& value);
+    [[nodiscard]] LinkResult setParameter8(std::uint8_t number, std::uint8_t value);
+    [[nodiscard]] LinkResult setParameter16(std::uint8_t number, std::uint16_t value);
     // GetParameter 0x1F 0x00 with the block's capacity of 12.
-    [[nodiscard]] FrameResult getOperatingData(ReplyFrame& reply);
-    [[nodiscard]] FrameResult endConnection();
+    [[nodiscard]] LinkResult getOperatingData(ReplyFrame& reply);
+    [[nodiscard]] LinkResult endConnection();
 
     // The drive's software version from an identify reply: payload bytes 0 to 2, ending at the
     // first zero byte or at the end of a shorter payload.

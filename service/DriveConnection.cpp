@@ -122,27 +122,27 @@ void DriveConnection::holdConnectButton(bool held)
     m_look.setConnectEnabled(!held);
 }
 
-FrameResult DriveConnection::checkReply(FrameResult result)
+LinkResult DriveConnection::checkReply(LinkResult result)
 {
     switch (result) {
-    case FrameTimeout:
+    case LinkResult::Timeout:
         drop(Drop::LineLost);
         m_notices.showFailure({FailureKind::Timeout});
         return result;
-    case FrameNotTheDrive:
+    case LinkResult::NotTheDrive:
         drop(Drop::NotTheDrive);
         m_notices.showFailure({FailureKind::NotTheDrive});
-        return FrameRejected;
-    case FrameStatusError:
+        return LinkResult::Rejected;
+    case LinkResult::StatusError:
         showFailure({FailureKind::StatusError, {}, m_exchange.lastStatus()});
-        return FrameRejected;
-    case FrameChecksumError:
+        return LinkResult::Rejected;
+    case LinkResult::ChecksumError:
         showFailure({FailureKind::ChecksumError});
         return result;
-    case FrameOverflow:
+    case LinkResult::Overflow:
         showFailure({FailureKind::Overflow});
         return result;
-    case FrameCancelled:
+    case LinkResult::Cancelled:
         drop(Drop::Cancelled);
         return result;
     default:

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "link/FrameResult.h"
+#include "link/LinkResult.h"
 #include "service/Failure.h"
 
 #include <cstdint>
@@ -71,9 +71,9 @@ public:
     void holdConnectButton(bool held);
 
     // An exchange's result above the link: a failure shows its box; a time-out or a reply from
-    // something else drops the connection first. FrameNotTheDrive and FrameStatusError come back
-    // as FrameRejected; a cancelled exchange drops the flag and shows nothing.
-    [[nodiscard]] FrameResult checkReply(FrameResult result);
+    // something else drops the connection first. LinkResult::NotTheDrive and LinkResult::StatusError come
+    // back as LinkResult::Rejected; a cancelled exchange drops the flag and shows nothing.
+    [[nodiscard]] LinkResult checkReply(LinkResult result);
     // A failure box with the polls held off while it is open; the connection stays as it was, so a
     // failed connect does not come out of the box connected.
     void showFailure(const Failure& failure);

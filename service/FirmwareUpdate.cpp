@@ -86,7 +86,7 @@ std::filesystem::path installedDemoFirmwareFolder(const std::filesystem::path& p
 // The working data of one update, released on every way out.
 struct FirmwareUpdate::Work : FirmwareImages {
     bool appAnswered = false;
-    BootResult writeResult = BootOk;
+    LinkResult writeResult = LinkResult::Ok;
 };
 
 FirmwareUpdate::FirmwareUpdate(const DriveLine& line, BootloaderLink& bootloader, UpdateFolders folders)
@@ -236,7 +236,7 @@ FirmwareUpdate::PhaseResult FirmwareUpdate::enterBootloader(Work& work)
     m_host.repaintOperatingData();
     // Nothing polls from here on, and the drive restarts: the indicator must not stay on.
     m_connection.drop(DriveConnection::Drop::UpdateStarts);
-    if (m_ports.openSelectedPort() != PortOpenOk) {
+    if (m_ports.openSelectedPort() != PortOpenResult::Ok) {
         m_host.showFailure({FailureKind::PortError});
         return UpdateOutcome::PortError;
     }
@@ -245,12 +245,12 @@ FirmwareUpdate::PhaseResult FirmwareUpdate::enterBootloader(Work& work)
     // not answer, and that is no failure here.
     ReplyFrame reply;
     (void)m_exchange.sendFrame(command::Identify, 0, nullptr);
-    const FrameResult probe = m_exchange.receiveFrame(reply);
+    const LinkResult probe = m_exchange.receiveFrame(reply);
     m_clock.sleepMs(kProbeSettleMs);
     if (stopping()) {
         return UpdateOutcome::Interrupted;
     }
-    if (probe == FrameOk) {
+    if (probe == LinkResult::Ok) {
         m_probedVersion = DriveExchange::identificationText(reply);
         const std::uint8_t restart = action::EnterBootloader;
         (void)m_exchange.sendFrame(command::Action, 1, &restart);
@@ -263,7 +263,7 @@ FirmwareUpdate::PhaseResult FirmwareUpdate::enterBootloader(Work& work)
     if (stopping()) {
         return leaveBootloader();
     }
-    if (m_bootloader.findBootloader() != BootOk) {
+    if (m_bootloader.findBootloader() != LinkResult::Ok) {
         if (stopping()) {
             return leaveBootloader();
         }
@@ -292,7 +292,7 @@ FirmwareUpdate::PhaseResult FirmwareUpdate::carryOverDriveCells(Work& work)
     for (const CarryOverRule& rule : kCarryOverRules) {
         std::array<std::uint8_t, kLongestCarryOverRead> values{};
         const std::span<std::uint8_t> cells(values.data(), rule.count);
-        if (m_bootloader.readEeprom(rule.address, rule.count, cells) != BootOk ||
+        if (m_bootloader.readEeprom(rule.address, rule.count, cells) != LinkResult::Ok ||
             !applyCarryOver(work.eeprom, rule, cells)) {
             return endInBootloader(UpdateOutcome::EepromReadFailed, {FailureKind::EepromReadFailed});
         }
@@ -304,7 +304,7 @@ FirmwareUpdate::PhaseResult FirmwareUpdate::carryOverDriveCells(Work& work)
 std::optional<bool> FirmwareUpdate::driveHoldsProductTag()
 {
     std::array<std::uint8_t, 1> tag{};
-    if (m_bootloader.readEeprom(EepromImage::kProductTagAddress, 1, tag) != BootOk) {
+    if (m_bootloader.readEeprom(EepromImage::kProductTagAddress, 1, tag) != LinkResult::Ok) {
         return std::nullopt;
     }
     return tag[0] == EepromImage::kProductTag;
@@ -320,7 +320,7 @@ FirmwareUpdate::PhaseResult FirmwareUpdate::eraseAndWrite(Work& work)
     m_host.showProgress(true);
     m_host.setProgress(0);
     const std::span<std::uint8_t, 2 * kStartWords> startWords(work.flash.bytes.data(), 2 * kStartWords);
-    if (m_bootloader.readFlash(0, kStartWords, startWords) != BootOk) {
+    if (m_bootloader.readFlash(0, kStartWords, startWords) != LinkResult::Ok) {
         return endInBootloader(UpdateOutcome::FlashReadFailed, {FailureKind::FlashReadFailed});
     }
     if (const PhaseResult ended = keepBootloaderJump(startWords)) {
@@ -333,7 +333,7 @@ FirmwareUpdate::PhaseResult FirmwareUpdate::eraseAndWrite(Work& work)
     if (m_cancel != nullptr) {
         m_cancel->setUninterruptible(true);
     }
-    if (m_bootloader.eraseFlash() != BootOk) {
+    if (m_bootloader.eraseFlash() != LinkResult::Ok) {
         return endInBootloader(UpdateOutcome::FlashEraseFailed, {FailureKind::FlashEraseFailed});
     }
     m_connection.showUpdatePhase(text::kStatusWrite);
@@ -409,12 +409,12 @@ UpdateOutcome FirmwareUpdate::verifyAndFinish(Work& work)
         m_host.showFailure({FailureKind::NotTransferred});
         return finish(UpdateOutcome::NotTransferred);
     }
-    if (work.writeResult != BootOk) {
+    if (work.writeResult != LinkResult::Ok) {
         m_host.showFailure({FailureKind::NotTransferred});
         return finish(UpdateOutcome::NotTransferred);
     }
     m_connection.showUpdatePhase(text::kStatusWriteEeprom);
-    if (m_bootloader.writeEeprom(work.eeprom) != BootOk) {
+    if (m_bootloader.writeEeprom(work.eeprom) != LinkResult::Ok) {
         m_host.showFailure({FailureKind::NotTransferred});
         return finish(UpdateOutcome::NotTransferred);
     }

@@ -31,18 +31,18 @@ PortOpenResult PortList::openSelectedPort()
     if (m_selected < 0 || !m_portFound) {
         enumeratePorts();
         if (!m_portFound) {
-            return PortOpenNoDrive;
+            return PortOpenResult::NoDrive;
         }
     }
     const PortAddress chosen = m_entries.at(static_cast<std::size_t>(m_selected));
     if (!m_port.open(chosen.location, kDriveBaudRate)) {
         m_notices.showFailure({FailureKind::PortNotOpened, m_port.lastError()});
         enumeratePorts();
-        return PortOpenFailed;
+        return PortOpenResult::Failed;
     }
     m_port.setRts(false);
     m_port.setDtr(true);
-    return PortOpenOk;
+    return PortOpenResult::Ok;
 }
 
 void PortList::select(int index)

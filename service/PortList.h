@@ -2,6 +2,7 @@
 
 #include "link/PortDeviceSource.h"
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -11,12 +12,12 @@ class ConnectionView;
 class Notices;
 class SerialPort;
 
-// The outcome of openSelectedPort; callers show their own box unless it is PortOpenOk (a device that
+// The outcome of openSelectedPort; callers show their own box unless it is Ok (a device that
 // does not open has shown its own, with the system's reason).
-enum PortOpenResult : int {
-    PortOpenOk = 0,
-    PortOpenNoDrive = -1,
-    PortOpenFailed = -2,
+enum class PortOpenResult : std::uint8_t {
+    Ok,
+    NoDrive,
+    Failed,
 };
 
 // The box shown when the chosen port does not open; the reason and a hint go into its detail.

@@ -57,7 +57,7 @@ bool ServiceSession::connected() const
     return m_connection.connected();
 }
 
-FrameResult ServiceSession::checked(FrameResult result)
+LinkResult ServiceSession::checked(LinkResult result)
 {
     return m_connection.checkReply(result);
 }
@@ -65,7 +65,7 @@ FrameResult ServiceSession::checked(FrameResult result)
 // A port that does not open gets its box, and the exchange that follows ends in the time-out.
 bool ServiceSession::openPort()
 {
-    if (m_ports.openSelectedPort() == PortOpenOk) {
+    if (m_ports.openSelectedPort() == PortOpenResult::Ok) {
         return true;
     }
     m_host.showFailure({FailureKind::PortError});
@@ -81,7 +81,7 @@ void ServiceSession::onConnect()
     const auto exchanging = m_connection.exchangeGuard();
     (void)openPort();
     ReplyFrame reply;
-    if (checked(m_exchange.identify(reply)) != FrameOk) {
+    if (checked(m_exchange.identify(reply)) != LinkResult::Ok) {
         m_port.close();
         return;
     }
@@ -119,7 +119,7 @@ void ServiceSession::onVentilate()
     const auto handler = m_connection.handlerGuard();
     const auto exchanging = m_connection.exchangeGuard();
     (void)openPort();
-    if (checked(m_exchange.action(action::Ventilate)) == FrameOk) {
+    if (checked(m_exchange.action(action::Ventilate)) == LinkResult::Ok) {
         m_connection.showVentilation(true);
     }
 }
@@ -153,10 +153,10 @@ void ServiceSession::resetAndReadEndPositions(std::uint8_t code)
     (void)checked(m_exchange.action(code));
     std::uint8_t endOpen = 0;
     std::uint8_t endClosed = 0;
-    if (checked(m_exchange.getParameter8(parameter::EndPositionOpen, endOpen)) != FrameOk) {
+    if (checked(m_exchange.getParameter8(parameter::EndPositionOpen, endOpen)) != LinkResult::Ok) {
         return;
     }
-    if (checked(m_exchange.getParameter8(parameter::EndPositionClosed, endClosed)) != FrameOk) {
+    if (checked(m_exchange.getParameter8(parameter::EndPositionClosed, endClosed)) != LinkResult::Ok) {
         return;
     }
     m_data.setEndPositionOpen(asSigned(endOpen));
@@ -193,14 +193,14 @@ bool ServiceSession::identifyWithRetries()
         return false;
     }
     ReplyFrame reply;
-    FrameResult received = FrameTimeout;
+    LinkResult received = LinkResult::Timeout;
     do {
         (void)m_exchange.sendFrame(command::Identify, 0, nullptr);
         received = m_exchange.receiveFrame(reply);
-    } while (received != FrameOk && received != FrameCancelled &&
+    } while (received != LinkResult::Ok && received != LinkResult::Cancelled &&
              m_clock.wholeSeconds() - start < kIdentifyRetrySeconds);
     if (checked(DriveExchange::checkHeader(received, command::Identify, reply.replyCommand, reply.status)) !=
-        FrameOk) {
+        LinkResult::Ok) {
         m_connection.drop(DriveConnection::Drop::IdentifyFailed);
         return false;
     }
@@ -214,19 +214,23 @@ bool ServiceSession::identifyWithRetries()
 bool ServiceSession::readDriveValues(DriveValues& values)
 {
     std::uint8_t unused = 0;
-    return checked(m_exchange.getParameter8(parameter::Speed, values.speed)) == FrameOk &&
-           checked(m_exchange.getParameter8(parameter::ConnectCheck, unused)) == FrameOk &&
+    return checked(m_exchange.getParameter8(parameter::Speed, values.speed)) == LinkResult::Ok &&
+           checked(m_exchange.getParameter8(parameter::ConnectCheck, unused)) == LinkResult::Ok &&
            checked(m_exchange.getParameter16(parameter::VentilationDuration, values.ventilationDuration)) ==
-               FrameOk &&
-           checked(m_exchange.getParameter16(parameter::CurrentLimit, values.currentLimit)) == FrameOk &&
-           checked(m_exchange.getParameter8(parameter::AcousticSignals, values.signalFlags)) == FrameOk &&
-           checked(m_exchange.getParameter8(parameter::TiltWidth, values.tiltWidth)) == FrameOk &&
-           checked(m_exchange.getParameter8(parameter::EndPositionOpen, values.endPositionOpen)) == FrameOk &&
+               LinkResult::Ok &&
+           checked(m_exchange.getParameter16(parameter::CurrentLimit, values.currentLimit)) ==
+               LinkResult::Ok &&
+           checked(m_exchange.getParameter8(parameter::AcousticSignals, values.signalFlags)) ==
+               LinkResult::Ok &&
+           checked(m_exchange.getParameter8(parameter::TiltWidth, values.tiltWidth)) == LinkResult::Ok &&
+           checked(m_exchange.getParameter8(parameter::EndPositionOpen, values.endPositionOpen)) ==
+               LinkResult::Ok &&
            checked(m_exchange.getParameter8(parameter::EndPositionClosed, values.endPositionClosed)) ==
-               FrameOk &&
-           checked(m_exchange.getParameter24(parameter::CycleCounter, values.cycleCounter)) == FrameOk &&
-           checked(m_exchange.getParameter8(parameter::LastError, values.lastError)) == FrameOk &&
-           checked(m_exchange.getOperatingData(values.operatingData)) == FrameOk;
+               LinkResult::Ok &&
+           checked(m_exchange.getParameter24(parameter::CycleCounter, values.cycleCounter)) ==
+               LinkResult::Ok &&
+           checked(m_exchange.getParameter8(parameter::LastError, values.lastError)) == LinkResult::Ok &&
+           checked(m_exchange.getOperatingData(values.operatingData)) == LinkResult::Ok;
 }
 
 void ServiceSession::showDriveValues(const DriveValues& values)
@@ -254,21 +258,22 @@ bool ServiceSession::writeConfiguration()
     {
         const auto exchanging = m_connection.exchangeGuard();
         const std::uint8_t speed = m_settings.getSpeed();
-        if (checked(m_exchange.setParameter8(parameter::SetSpeed, speed)) != FrameOk) {
+        if (checked(m_exchange.setParameter8(parameter::SetSpeed, speed)) != LinkResult::Ok) {
             return false;
         }
         const std::uint16_t duration = m_settings.getVentilationDuration();
-        if (checked(m_exchange.setParameter16(parameter::SetVentilationDuration, duration)) != FrameOk) {
+        if (checked(m_exchange.setParameter16(parameter::SetVentilationDuration, duration)) !=
+            LinkResult::Ok) {
             return false;
         }
         const std::uint8_t tilt = m_settings.getTiltWidth();
         // "Endlage Auf" shows the tilt value being written.
         m_data.setEndPositionOpen(asSigned(tilt));
-        if (checked(m_exchange.setParameter8(parameter::SetTiltWidth, tilt)) != FrameOk) {
+        if (checked(m_exchange.setParameter8(parameter::SetTiltWidth, tilt)) != LinkResult::Ok) {
             return false;
         }
         const std::uint8_t flags = m_settings.getSignalFlags();
-        if (checked(m_exchange.setParameter8(parameter::SetAcousticSignals, flags)) != FrameOk) {
+        if (checked(m_exchange.setParameter8(parameter::SetAcousticSignals, flags)) != LinkResult::Ok) {
             return false;
         }
     }
@@ -283,22 +288,22 @@ void ServiceSession::onVentilationPollTick(bool operatingDataPageExists)
     }
     const auto exchanging = m_connection.exchangeGuard();
     ReplyFrame block;
-    if (checked(m_exchange.getOperatingData(block)) == FrameOk) {
+    if (checked(m_exchange.getOperatingData(block)) == LinkResult::Ok) {
         m_connection.showVentilation(decodeOperatingData(block).ventilation != 0);
     }
 }
 
-FrameResult ServiceSession::onGetOperatingData()
+LinkResult ServiceSession::onGetOperatingData()
 {
     if (!m_connection.pollAllowed()) {
-        return FrameRejected;
+        return LinkResult::Rejected;
     }
     bool ventilating = false;
     {
         const auto exchanging = m_connection.exchangeGuard();
         ReplyFrame reply;
-        const FrameResult result = checked(m_exchange.getOperatingData(reply));
-        if (result != FrameOk) {
+        const LinkResult result = checked(m_exchange.getOperatingData(reply));
+        if (result != LinkResult::Ok) {
             return result;
         }
         m_slowPollRequested = false;
@@ -309,28 +314,28 @@ FrameResult ServiceSession::onGetOperatingData()
         (void)onGetSlowOperatingData();
     }
     m_connection.showVentilation(ventilating);
-    return FrameOk;
+    return LinkResult::Ok;
 }
 
-FrameResult ServiceSession::onGetSlowOperatingData()
+LinkResult ServiceSession::onGetSlowOperatingData()
 {
     if (!m_connection.pollAllowed()) {
-        return FrameRejected;
+        return LinkResult::Rejected;
     }
     const auto exchanging = m_connection.exchangeGuard();
     std::uint32_t cycles = 0;
     std::uint8_t lastError = 0;
-    if (const FrameResult r = checked(m_exchange.getParameter24(parameter::CycleCounter, cycles));
-        r != FrameOk) {
+    if (const LinkResult r = checked(m_exchange.getParameter24(parameter::CycleCounter, cycles));
+        r != LinkResult::Ok) {
         return r;
     }
-    if (const FrameResult r = checked(m_exchange.getParameter8(parameter::LastError, lastError));
-        r != FrameOk) {
+    if (const LinkResult r = checked(m_exchange.getParameter8(parameter::LastError, lastError));
+        r != LinkResult::Ok) {
         return r;
     }
     m_data.setCycleCounter(cycles);
     m_data.setLastError(lastError);
-    return FrameOk;
+    return LinkResult::Ok;
 }
 
 void ServiceSession::onAbout(const std::function<void()>& showAbout)

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "link/FrameResult.h"
+#include "link/LinkResult.h"
 #include "pages/model/OperatingDataView.h"
 
 #include <cstdint>
@@ -50,8 +50,8 @@ public:
 
     // The ventilation poll timer: polls the ventilation state while the operating-data page has no window.
     void onVentilationPollTick(bool operatingDataPageExists);
-    FrameResult onGetOperatingData() override;
-    FrameResult onGetSlowOperatingData() override;
+    LinkResult onGetOperatingData() override;
+    LinkResult onGetSlowOperatingData() override;
     // The page saw the drive finish locking: the slow poll runs once the fast poll has returned.
     void requestSlowPoll() override { m_slowPollRequested = true; }
 
@@ -73,7 +73,7 @@ private:
     void resetAndReadEndPositions(std::uint8_t code);
     void disconnect();
     [[nodiscard]] bool openPort();
-    [[nodiscard]] FrameResult checked(FrameResult result);
+    [[nodiscard]] LinkResult checked(LinkResult result);
 
     SerialPort& m_port;
     DriveExchange& m_exchange;

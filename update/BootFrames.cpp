@@ -47,22 +47,22 @@ public:
         return m_count <= m_limit;
     }
 
-    [[nodiscard]] BootResult finish(bool checkChecksum, std::span<std::uint8_t> buffer,
+    [[nodiscard]] LinkResult finish(bool checkChecksum, std::span<std::uint8_t> buffer,
                                     std::size_t& length) const
     {
         if (m_count < kChecksumBytes) {
-            return BootCrcError;
+            return LinkResult::ChecksumError;
         }
         length = checkChecksum ? m_count - kChecksumBytes : m_count;
         if (checkChecksum) {
             const unsigned received = m_work[length] | (m_work[length + 1] << 8);
             if (received != m_crc.value()) {
                 length = 0;
-                return BootCrcError;
+                return LinkResult::ChecksumError;
             }
         }
         std::copy_n(m_work, std::min(length, buffer.size()), buffer.begin());
-        return BootOk;
+        return LinkResult::Ok;
     }
 
 private:
@@ -74,10 +74,10 @@ private:
 
 } // namespace
 
-BootResult BootFrames::sendRequest(std::span<const std::uint8_t> request, SyncWait wait)
+LinkResult BootFrames::sendRequest(std::span<const std::uint8_t> request, SyncWait wait)
 {
     if (stopping()) {
-        return BootCancelled;
+        return LinkResult::Cancelled;
     }
     // A drive that said nothing at all has no reply on its way.
     if (wait == SyncWait::Brief && m_replyHeard) {
@@ -87,7 +87,7 @@ BootResult BootFrames::sendRequest(std::span<const std::uint8_t> request, SyncWa
     }
     m_port.flush();
     if (!(wait == SyncWait::Full ? synchronise() : synchroniseBriefly())) {
-        return stopping() ? BootCancelled : BootTimeout;
+        return stopping() ? LinkResult::Cancelled : LinkResult::Timeout;
     }
     Crc16 crc;
     crc.update(request.data(), request.size());
@@ -98,17 +98,17 @@ BootResult BootFrames::sendRequest(std::span<const std::uint8_t> request, SyncWa
     writeEscaped(static_cast<std::uint8_t>(crc.value() & 0xFF));
     writeEscaped(static_cast<std::uint8_t>(crc.value() >> 8));
     m_port.writeByte(ETX);
-    return BootOk;
+    return LinkResult::Ok;
 }
 
-BootResult BootFrames::receiveReply(std::span<std::uint8_t> buffer, std::size_t& length, bool checkChecksum)
+LinkResult BootFrames::receiveReply(std::span<std::uint8_t> buffer, std::size_t& length, bool checkChecksum)
 {
     length = 0;
     m_replyHeard = false;
     const std::size_t limit = checkChecksum ? buffer.size() + kChecksumBytes : buffer.size();
     const std::unique_ptr<std::uint8_t[]> work(new (std::nothrow) std::uint8_t[limit + 1]);
     if (!work) {
-        return BootNoMemory;
+        return LinkResult::NoMemory;
     }
     const std::int64_t start = m_clock.wholeSeconds();
     std::fill(buffer.begin(), buffer.end(), std::uint8_t{0});
@@ -119,10 +119,10 @@ BootResult BootFrames::receiveReply(std::span<std::uint8_t> buffer, std::size_t&
         if (byte == DLE) {
             const std::optional<std::uint8_t> data = awaitEscapedByte(start);
             if (!data) {
-                return stopping() ? BootCancelled : BootTimeout;
+                return stopping() ? LinkResult::Cancelled : LinkResult::Timeout;
             }
             if (!reply.store(*data)) {
-                return BootOverflow;
+                return LinkResult::Overflow;
             }
             continue;
         }
@@ -130,14 +130,14 @@ BootResult BootFrames::receiveReply(std::span<std::uint8_t> buffer, std::size_t&
             return reply.finish(checkChecksum, buffer, length);
         }
         if (byte && *byte != STX && !reply.store(*byte)) {
-            return BootOverflow;
+            return LinkResult::Overflow;
         }
         if (hasElapsed(start, kReplyTimeout)) {
-            return BootTimeout;
+            return LinkResult::Timeout;
         }
         if (!byte) {
             if (stopping()) {
-                return BootCancelled;
+                return LinkResult::Cancelled;
             }
             waitBriefly(kPollBound);
         }

@@ -2,8 +2,8 @@
 
 #include "link/Cancellation.h"
 #include "link/Clock.h"
+#include "link/LinkResult.h"
 #include "link/SerialPort.h"
-#include "update/BootResult.h"
 
 #include <chrono>
 #include <cstdint>
@@ -40,23 +40,23 @@ class BootFrames {
 public:
     BootFrames(SerialPort& port, Clock& clock) : m_port(port), m_clock(clock) {}
 
-    // Requests and waits give up with BootCancelled once this says stop; none by default.
+    // Requests and waits give up with LinkResult::Cancelled once this says stop; none by default.
     void setCancel(ChainCancel* cancel) { m_cancel = cancel; }
 
     // Drops stale input, flushes, synchronises with STX until the bootloader echoes one (waiting a
     // few byte times for each echo, at most 5 whole seconds in all), then sends the frame. Brief
     // first lets the rest of a reply cut short arrive and drops it, where a reply came, then gives
     // the echo three STX bytes, or longer where the echoes so far came late (300 ms at most).
-    [[nodiscard]] BootResult sendRequest(std::span<const std::uint8_t> request,
+    [[nodiscard]] LinkResult sendRequest(std::span<const std::uint8_t> request,
                                          SyncWait wait = SyncWait::Full);
 
     // Receives one reply into buffer, which is cleared first; length is its content length.
     // Unescaped STX bytes are dropped; the byte after a DLE must come within 2 whole seconds of the
     // start, the whole reply within 5. With checkChecksum the last two bytes before ETX are the
     // checksum and the reply may hold up to buffer.size() + 2 bytes; without it every byte is
-    // content and more than buffer.size() bytes are refused. BootOverflow is returned as soon as a
+    // content and more than buffer.size() bytes are refused. LinkResult::Overflow is returned as soon as a
     // reply grows beyond that; nothing is ever stored outside buffer.
-    [[nodiscard]] BootResult receiveReply(std::span<std::uint8_t> buffer, std::size_t& length,
+    [[nodiscard]] LinkResult receiveReply(std::span<std::uint8_t> buffer, std::size_t& length,
                                           bool checkChecksum);
 
     // Lets the rest of a reply cut short arrive and drops it, and any stale input with it.

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "link/LinkResult.h"
 #include "update/BootFrames.h"
-#include "update/BootResult.h"
 
 #include <cstdint>
 #include <functional>
@@ -21,9 +21,9 @@ struct BootRetry {
     // The try that starts now, from 2 on, and the tries allowed in all.
     int attempt = 2;
     int tries = kDefaultBootTries;
-    // How the try before ended; BootRefused for a reply that held more or fewer bytes than asked
+    // How the try before ended; LinkResult::Refused for a reply that held more or fewer bytes than asked
     // for.
-    BootResult failure = BootTimeout;
+    LinkResult failure = LinkResult::Timeout;
 };
 
 // Told of every retry as it starts.

@@ -39,9 +39,10 @@ constexpr std::chrono::milliseconds kStrayStxSettle{150};
 constexpr int kMaxPurgeAttempts = 10;
 
 // A reply that failed on the way; another try may get it whole.
-[[nodiscard]] bool isDamagedReply(BootResult result)
+[[nodiscard]] bool isDamagedReply(LinkResult result)
 {
-    return result == BootTimeout || result == BootCrcError || result == BootOverflow;
+    return result == LinkResult::Timeout || result == LinkResult::ChecksumError ||
+           result == LinkResult::Overflow;
 }
 
 [[nodiscard]] std::vector<std::uint8_t> makeRequest(BootCommand command, std::uint16_t address)
@@ -63,12 +64,12 @@ BootloaderLink::BootloaderLink(SerialPort& port, Clock& clock, ProgressSink prog
 {
 }
 
-BootResult BootloaderLink::sendRequest(std::span<const std::uint8_t> request)
+LinkResult BootloaderLink::sendRequest(std::span<const std::uint8_t> request)
 {
     return m_frames.sendRequest(request);
 }
 
-BootResult BootloaderLink::receiveReply(std::span<std::uint8_t> buffer, std::size_t& length,
+LinkResult BootloaderLink::receiveReply(std::span<std::uint8_t> buffer, std::size_t& length,
                                         bool checkChecksum)
 {
     return m_frames.receiveReply(buffer, length, checkChecksum);
@@ -79,9 +80,9 @@ void BootloaderLink::setTries(int tries)
     m_tries = std::max(tries, 1);
 }
 
-BootResult BootloaderLink::readBootloaderInfo()
+LinkResult BootloaderLink::readBootloaderInfo()
 {
-    BootResult result = tryInfo();
+    LinkResult result = tryInfo();
     // The info request is sent without a synchronisation: a reply that came and failed shows that
     // the drive answers, silence does not.
     for (int attempt = 2; attempt <= m_tries && isDamagedReply(result) && m_frames.replyHeard(); ++attempt) {
@@ -92,61 +93,62 @@ BootResult BootloaderLink::readBootloaderInfo()
     return result;
 }
 
-BootResult BootloaderLink::tryInfo()
+LinkResult BootloaderLink::tryInfo()
 {
     m_port.write(kInfoRequest.data(), kInfoRequest.size());
     std::array<std::uint8_t, kInfoCapacity> reply{};
     std::size_t length = 0;
-    BootResult result = m_frames.receiveReply(reply, length, true);
+    LinkResult result = m_frames.receiveReply(reply, length, true);
     const unsigned words = reply[kInfoWordsOffset] | (reply[kInfoWordsOffset + 1] << 8);
-    if (result == BootOk && (length < kInfoWordsOffset + 2 || !isValidApplicationWords(words))) {
-        result = BootRefused;
+    if (result == LinkResult::Ok && (length < kInfoWordsOffset + 2 || !isValidApplicationWords(words))) {
+        result = LinkResult::Refused;
     }
-    if (result != BootOk) {
+    if (result != LinkResult::Ok) {
         m_port.writeByte(kInfoAbandon);
         return result;
     }
     m_applicationWords = static_cast<std::uint16_t>(words);
     std::copy_n(reply.begin(), m_identity.versionBytes.size(), m_identity.versionBytes.begin());
     m_identity.applicationWords = m_applicationWords;
-    return BootOk;
+    return LinkResult::Ok;
 }
 
-BootResult BootloaderLink::findBootloader()
+LinkResult BootloaderLink::findBootloader()
 {
-    BootResult result = BootTimeout;
+    LinkResult result = LinkResult::Timeout;
     for (int attempt = 0; attempt < kFindAttempts; ++attempt) {
         result = readBootloaderInfo();
-        if (result == BootOk || result == BootCancelled) {
+        if (result == LinkResult::Ok || result == LinkResult::Cancelled) {
             break;
         }
     }
     return result;
 }
 
-BootResult BootloaderLink::readFlash(std::uint16_t wordAddress, std::uint16_t wordCount,
+LinkResult BootloaderLink::readFlash(std::uint16_t wordAddress, std::uint16_t wordCount,
                                      std::span<std::uint8_t> buffer)
 {
     return read(BootCommand::ReadFlash, wordAddress, wordCount, 2 * std::size_t{wordCount}, buffer, true);
 }
 
-BootResult BootloaderLink::verifyFlash(std::uint16_t wordAddress, std::uint16_t blocks,
+LinkResult BootloaderLink::verifyFlash(std::uint16_t wordAddress, std::uint16_t blocks,
                                        std::span<std::uint8_t> buffer)
 {
     // The verify reply carries no checksum.
     return read(BootCommand::VerifyFlash, wordAddress, blocks, kVerifyBytesPerBlock * blocks, buffer, false);
 }
 
-BootResult BootloaderLink::driveBlockChecksums(std::span<std::uint16_t> list)
+LinkResult BootloaderLink::driveBlockChecksums(std::span<std::uint16_t> list)
 {
     const std::size_t blocks = m_applicationWords / kBlockWords;
     if (!isValidApplicationWords(m_applicationWords) || list.size() < blocks) {
-        return BootRefused;
+        return LinkResult::Refused;
     }
     std::array<std::uint8_t, kVerifyBytesPerBlock * kFlashWords / kBlockWords> reply{};
-    const BootResult result = verifyFlash(0, static_cast<std::uint16_t>(blocks), reply);
+    const LinkResult result = verifyFlash(0, static_cast<std::uint16_t>(blocks), reply);
     for (std::size_t k = 0; k < blocks; ++k) {
-        list[k] = result == BootOk ? static_cast<std::uint16_t>(reply[2 * k] | (reply[2 * k + 1] << 8)) : 0;
+        list[k] =
+            result == LinkResult::Ok ? static_cast<std::uint16_t>(reply[2 * k] | (reply[2 * k + 1] << 8)) : 0;
     }
     return result;
 }
@@ -168,7 +170,7 @@ bool BootloaderLink::verifyImage(const FlashImage& image)
         if (difference != VerifyDifference::FromTheLine || attempt >= m_tries) {
             return difference == VerifyDifference::None;
         }
-        noteRetry({BootCommand::VerifyFlash, 0, attempt + 1, m_tries, BootCrcError});
+        noteRetry({BootCommand::VerifyFlash, 0, attempt + 1, m_tries, LinkResult::ChecksumError});
     }
 }
 
@@ -192,24 +194,24 @@ bool BootloaderLink::expectedBlockChecksums(const FlashImage& image, std::span<s
     return true;
 }
 
-BootResult BootloaderLink::eraseFlash()
+LinkResult BootloaderLink::eraseFlash()
 {
     if (!isValidApplicationWords(m_applicationWords)) {
-        return BootRefused;
+        return LinkResult::Refused;
     }
     const int blocks = m_applicationWords / static_cast<int>(kBlockWords);
     int done = 0;
     for (int word = m_applicationWords - static_cast<int>(kBlockWords); word >= 0;
          word -= static_cast<int>(kBlockWords)) {
         const auto address = static_cast<std::uint16_t>(word);
-        const BootResult result = eraseBlock(address, eraseByteFor(address));
-        if (result != BootOk) {
+        const LinkResult result = eraseBlock(address, eraseByteFor(address));
+        if (result != LinkResult::Ok) {
             return result;
         }
         ++done;
         report(done * 100 / blocks);
     }
-    return BootOk;
+    return LinkResult::Ok;
 }
 
 void BootloaderLink::eraseTopBlock()
@@ -220,7 +222,7 @@ void BootloaderLink::eraseTopBlock()
     }
 }
 
-BootResult BootloaderLink::writeFlashBlock(std::uint16_t wordAddress, std::uint8_t blocks,
+LinkResult BootloaderLink::writeFlashBlock(std::uint16_t wordAddress, std::uint8_t blocks,
                                            std::span<std::uint8_t, kBlockBytes> scratch)
 {
     auto request = makeRequest(BootCommand::WriteFlash, wordAddress);
@@ -234,7 +236,7 @@ BootResult BootloaderLink::writeFlashBlock(std::uint16_t wordAddress, std::uint8
             const Try erased = tryRepeatedly(
                 BootCommand::EraseFlash, address,
                 [&](SyncWait eraseWait) { return tryErase(address, eraseByte, eraseWait); }, wait);
-            if (erased.result != BootOk) {
+            if (erased.result != LinkResult::Ok) {
                 return erased;
             }
         }
@@ -242,34 +244,34 @@ BootResult BootloaderLink::writeFlashBlock(std::uint16_t wordAddress, std::uint8
     });
 }
 
-BootResult BootloaderLink::writeFlash(const FlashImage& image)
+LinkResult BootloaderLink::writeFlash(const FlashImage& image)
 {
     if (!isValidApplicationWords(m_applicationWords)) {
-        return BootRefused;
+        return LinkResult::Refused;
     }
     const std::size_t total = 2 * std::size_t{m_applicationWords};
     std::array<std::uint8_t, kBlockBytes> scratch{};
     for (std::size_t offset = 0; offset < total; offset += kBlockBytes) {
         std::copy_n(image.bytes.begin() + static_cast<std::ptrdiff_t>(offset), kBlockBytes, scratch.begin());
-        const BootResult result = writeFlashBlock(static_cast<std::uint16_t>(offset / 2), 1, scratch);
-        if (result != BootOk) {
+        const LinkResult result = writeFlashBlock(static_cast<std::uint16_t>(offset / 2), 1, scratch);
+        if (result != LinkResult::Ok) {
             return result;
         }
         report(static_cast<int>(offset * 100 / total));
     }
-    return BootOk;
+    return LinkResult::Ok;
 }
 
-BootResult BootloaderLink::readEeprom(std::uint16_t address, std::uint16_t count,
+LinkResult BootloaderLink::readEeprom(std::uint16_t address, std::uint16_t count,
                                       std::span<std::uint8_t> buffer)
 {
     return read(BootCommand::ReadEeprom, address, count, count, buffer, true);
 }
 
-BootResult BootloaderLink::writeEepromChunk(std::uint16_t address, std::span<std::uint8_t> scratch)
+LinkResult BootloaderLink::writeEepromChunk(std::uint16_t address, std::span<std::uint8_t> scratch)
 {
     if (scratch.size() > EepromImage::kSize) {
-        return BootRefused;
+        return LinkResult::Refused;
     }
     auto request = makeRequest(BootCommand::WriteEeprom, address);
     appendWord(request, static_cast<std::uint16_t>(scratch.size()));
@@ -278,22 +280,22 @@ BootResult BootloaderLink::writeEepromChunk(std::uint16_t address, std::span<std
                      [&](SyncWait wait) { return exchange(request, scratch, wait); });
 }
 
-BootResult BootloaderLink::writeEeprom(const EepromImage& image)
+LinkResult BootloaderLink::writeEeprom(const EepromImage& image)
 {
     std::array<std::uint8_t, kEepromChunk> scratch{};
     for (std::size_t address = 0; address < EepromImage::kSize; address += kEepromChunk) {
         std::copy_n(image.bytes.begin() + static_cast<std::ptrdiff_t>(address), kEepromChunk,
                     scratch.begin());
-        const BootResult result = writeEepromChunk(static_cast<std::uint16_t>(address), scratch);
-        if (result != BootOk) {
+        const LinkResult result = writeEepromChunk(static_cast<std::uint16_t>(address), scratch);
+        if (result != LinkResult::Ok) {
             return result;
         }
         report(static_cast<int>(address * 100 / EepromImage::kSize));
     }
-    return BootOk;
+    return LinkResult::Ok;
 }
 
-BootResult BootloaderLink::runApplication()
+LinkResult BootloaderLink::runApplication()
 {
     const std::array<std::uint8_t, 1> request{static_cast<std::uint8_t>(BootCommand::RunApplication)};
     return m_frames.sendRequest(request);
@@ -324,7 +326,7 @@ void BootloaderLink::startApplication()
     }
 }
 
-BootResult BootloaderLink::withTries(BootCommand command, std::uint16_t address, const Attempt& attempt)
+LinkResult BootloaderLink::withTries(BootCommand command, std::uint16_t address, const Attempt& attempt)
 {
     return tryRepeatedly(command, address, attempt, SyncWait::Full).result;
 }
@@ -336,7 +338,7 @@ BootloaderLink::Try BootloaderLink::tryRepeatedly(BootCommand command, std::uint
     for (int number = 2; number <= m_tries && last.synchronised && last.damaged; ++number) {
         noteRetry({command, address, number, m_tries, last.result});
         const Try again = attempt(SyncWait::Brief);
-        if (!again.synchronised && again.result != BootCancelled) {
+        if (!again.synchronised && again.result != LinkResult::Cancelled) {
             // The drive is gone since the try before; that try tells how the request failed.
             return {last.result, false, false};
         }
@@ -353,21 +355,21 @@ void BootloaderLink::noteRetry(const BootRetry& retry)
     }
 }
 
-BootResult BootloaderLink::read(BootCommand command, std::uint16_t address, std::uint16_t count,
+LinkResult BootloaderLink::read(BootCommand command, std::uint16_t address, std::uint16_t count,
                                 std::size_t expectedBytes, std::span<std::uint8_t> buffer, bool checkChecksum)
 {
     if (buffer.size() < expectedBytes) {
-        return BootRefused;
+        return LinkResult::Refused;
     }
     auto request = makeRequest(command, address);
     appendWord(request, count);
     return withTries(command, address, [&](SyncWait wait) {
         std::size_t length = 0;
         Try done = exchange(request, buffer, checkChecksum, length, wait);
-        if (done.result == BootOk && length != expectedBytes) {
+        if (done.result == LinkResult::Ok && length != expectedBytes) {
             // A byte lost or gained on the way changes a reply's length; the verify's reply has no
             // checksum to tell.
-            done = {BootRefused, true, true};
+            done = {LinkResult::Refused, true, true};
         }
         return done;
     });
@@ -377,11 +379,11 @@ BootloaderLink::Try BootloaderLink::exchange(std::span<const std::uint8_t> reque
                                              std::span<std::uint8_t> reply, bool checkChecksum,
                                              std::size_t& length, SyncWait wait)
 {
-    const BootResult sent = m_frames.sendRequest(request, wait);
-    if (sent != BootOk) {
+    const LinkResult sent = m_frames.sendRequest(request, wait);
+    if (sent != LinkResult::Ok) {
         return {sent, false, false};
     }
-    const BootResult received = m_frames.receiveReply(reply, length, checkChecksum);
+    const LinkResult received = m_frames.receiveReply(reply, length, checkChecksum);
     return {received, true, isDamagedReply(received)};
 }
 
@@ -392,7 +394,7 @@ BootloaderLink::Try BootloaderLink::exchange(std::span<const std::uint8_t> reque
     return exchange(request, reply, true, length, wait);
 }
 
-BootResult BootloaderLink::eraseBlock(std::uint16_t wordAddress, std::uint8_t eraseByte)
+LinkResult BootloaderLink::eraseBlock(std::uint16_t wordAddress, std::uint8_t eraseByte)
 {
     return withTries(BootCommand::EraseFlash, wordAddress,
                      [&](SyncWait wait) { return tryErase(wordAddress, eraseByte, wait); });

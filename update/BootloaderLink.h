@@ -1,10 +1,10 @@
 #pragma once
 
 #include "link/Clock.h"
+#include "link/LinkResult.h"
 #include "link/SerialPort.h"
 #include "update/ApplicationWords.h"
 #include "update/BootFrames.h"
-#include "update/BootResult.h"
 #include "update/BootRetry.h"
 #include "update/MemoryImages.h"
 #include "update/StartWordStore.h"
@@ -23,7 +23,7 @@ using ProgressSink = std::function<void(int percent)>;
 // The drive's bootloader: entering and leaving it, and reading, erasing, writing and verifying the
 // application area of the flash and the data EEPROM through it. Addresses of flash requests are
 // word addresses, of EEPROM requests byte addresses. Every operation that relies on
-// applicationWords refuses (BootRefused, nothing sent, nothing touched) while it is not valid, as
+// applicationWords refuses (LinkResult::Refused, nothing sent, nothing touched) while it is not valid, as
 // before the first successful readBootloaderInfo.
 //
 // A request whose reply fails (time-out, checksum error, overflow, a length other than asked for)
@@ -38,7 +38,7 @@ public:
     BootloaderLink(SerialPort& port, Clock& clock, ProgressSink progress = {});
 
     void setProgressSink(ProgressSink progress) { m_progress = std::move(progress); }
-    // Every request gives up with BootCancelled once this says stop; none by default.
+    // Every request gives up with LinkResult::Cancelled once this says stop; none by default.
     void setCancel(ChainCancel* cancel) { m_frames.setCancel(cancel); }
     // Tries per request in all, at least 1 (1: every failure ends the request).
     void setTries(int tries);
@@ -59,27 +59,27 @@ public:
     // The words remembered for the current bootloader; none otherwise.
     [[nodiscard]] std::optional<StartWords> knownStartWords() const;
 
-    [[nodiscard]] BootResult sendRequest(std::span<const std::uint8_t> request);
-    [[nodiscard]] BootResult receiveReply(std::span<std::uint8_t> buffer, std::size_t& length,
+    [[nodiscard]] LinkResult sendRequest(std::span<const std::uint8_t> request);
+    [[nodiscard]] LinkResult receiveReply(std::span<std::uint8_t> buffer, std::size_t& length,
                                           bool checkChecksum);
 
     // One info request; on any failure (also a reported size that is no valid application area)
     // it sends 0x0D and leaves applicationWords as it was.
-    [[nodiscard]] BootResult readBootloaderInfo();
+    [[nodiscard]] LinkResult readBootloaderInfo();
     // Up to five info requests, one after the other; the result of the last.
-    [[nodiscard]] BootResult findBootloader();
+    [[nodiscard]] LinkResult findBootloader();
 
     // wordCount words, 2 bytes each, into buffer; refused when buffer cannot hold them or the reply
     // holds another number of bytes.
-    [[nodiscard]] BootResult readFlash(std::uint16_t wordAddress, std::uint16_t wordCount,
+    [[nodiscard]] LinkResult readFlash(std::uint16_t wordAddress, std::uint16_t wordCount,
                                        std::span<std::uint8_t> buffer);
     // The drive's running block checksums from wordAddress on, 2 bytes per block, into buffer.
-    [[nodiscard]] BootResult verifyFlash(std::uint16_t wordAddress, std::uint16_t blocks,
+    [[nodiscard]] LinkResult verifyFlash(std::uint16_t wordAddress, std::uint16_t blocks,
                                          std::span<std::uint8_t> buffer);
     // verifyFlash of the whole application area from word 0, decoded into one entry per block;
     // entries beyond stay as they were, and all of the area's are 0 when the verify fails. Refused
     // while applicationWords is not valid or when list is shorter than the area's blocks.
-    [[nodiscard]] BootResult driveBlockChecksums(std::span<std::uint16_t> list);
+    [[nodiscard]] LinkResult driveBlockChecksums(std::span<std::uint16_t> list);
     // The drive's running block checksums compared with those image must give. A difference no
     // flash can show (compareBlockChecksums) is a reply spoilt on the line and is asked for again
     // within the tries, until every entry has matched in some reply (VerifyReplies); a difference
@@ -92,27 +92,27 @@ public:
     [[nodiscard]] bool expectedBlockChecksums(const FlashImage& image, std::span<std::uint16_t> list) const;
 
     // Erases the application area block by block from the top down; progress k * 100 / blocks.
-    [[nodiscard]] BootResult eraseFlash();
+    [[nodiscard]] LinkResult eraseFlash();
     // Erases the block that holds the relocated start words again, after a failed verify.
     void eraseTopBlock();
     // Sends the 64 bytes of scratch as one block; the reply is received into scratch.
-    [[nodiscard]] BootResult writeFlashBlock(std::uint16_t wordAddress, std::uint8_t blocks,
+    [[nodiscard]] LinkResult writeFlashBlock(std::uint16_t wordAddress, std::uint8_t blocks,
                                              std::span<std::uint8_t, kBlockBytes> scratch);
     // Writes the application area block by block from word 0 up; progress 0 to 99.
-    [[nodiscard]] BootResult writeFlash(const FlashImage& image);
+    [[nodiscard]] LinkResult writeFlash(const FlashImage& image);
 
     // count bytes from address on into buffer; refused when buffer cannot hold them or the reply
     // holds another number of bytes.
-    [[nodiscard]] BootResult readEeprom(std::uint16_t address, std::uint16_t count,
+    [[nodiscard]] LinkResult readEeprom(std::uint16_t address, std::uint16_t count,
                                         std::span<std::uint8_t> buffer);
     // Writes the bytes of scratch from address on; the reply is received into scratch, so callers
     // pass a copy.
-    [[nodiscard]] BootResult writeEepromChunk(std::uint16_t address, std::span<std::uint8_t> scratch);
+    [[nodiscard]] LinkResult writeEepromChunk(std::uint16_t address, std::span<std::uint8_t> scratch);
     // Writes the whole EEPROM in chunks of 16 bytes; progress 0, 6, ..., 93.
-    [[nodiscard]] BootResult writeEeprom(const EepromImage& image);
+    [[nodiscard]] LinkResult writeEeprom(const EepromImage& image);
 
     // Asks the bootloader to start the application; no reply comes.
-    BootResult runApplication();
+    LinkResult runApplication();
     // Holds the line in break for a second, which makes the drive restart into its bootloader.
     void enterBootloader();
     // Sends run commands until the bootloader no longer echoes STX, at most six.
@@ -122,28 +122,28 @@ private:
     // How one try of a request ended: whether the drive echoed its synchronisation, and whether
     // its reply failed in a way another try may mend.
     struct Try {
-        BootResult result = BootOk;
+        LinkResult result = LinkResult::Ok;
         bool synchronised = false;
         bool damaged = false;
     };
     using Attempt = std::function<Try(SyncWait wait)>;
 
-    [[nodiscard]] BootResult withTries(BootCommand command, std::uint16_t address, const Attempt& attempt);
+    [[nodiscard]] LinkResult withTries(BootCommand command, std::uint16_t address, const Attempt& attempt);
     // The tries of withTries, the first with firstWait; how the last one ended, not synchronised
     // once the drive no longer echoed.
     [[nodiscard]] Try tryRepeatedly(BootCommand command, std::uint16_t address, const Attempt& attempt,
                                     SyncWait firstWait);
     void noteRetry(const BootRetry& retry);
-    [[nodiscard]] BootResult tryInfo();
+    [[nodiscard]] LinkResult tryInfo();
     // A request of address and count whose reply must hold expectedBytes.
-    [[nodiscard]] BootResult read(BootCommand command, std::uint16_t address, std::uint16_t count,
+    [[nodiscard]] LinkResult read(BootCommand command, std::uint16_t address, std::uint16_t count,
                                   std::size_t expectedBytes, std::span<std::uint8_t> buffer,
                                   bool checkChecksum);
     [[nodiscard]] Try exchange(std::span<const std::uint8_t> request, std::span<std::uint8_t> reply,
                                bool checkChecksum, std::size_t& length, SyncWait wait);
     [[nodiscard]] Try exchange(std::span<const std::uint8_t> request, std::span<std::uint8_t> reply,
                                SyncWait wait);
-    [[nodiscard]] BootResult eraseBlock(std::uint16_t wordAddress, std::uint8_t eraseByte);
+    [[nodiscard]] LinkResult eraseBlock(std::uint16_t wordAddress, std::uint8_t eraseByte);
     [[nodiscard]] Try tryErase(std::uint16_t wordAddress, std::uint8_t eraseByte, SyncWait wait);
     // The erase byte that the erase of the whole area gives the block at wordAddress.
     [[nodiscard]] std::uint8_t eraseByteFor(std::uint16_t wordAddress) const;

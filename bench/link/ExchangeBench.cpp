@@ -49,11 +49,11 @@ void receiveAgainstSilence(benchmark::State& state, const std::string& device)
         std::uint8_t replyCommand = 0, status = 0, length = 0;
         const double cpuStart = threadCpuSeconds();
         const auto wallStart = std::chrono::steady_clock::now();
-        const FrameResult result =
+        const LinkResult result =
             exchange.receiveFrame(replyCommand, status, kReplyCapacity, length, buffer.data());
         wall += Seconds(std::chrono::steady_clock::now() - wallStart).count();
         cpu += threadCpuSeconds() - cpuStart;
-        if (result != FrameTimeout) {
+        if (result != LinkResult::Timeout) {
             state.SkipWithError("the silent line answered");
         }
     }
@@ -98,9 +98,9 @@ double timedGetParameter(DriveExchange& exchange)
 {
     std::uint16_t value = 0;
     const auto start = std::chrono::steady_clock::now();
-    const FrameResult result = exchange.getParameter16(parameter::VentilationDuration, value);
+    const LinkResult result = exchange.getParameter16(parameter::VentilationDuration, value);
     const double elapsed = Seconds(std::chrono::steady_clock::now() - start).count();
-    return result == FrameOk ? elapsed : -1.0;
+    return result == LinkResult::Ok ? elapsed : -1.0;
 }
 
 // One GetParameter exchange against the simulator, timed beside a raw write/poll/read round trip

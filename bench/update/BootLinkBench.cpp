@@ -55,7 +55,7 @@ void runLink(benchmark::State& state, bool erase)
     static_cast<void>(port.open("bench", kDriveBaudRate));
     InstantBootloader peer(port);
     BootloaderLink link(port, clock);
-    if (link.readBootloaderInfo() != BootOk || link.applicationWords() != 8192) {
+    if (link.readBootloaderInfo() != LinkResult::Ok || link.applicationWords() != 8192) {
         state.SkipWithError("no info");
         return;
     }
@@ -63,7 +63,7 @@ void runLink(benchmark::State& state, bool erase)
     std::size_t wireBytes = 0;
     for (auto _ : state) {
         port.written.clear();
-        const BootResult result = erase ? link.eraseFlash() : link.writeFlash(image);
+        const LinkResult result = erase ? link.eraseFlash() : link.writeFlash(image);
         benchmark::DoNotOptimize(result);
         wireBytes = port.written.size();
     }

@@ -135,7 +135,7 @@ UpdateRun runWholeUpdate(std::chrono::milliseconds adapterLatency, UpdateRoute r
         run.skipped = bench.routeSkipped;
         return run;
     }
-    if (bench.ports.openSelectedPort() != PortOpenOk) {
+    if (bench.ports.openSelectedPort() != PortOpenResult::Ok) {
         run.failure = bench.device + " does not open: " + bench.port.lastError();
         return run;
     }

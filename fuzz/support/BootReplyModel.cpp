@@ -11,18 +11,18 @@ constexpr std::size_t kChecksumBytes = 2;
 BootReplyExpectation finish(std::vector<std::uint8_t> content, bool checkChecksum)
 {
     if (content.size() < kChecksumBytes) {
-        return {BootCrcError, {}};
+        return {LinkResult::ChecksumError, {}};
     }
     if (!checkChecksum) {
-        return {BootOk, std::move(content)};
+        return {LinkResult::Ok, std::move(content)};
     }
     const std::size_t length = content.size() - kChecksumBytes;
     const unsigned received = content[length] | (content[length + 1] << 8);
     content.resize(length);
     if (received != crc16Xmodem(content)) {
-        return {BootCrcError, {}};
+        return {LinkResult::ChecksumError, {}};
     }
-    return {BootOk, std::move(content)};
+    return {LinkResult::Ok, std::move(content)};
 }
 
 } // namespace
@@ -71,16 +71,16 @@ BootReplyExpectation expectBootReply(std::span<const std::uint8_t> stream, std::
         }
         if (byte == kDle) {
             if (++at == stream.size()) {
-                return {BootTimeout, {}};
+                return {LinkResult::Timeout, {}};
             }
             byte = stream[at];
         }
         content.push_back(byte);
         if (content.size() > limit) {
-            return {BootOverflow, {}};
+            return {LinkResult::Overflow, {}};
         }
     }
-    return {BootTimeout, {}};
+    return {LinkResult::Timeout, {}};
 }
 
 } // namespace zelvano::fuzz

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "update/BootResult.h"
+#include "link/LinkResult.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -15,7 +15,7 @@ namespace zelvano::fuzz {
 // CRC-16/XMODEM, low byte first. content is what the buffer holds at its start (the rest is zero),
 // and its size is the reported length.
 struct BootReplyExpectation {
-    BootResult result = BootTimeout;
+    LinkResult result = LinkResult::Timeout;
     std::vector<std::uint8_t> content;
 };
 

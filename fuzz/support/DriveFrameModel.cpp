@@ -26,13 +26,13 @@ DriveFrameExpectation expectDriveFrame(std::span<const std::uint8_t> stream, std
         expected.buffer[position - 1] = stream[position];
     }
     if (stream.size() < frameBytes) {
-        expected.result = FrameTimeout;
+        expected.result = LinkResult::Timeout;
         return expected;
     }
     const auto frame = stream.first(frameBytes);
     const auto sum = std::accumulate(frame.begin(), frame.end(), 0U) & 0xFFU;
     const bool overflow = frameBytes - 1 > capacity;
-    expected.result = overflow ? FrameOverflow : sum != 0 ? FrameChecksumError : FrameOk;
+    expected.result = overflow ? LinkResult::Overflow : sum != 0 ? LinkResult::ChecksumError : LinkResult::Ok;
     return expected;
 }
 

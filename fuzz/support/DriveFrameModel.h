@@ -1,6 +1,6 @@
 #pragma once
 
-#include "link/FrameResult.h"
+#include "link/LinkResult.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -14,7 +14,7 @@ namespace zelvano::fuzz {
 // and checksum), all summing to 0 mod 256; frame position p >= 3 stored at buffer index p - 1 while
 // p <= capacity.
 struct DriveFrameExpectation {
-    FrameResult result = FrameTimeout;
+    LinkResult result = LinkResult::Timeout;
     std::uint8_t replyCommand = 0;
     std::uint8_t status = 0;
     std::uint8_t length = 0;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "link/FrameResult.h"
+#include "link/LinkResult.h"
 
 #include <cstdint>
 
@@ -27,14 +27,14 @@ public:
 };
 
 // The page's synchronous requests to the main dialog, sent from its timer. Each poll returns
-// FrameRejected without any exchange while no poll may run, else the result of the exchange. A slow
+// LinkResult::Rejected without any exchange while no poll may run, else the result of the exchange. A slow
 // poll asked for while the page takes in a fast poll's values runs once that poll has returned, so
 // no exchange starts inside another.
 class OperatingDataPoller {
 public:
     virtual ~OperatingDataPoller() = default;
-    virtual FrameResult onGetOperatingData() = 0;
-    virtual FrameResult onGetSlowOperatingData() = 0;
+    virtual LinkResult onGetOperatingData() = 0;
+    virtual LinkResult onGetSlowOperatingData() = 0;
     virtual void requestSlowPoll() = 0;
 };
 

@@ -24,7 +24,7 @@ struct ReadCase {
 };
 
 template <class Exchange>
-std::uint32_t readWithWidth(Exchange& exchange, int width, std::uint8_t number, FrameResult& result)
+std::uint32_t readWithWidth(Exchange& exchange, int width, std::uint8_t number, LinkResult& result)
 {
     if (width == 8) {
         std::uint8_t v = 0xAB;
@@ -56,9 +56,9 @@ TEST_F(CommandsTest, ParameterReadsTakeTheValueFromPayloadByteOneLittleEndian)
         SCOPED_TRACE(c.name);
         requests.clear();
         replyPayload(c.payload);
-        FrameResult result = FrameTimeout;
+        LinkResult result = LinkResult::Timeout;
         EXPECT_EQ(readWithWidth(exchange.link(), c.width, c.number, result), c.value);
-        EXPECT_EQ(result, FrameOk);
+        EXPECT_EQ(result, LinkResult::Ok);
         ASSERT_EQ(requests.size(), 1u);
         EXPECT_EQ(requests[0], withChecksum({command::GetParameter, 1, c.number}));
     }
@@ -70,15 +70,15 @@ TEST_F(CommandsTest, FailedReadLeavesTheValueZero)
         return replyFrame(command::replyTo(request[0]), 1, {0x15, 0x58, 0x02});
     });
     for (int width : {8, 16, 24}) {
-        FrameResult result = FrameOk;
+        LinkResult result = LinkResult::Ok;
         EXPECT_EQ(readWithWidth(exchange, width, parameter::VentilationDuration, result), 0u);
-        EXPECT_EQ(result, FrameRejected);
+        EXPECT_EQ(result, LinkResult::Rejected);
     }
 }
 
 struct WriteCase {
     const char* name;
-    std::function<FrameResult(DriveExchange&)> send;
+    std::function<LinkResult(DriveExchange&)> send;
     Bytes request;
 };
 
@@ -103,7 +103,7 @@ TEST_F(CommandsTest, InlineCommandsSendTheirFrames)
     for (const WriteCase& c : cases) {
         SCOPED_TRACE(c.name);
         requests.clear();
-        EXPECT_EQ(c.send(exchange.link()), FrameOk);
+        EXPECT_EQ(c.send(exchange.link()), LinkResult::Ok);
         EXPECT_EQ(requests, std::vector<Bytes>{c.request});
     }
     EXPECT_TRUE(host.calls.empty());
@@ -114,7 +114,7 @@ TEST_F(CommandsTest, OperatingDataBlockUsesCapacityTwelve)
     const Bytes block = {0x1F, 0x23, 0x0A, 0x0A, 0x3C, 0x50, 0x01, 0x3B, 0x01};
     replyPayload(block);
     ReplyFrame reply;
-    EXPECT_EQ(exchange.getOperatingData(reply), FrameOk);
+    EXPECT_EQ(exchange.getOperatingData(reply), LinkResult::Ok);
     EXPECT_EQ(requests, std::vector<Bytes>{withChecksum({0x47, 0x02, 0x1F, 0x00})});
     for (std::size_t k = 0; k < block.size(); ++k) {
         EXPECT_EQ(reply.payloadByte(k), block[k]);
@@ -127,7 +127,7 @@ TEST_F(CommandsTest, BlockTooLongForItsCapacityIsAnOverflow)
     replyPayload(Bytes(10, 0x11));
     ReplyFrame reply;
     exchange.setConnected(true);
-    EXPECT_EQ(exchange.getOperatingData(reply), FrameOverflow);
+    EXPECT_EQ(exchange.getOperatingData(reply), LinkResult::Overflow);
     EXPECT_EQ(host.texts(), std::vector<std::string>{"message Overflow"});
     EXPECT_TRUE(exchange.connected());
 }
@@ -136,7 +136,7 @@ TEST_F(CommandsTest, IdentifyReplyGivesTheVersionText)
 {
     replyPayload({'V', '2', '1'});
     ReplyFrame reply;
-    EXPECT_EQ(exchange.identify(reply), FrameOk);
+    EXPECT_EQ(exchange.identify(reply), LinkResult::Ok);
     EXPECT_EQ(DriveExchange::identificationText(reply), "V21");
 }
 
@@ -144,7 +144,7 @@ TEST_F(CommandsTest, EchoingPeerEndsTheConnection)
 {
     answerWith([](const Bytes& request) { return replyFrame(request[0], 0, {}); });
     exchange.setConnected(true);
-    EXPECT_EQ(exchange.action(action::Stop), FrameRejected);
+    EXPECT_EQ(exchange.action(action::Stop), LinkResult::Rejected);
     EXPECT_FALSE(exchange.connected());
     EXPECT_FALSE(port.isOpen());
     EXPECT_EQ(host.texts().back(), "message Drive Antwortet nicht");

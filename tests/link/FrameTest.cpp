@@ -9,7 +9,7 @@ namespace {
 class FrameTest : public ExchangeFixture {
 protected:
     struct Received {
-        FrameResult result;
+        LinkResult result;
         std::uint8_t replyCommand;
         std::uint8_t status;
         std::uint8_t length;
@@ -75,7 +75,7 @@ TEST_F(FrameTest, StaleInputIsDiscardedBeforeTheRequest)
     answerWith([](const Bytes&) { return replyFrame(0xC0, 0, {'V', '2', '1'}); });
     exchange.sendFrame(0x3F, 0, nullptr);
     const Received r = receive(8);
-    EXPECT_EQ(r.result, FrameOk);
+    EXPECT_EQ(r.result, LinkResult::Ok);
     EXPECT_EQ(r.replyCommand, 0xC0);
     EXPECT_EQ(std::string(buffer.begin() + 2, buffer.begin() + 5), "V21");
 }
@@ -85,7 +85,7 @@ TEST_F(FrameTest, BytesAfterACompleteFrameWaitForTheNextSend)
     Bytes input = replyFrame(0xBE, 0, {});
     input.insert(input.end(), {0x01, 0x02, 0x03});
     port.queueInput(input);
-    EXPECT_EQ(receive(8).result, FrameOk);
+    EXPECT_EQ(receive(8).result, LinkResult::Ok);
     EXPECT_EQ(port.queuedInput(), 3u);
     exchange.sendFrame(0x3F, 0, nullptr);
     EXPECT_EQ(port.queuedInput(), 0u);
@@ -95,7 +95,7 @@ struct ReceiveCase {
     const char* name;
     Bytes input;
     std::uint8_t capacity;
-    FrameResult result;
+    LinkResult result;
     std::uint8_t replyCommand;
     std::uint8_t status;
     std::uint8_t length;
@@ -137,31 +137,33 @@ std::vector<ReceiveCase> receiveCases()
     const Bytes largest = replyFrame(0xB8, 0, payloadOfLength(255));
     const Bytes seven = replyFrame(0xB8, 0, payloadOfLength(7));
     return {
-        {"five payload bytes fit capacity 8", five, 8, FrameOk, 0xB8, 0, 5, laidOut(five, 8)},
-        {"six payload bytes overflow capacity 8, checksum not stored", six, 8, FrameOverflow, 0xB8, 0, 6,
+        {"five payload bytes fit capacity 8", five, 8, LinkResult::Ok, 0xB8, 0, 5, laidOut(five, 8)},
+        {"six payload bytes overflow capacity 8, checksum not stored", six, 8, LinkResult::Overflow, 0xB8, 0,
+         6, laidOut(six, 8)},
+        {"wrong checksum", corrupted(five), 8, LinkResult::ChecksumError, 0xB8, 0, 5,
+         laidOut(corrupted(five), 8)},
+        {"overflow beats a wrong checksum", corrupted(six), 8, LinkResult::Overflow, 0xB8, 0, 6,
          laidOut(six, 8)},
-        {"wrong checksum", corrupted(five), 8, FrameChecksumError, 0xB8, 0, 5, laidOut(corrupted(five), 8)},
-        {"overflow beats a wrong checksum", corrupted(six), 8, FrameOverflow, 0xB8, 0, 6, laidOut(six, 8)},
-        {"length 0 completes after four bytes", empty, 8, FrameOk, 0xBC, 0, 0, laidOut(empty, 8)},
-        {"status byte is passed on", replyFrame(0xB8, 7, {0x14}), 8, FrameOk, 0xB8, 7, 1,
+        {"length 0 completes after four bytes", empty, 8, LinkResult::Ok, 0xBC, 0, 0, laidOut(empty, 8)},
+        {"status byte is passed on", replyFrame(0xB8, 7, {0x14}), 8, LinkResult::Ok, 0xB8, 7, 1,
          laidOut(replyFrame(0xB8, 7, {0x14}), 8)},
-        {"252 payload bytes fit capacity 255", fits, 255, FrameOk, 0xB8, 0, 252, laidOut(fits, 255)},
-        {"253 payload bytes overflow capacity 255", tooLong, 255, FrameOverflow, 0xB8, 0, 253,
+        {"252 payload bytes fit capacity 255", fits, 255, LinkResult::Ok, 0xB8, 0, 252, laidOut(fits, 255)},
+        {"253 payload bytes overflow capacity 255", tooLong, 255, LinkResult::Overflow, 0xB8, 0, 253,
          laidOut(tooLong, 255)},
-        {"length 255 still ends on its length", largest, 255, FrameOverflow, 0xB8, 0, 255,
+        {"length 255 still ends on its length", largest, 255, LinkResult::Overflow, 0xB8, 0, 255,
          laidOut(largest, 255)},
-        {"capacity 0 stores no payload", five, 0, FrameOverflow, 0xB8, 0, 5, {}},
-        {"no byte at all", {}, 8, FrameTimeout, 0, 0, 0, Bytes(8, 0)},
+        {"capacity 0 stores no payload", five, 0, LinkResult::Overflow, 0xB8, 0, 5, {}},
+        {"no byte at all", {}, 8, LinkResult::Timeout, 0, 0, 0, Bytes(8, 0)},
         {"frame cut short",
          {0xB8, 0x00, 0x02, 0x14},
          8,
-         FrameTimeout,
+         LinkResult::Timeout,
          0xB8,
          0,
          2,
          {0, 0, 0x14, 0, 0, 0, 0, 0}},
-        {"time-out beats an earlier overflow", Bytes(seven.begin(), seven.end() - 1), 8, FrameTimeout, 0xB8,
-         0, 7, laidOut(seven, 8)},
+        {"time-out beats an earlier overflow", Bytes(seven.begin(), seven.end() - 1), 8, LinkResult::Timeout,
+         0xB8, 0, 7, laidOut(seven, 8)},
     };
 }
 
@@ -190,7 +192,7 @@ TEST_F(FrameTest, ReplyTrickledInByteByByteCompletesOnItsLastByte)
     for (std::size_t i = 0; i < frame.size(); ++i) {
         port.queueInputAt(start + 700 * static_cast<std::int64_t>(i + 1), {frame[i]});
     }
-    EXPECT_EQ(receive(8).result, FrameOk);
+    EXPECT_EQ(receive(8).result, LinkResult::Ok);
     EXPECT_EQ(clock.nowMs() - start, 2800);
 }
 
@@ -217,7 +219,7 @@ TEST_F(IdentificationText, TakesUpToThreePayloadCharactersAndNeverTheChecksumByt
         SCOPED_TRACE(c.name);
         answerWith([&c](const Bytes&) { return c.reply; });
         ReplyFrame reply;
-        ASSERT_EQ(exchange.identify(reply), FrameOk);
+        ASSERT_EQ(exchange.identify(reply), LinkResult::Ok);
         EXPECT_EQ(DriveExchange::identificationText(reply), c.text);
     }
 }

@@ -12,7 +12,7 @@ struct WindowCase {
     std::int64_t maxElapsedMs;
 };
 
-FrameResult receiveSilence(DriveExchange& exchange)
+LinkResult receiveSilence(DriveExchange& exchange)
 {
     std::array<std::uint8_t, 8> buffer{};
     std::uint8_t replyCommand = 0;
@@ -36,7 +36,7 @@ TEST(ReceiveTimeout, SilentDriveIsGivenTwoToThreeSeconds)
         FakePort port(&clock);
         DriveExchange exchange(port, clock);
         ASSERT_TRUE(port.open("/dev/fake", kDriveBaudRate));
-        EXPECT_EQ(receiveSilence(exchange), FrameTimeout);
+        EXPECT_EQ(receiveSilence(exchange), LinkResult::Timeout);
         EXPECT_GE(clock.nowMs() - c.startMs, c.minElapsedMs);
         EXPECT_LE(clock.nowMs() - c.startMs, c.maxElapsedMs);
         // Each wait blocks for its bound; a spinning loop would call it far more often.
@@ -54,7 +54,7 @@ TEST(ReceiveTimeout, CoversTheWholeFrameNotEachByte)
     port.queueInputAt(clock.nowMs() + 1800, {0x00});
     port.queueInputAt(clock.nowMs() + 2700, {0x00});
     port.queueInputAt(clock.nowMs() + 3100, {0x42});
-    EXPECT_EQ(receiveSilence(exchange), FrameTimeout);
+    EXPECT_EQ(receiveSilence(exchange), LinkResult::Timeout);
     EXPECT_EQ(clock.nowMs() % 1000, 0);
 }
 
@@ -65,7 +65,7 @@ TEST(ReceiveTimeout, WaitsThatReturnAtOnceAreMadeUpWithSleep)
     FakePort port; // not tied to the clock: its waits return at once
     DriveExchange exchange(port, clock);
     ASSERT_TRUE(port.open("/dev/fake", kDriveBaudRate));
-    EXPECT_EQ(receiveSilence(exchange), FrameTimeout);
+    EXPECT_EQ(receiveSilence(exchange), LinkResult::Timeout);
     EXPECT_GE(clock.sleptMs(), 3000 - DriveExchange::kInputWaitMs);
     EXPECT_LE(port.waitCalls, 3000 / DriveExchange::kInputWaitMs + 1);
 }
@@ -78,7 +78,7 @@ TEST(ReceiveTimeoutRealClock, SilentPortTimesOutWithinTwoToThreeSeconds)
     DriveExchange exchange(port, clock);
     ASSERT_TRUE(port.open("/dev/fake", kDriveBaudRate));
     const auto start = std::chrono::steady_clock::now();
-    EXPECT_EQ(receiveSilence(exchange), FrameTimeout);
+    EXPECT_EQ(receiveSilence(exchange), LinkResult::Timeout);
     const auto elapsed = std::chrono::steady_clock::now() - start;
     EXPECT_GE(elapsed, std::chrono::seconds(2));
     // Three seconds and the last sleep, which a busy machine may wake late from.

@@ -37,11 +37,11 @@ public:
     int slowPollRequests = 0;
     bool ventilationIndicator = false;
 
-    FrameResult onGetOperatingData() override
+    LinkResult onGetOperatingData() override
     {
         ++fastPolls;
         if (replies.empty()) {
-            return FrameTimeout;
+            return LinkResult::Timeout;
         }
         ReplyFrame reply;
         reply.replyCommand = 0xB8;
@@ -56,7 +56,7 @@ public:
             m_slowPollRequested = false;
             (void)onGetSlowOperatingData();
         }
-        return FrameOk;
+        return LinkResult::Ok;
     }
 
     void requestSlowPoll() override
@@ -65,13 +65,13 @@ public:
         m_slowPollRequested = true;
     }
 
-    FrameResult onGetSlowOperatingData() override
+    LinkResult onGetSlowOperatingData() override
     {
         ++slowPolls;
         slowPollsInsideFastPoll += m_insideFastPoll ? 1 : 0;
         m_page.setCycleCounter(cycleCounter);
         m_page.setLastError(lastError);
-        return FrameOk;
+        return LinkResult::Ok;
     }
 
 private:

@@ -9,12 +9,12 @@ using Call = RecordingHost::Call;
 
 struct CheckCase {
     const char* name;
-    FrameResult result;
+    LinkResult result;
     std::uint8_t command;
     std::uint8_t replyCommand;
     std::uint8_t status;
     bool connectedBefore;
-    FrameResult returned;
+    LinkResult returned;
     std::vector<Call> calls; // text, connected and port open at the moment of the call
     bool connectedAfter;
     bool portOpenAfter;
@@ -41,36 +41,55 @@ std::vector<Call> boxAlone(const std::string& text)
 std::vector<CheckCase> checkCases()
 {
     return {
-        {"good reply to an action", FrameOk, 0x41, 0xBE, 0, true, FrameOk, {}, true, true},
-        {"good reply to get parameter", FrameOk, 0x47, 0xB8, 0, true, FrameOk, {}, true, true},
-        {"good reply while disconnected", FrameOk, 0x3F, 0xC0, 0, false, FrameOk, {}, false, true},
-        {"status error, connected", FrameOk, 0x41, 0xBE, 1, true, FrameRejected,
-         boxAlone("Fehler bei Übertragung"), true, true},
-        {"status error during connect stays disconnected", FrameOk, 0x3F, 0xC0, 0x80, false, FrameRejected,
-         boxAlone("Fehler bei Übertragung"), false, true},
-        {"echoed command", FrameOk, 0x41, 0x41, 0, true, FrameRejected, kForeignReplyCalls, false, false},
-        {"foreign reply wins over a status error", FrameOk, 0x47, 0xB9, 3, true, FrameRejected,
-         kForeignReplyCalls, false, false},
-        {"time-out", FrameTimeout, 0x47, 0, 0, true, FrameTimeout, kTimeoutCalls, false, false},
-        {"checksum error, connected", FrameChecksumError, 0x47, 0xB8, 0, true, FrameChecksumError,
-         boxAlone("falsche Prüfsumme"), true, true},
-        {"checksum error during connect", FrameChecksumError, 0x3F, 0xC0, 0, false, FrameChecksumError,
-         boxAlone("falsche Prüfsumme"), false, true},
-        {"overflow, connected", FrameOverflow, 0x47, 0xB8, 0, true, FrameOverflow, boxAlone("Overflow"), true,
+        {"good reply to an action", LinkResult::Ok, 0x41, 0xBE, 0, true, LinkResult::Ok, {}, true, true},
+        {"good reply to get parameter", LinkResult::Ok, 0x47, 0xB8, 0, true, LinkResult::Ok, {}, true, true},
+        {"good reply while disconnected",
+         LinkResult::Ok,
+         0x3F,
+         0xC0,
+         0,
+         false,
+         LinkResult::Ok,
+         {},
+         false,
          true},
-        {"overflow during connect", FrameOverflow, 0x47, 0xB8, 0, false, FrameOverflow, boxAlone("Overflow"),
-         false, true},
+        {"status error, connected", LinkResult::Ok, 0x41, 0xBE, 1, true, LinkResult::Rejected,
+         boxAlone("Fehler bei Übertragung"), true, true},
+        {"status error during connect stays disconnected", LinkResult::Ok, 0x3F, 0xC0, 0x80, false,
+         LinkResult::Rejected, boxAlone("Fehler bei Übertragung"), false, true},
+        {"echoed command", LinkResult::Ok, 0x41, 0x41, 0, true, LinkResult::Rejected, kForeignReplyCalls,
+         false, false},
+        {"foreign reply wins over a status error", LinkResult::Ok, 0x47, 0xB9, 3, true, LinkResult::Rejected,
+         kForeignReplyCalls, false, false},
+        {"time-out", LinkResult::Timeout, 0x47, 0, 0, true, LinkResult::Timeout, kTimeoutCalls, false, false},
+        {"checksum error, connected", LinkResult::ChecksumError, 0x47, 0xB8, 0, true,
+         LinkResult::ChecksumError, boxAlone("falsche Prüfsumme"), true, true},
+        {"checksum error during connect", LinkResult::ChecksumError, 0x3F, 0xC0, 0, false,
+         LinkResult::ChecksumError, boxAlone("falsche Prüfsumme"), false, true},
+        {"overflow, connected", LinkResult::Overflow, 0x47, 0xB8, 0, true, LinkResult::Overflow,
+         boxAlone("Overflow"), true, true},
+        {"overflow during connect", LinkResult::Overflow, 0x47, 0xB8, 0, false, LinkResult::Overflow,
+         boxAlone("Overflow"), false, true},
         {"unknown result passes through",
-         static_cast<FrameResult>(2),
+         static_cast<LinkResult>(2),
          0x47,
          0xB8,
          0,
          true,
-         static_cast<FrameResult>(2),
+         static_cast<LinkResult>(2),
          {},
          true,
          true},
-        {"rejected passes through", FrameRejected, 0x47, 0xB8, 0, true, FrameRejected, {}, true, true},
+        {"rejected passes through",
+         LinkResult::Rejected,
+         0x47,
+         0xB8,
+         0,
+         true,
+         LinkResult::Rejected,
+         {},
+         true,
+         true},
     };
 }
 
@@ -92,7 +111,7 @@ TEST_F(CheckReplyTest, EveryRowShowsItsStepsInOrder)
 
 TEST_F(CheckReplyTest, FatalCasesCloseThePortWithDtrOnLast)
 {
-    EXPECT_EQ(exchange.checkReply(FrameTimeout, 0x47, 0, 0), FrameTimeout);
+    EXPECT_EQ(exchange.checkReply(LinkResult::Timeout, 0x47, 0, 0), LinkResult::Timeout);
     EXPECT_EQ(port.events, (std::vector<std::string>{"rts 0", "dtr 1", "close"}));
 }
 
@@ -106,7 +125,7 @@ TEST_F(CheckReplyTest, FailedConnectExchangeLeavesTheFlagFalse)
         return reply;
     });
     ReplyFrame reply;
-    EXPECT_EQ(exchange.identify(reply), FrameChecksumError);
+    EXPECT_EQ(exchange.identify(reply), LinkResult::ChecksumError);
     EXPECT_FALSE(exchange.connected());
     EXPECT_EQ(host.texts(), std::vector<std::string>{"message falsche Prüfsumme"});
 }

@@ -120,7 +120,7 @@ TEST_F(DriveConnectionTest, AStatusErrorCarriesTheDrivesStatusInItsFailure)
         }
     };
     ASSERT_TRUE(port.open("/dev/fake", kDriveBaudRate));
-    EXPECT_EQ(connection.checkReply(exchange.action(0x32)), FrameRejected);
+    EXPECT_EQ(connection.checkReply(exchange.action(0x32)), LinkResult::Rejected);
     ASSERT_EQ(host.failures, std::vector<FailureKind>{FailureKind::StatusError});
     EXPECT_EQ(exchange.lastStatus(), 0x07);
 }

@@ -171,7 +171,7 @@ TEST_F(PortListFixture, OpenWithoutAnyPortOpensNothing)
 {
     PortList list = makeList();
 
-    EXPECT_EQ(list.openSelectedPort(), PortOpenNoDrive);
+    EXPECT_EQ(list.openSelectedPort(), PortOpenResult::NoDrive);
 
     EXPECT_TRUE(port.events.empty());
     EXPECT_FALSE(port.isOpen());
@@ -185,7 +185,7 @@ TEST_F(PortListFixture, OpenUsesTheChosenEntryThenRtsOffAndDtrOn)
     list.enumeratePorts();
     list.select(1);
 
-    EXPECT_EQ(list.openSelectedPort(), PortOpenOk);
+    EXPECT_EQ(list.openSelectedPort(), PortOpenResult::Ok);
 
     EXPECT_EQ(port.events, (std::vector<std::string>{"open \\\\.\\COM5 19200", "rts 0", "dtr 1"}));
     EXPECT_EQ(source.listings, 1);
@@ -195,10 +195,10 @@ TEST_F(PortListFixture, OpenOnAnOpenPortOnlyRepeatsTheLineStates)
 {
     source.list.devices = {adapter("DRIVE1", "COM4")};
     PortList list = makeList();
-    ASSERT_EQ(list.openSelectedPort(), PortOpenOk);
+    ASSERT_EQ(list.openSelectedPort(), PortOpenResult::Ok);
     port.events.clear();
 
-    EXPECT_EQ(list.openSelectedPort(), PortOpenOk);
+    EXPECT_EQ(list.openSelectedPort(), PortOpenResult::Ok);
 
     EXPECT_EQ(port.events, (std::vector<std::string>{"rts 0", "dtr 1"}));
 }
@@ -210,7 +210,7 @@ TEST_F(PortListFixture, OpenWithoutSelectionDiscoversFirst)
     list.enumeratePorts();
     list.select(-1);
 
-    EXPECT_EQ(list.openSelectedPort(), PortOpenOk);
+    EXPECT_EQ(list.openSelectedPort(), PortOpenResult::Ok);
 
     EXPECT_EQ(source.listings, 2);
     EXPECT_EQ(port.events.front(), "open /dev/pts/9 19200");
@@ -226,7 +226,7 @@ TEST_F(PortListFixture, VanishedPortShowsTheReasonAndRebuildsTheList)
     port.openError = "No such file or directory";
     host.calls.clear();
 
-    EXPECT_EQ(list.openSelectedPort(), PortOpenFailed);
+    EXPECT_EQ(list.openSelectedPort(), PortOpenResult::Failed);
 
     EXPECT_EQ(host.texts(),
               (std::vector<std::string>{"message com-port not opend / No such file or directory",
@@ -244,7 +244,7 @@ TEST_F(PortListFixture, FailedOpenSelectsTheFirstEntryOfTheNewList)
     list.select(1);
     port.openSucceeds = false;
 
-    EXPECT_EQ(list.openSelectedPort(), PortOpenFailed);
+    EXPECT_EQ(list.openSelectedPort(), PortOpenResult::Failed);
 
     EXPECT_EQ(host.texts().back(), "ports COM4,COM5 selected=0 enabled=1");
     EXPECT_TRUE(list.portFound());

@@ -28,55 +28,55 @@ public:
     {
         return m_exchange.sendFrame(command, length, payload);
     }
-    [[nodiscard]] FrameResult receiveFrame(std::uint8_t& replyCommand, std::uint8_t& status,
-                                           std::uint8_t capacity, std::uint8_t& length, std::uint8_t* buffer)
+    [[nodiscard]] LinkResult receiveFrame(std::uint8_t& replyCommand, std::uint8_t& status,
+                                          std::uint8_t capacity, std::uint8_t& length, std::uint8_t* buffer)
     {
         return m_exchange.receiveFrame(replyCommand, status, capacity, length, buffer);
     }
-    [[nodiscard]] FrameResult receiveFrame(ReplyFrame& reply, std::uint8_t capacity = kReplyCapacity)
+    [[nodiscard]] LinkResult receiveFrame(ReplyFrame& reply, std::uint8_t capacity = kReplyCapacity)
     {
         return m_exchange.receiveFrame(reply, capacity);
     }
-    [[nodiscard]] FrameResult checkReply(FrameResult result, std::uint8_t command, std::uint8_t replyCommand,
-                                         std::uint8_t status)
+    [[nodiscard]] LinkResult checkReply(LinkResult result, std::uint8_t command, std::uint8_t replyCommand,
+                                        std::uint8_t status)
     {
         return m_connection.checkReply(DriveExchange::checkHeader(result, command, replyCommand, status));
     }
-    [[nodiscard]] FrameResult exchange(std::uint8_t command, std::span<const std::uint8_t> payload,
-                                       std::uint8_t capacity, ReplyFrame& reply)
+    [[nodiscard]] LinkResult exchange(std::uint8_t command, std::span<const std::uint8_t> payload,
+                                      std::uint8_t capacity, ReplyFrame& reply)
     {
         return checked(m_exchange.exchange(command, payload, capacity, reply));
     }
-    [[nodiscard]] FrameResult action(std::uint8_t code) { return checked(m_exchange.action(code)); }
-    [[nodiscard]] FrameResult identify(ReplyFrame& reply) { return checked(m_exchange.identify(reply)); }
-    [[nodiscard]] FrameResult getParameter8(std::uint8_t number, std::uint8_t& value)
+    [[nodiscard]] LinkResult action(std::uint8_t code) { return checked(m_exchange.action(code)); }
+    [[nodiscard]] LinkResult identify(ReplyFrame& reply) { return checked(m_exchange.identify(reply)); }
+    [[nodiscard]] LinkResult getParameter8(std::uint8_t number, std::uint8_t& value)
     {
         return checked(m_exchange.getParameter8(number, value));
     }
-    [[nodiscard]] FrameResult getParameter16(std::uint8_t number, std::uint16_t& value)
+    [[nodiscard]] LinkResult getParameter16(std::uint8_t number, std::uint16_t& value)
     {
         return checked(m_exchange.getParameter16(number, value));
     }
-    [[nodiscard]] FrameResult getParameter24(std::uint8_t number, std::uint32_t& value)
+    [[nodiscard]] LinkResult getParameter24(std::uint8_t number, std::uint32_t& value)
     {
         return checked(m_exchange.getParameter24(number, value));
     }
-    [[nodiscard]] FrameResult setParameter8(std::uint8_t number, std::uint8_t value)
+    [[nodiscard]] LinkResult setParameter8(std::uint8_t number, std::uint8_t value)
     {
         return checked(m_exchange.setParameter8(number, value));
     }
-    [[nodiscard]] FrameResult setParameter16(std::uint8_t number, std::uint16_t value)
+    [[nodiscard]] LinkResult setParameter16(std::uint8_t number, std::uint16_t value)
     {
         return checked(m_exchange.setParameter16(number, value));
     }
-    [[nodiscard]] FrameResult getOperatingData(ReplyFrame& reply)
+    [[nodiscard]] LinkResult getOperatingData(ReplyFrame& reply)
     {
         return checked(m_exchange.getOperatingData(reply));
     }
-    [[nodiscard]] FrameResult endConnection() { return checked(m_exchange.endConnection()); }
+    [[nodiscard]] LinkResult endConnection() { return checked(m_exchange.endConnection()); }
 
 private:
-    FrameResult checked(FrameResult result) { return m_connection.checkReply(result); }
+    LinkResult checked(LinkResult result) { return m_connection.checkReply(result); }
 
     DriveExchange m_exchange;
     DriveConnection m_connection;

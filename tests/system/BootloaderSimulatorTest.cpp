@@ -41,15 +41,15 @@ protected:
     {
         ASSERT_TRUE(m_sim.start()) << m_sim.lastError();
         ASSERT_TRUE(m_port.open(m_sim.slavePath(), kDriveBaudRate)) << m_port.lastError();
-        ASSERT_EQ(m_link.findBootloader(), BootOk);
+        ASSERT_EQ(m_link.findBootloader(), LinkResult::Ok);
         ASSERT_EQ(m_link.applicationWords(), kWords);
     }
 
     // Erase, write and compare the checksums, as the update does; true when they agree.
     [[nodiscard]] bool programAndVerify(const FlashImage& image)
     {
-        EXPECT_EQ(m_link.eraseFlash(), BootOk);
-        EXPECT_EQ(m_link.writeFlash(image), BootOk);
+        EXPECT_EQ(m_link.eraseFlash(), LinkResult::Ok);
+        EXPECT_EQ(m_link.writeFlash(image), LinkResult::Ok);
         std::array<std::uint16_t, 256> expected{};
         std::array<std::uint16_t, 256> drive{};
         EXPECT_TRUE(m_link.expectedBlockChecksums(image, expected));
@@ -71,16 +71,16 @@ TEST_F(BootloaderSimulatorTest, WholeProgrammingCycleLeavesTheDriveRunningTheNew
     eeprom.bytes[EepromImage::kProductTagAddress] = EepromImage::kProductTag;
     for (const CarryOverRule& rule : kCarryOverRules) {
         std::array<std::uint8_t, kLongestCarryOverRead> read{};
-        ASSERT_EQ(m_link.readEeprom(rule.address, rule.count, read), BootOk);
+        ASSERT_EQ(m_link.readEeprom(rule.address, rule.count, read), LinkResult::Ok);
         ASSERT_TRUE(applyCarryOver(eeprom, rule, std::span(read.data(), rule.count)));
     }
     FlashImage image = randomFirmware();
     const FlashImage firmware = image;
     ASSERT_TRUE(relocateResetVector(image, kWords));
-    ASSERT_EQ(m_link.readFlash(0, 4, std::span(image.bytes.data(), 8)), BootOk);
+    ASSERT_EQ(m_link.readFlash(0, 4, std::span(image.bytes.data(), 8)), LinkResult::Ok);
 
     ASSERT_TRUE(programAndVerify(image));
-    ASSERT_EQ(m_link.writeEeprom(eeprom), BootOk);
+    ASSERT_EQ(m_link.writeEeprom(eeprom), LinkResult::Ok);
     m_link.startApplication();
 
     const FlashImage drive = m_sim.flash();
@@ -101,15 +101,15 @@ TEST_F(BootloaderSimulatorTest, ChecksumErrorsFailTheRequests)
 {
     m_sim.setBootloaderCrcErrors(true);
     std::array<std::uint8_t, 3> bytes{};
-    EXPECT_EQ(m_link.readEeprom(0xFD, 3, bytes), BootCrcError);
-    EXPECT_EQ(m_link.eraseFlash(), BootCrcError);
+    EXPECT_EQ(m_link.readEeprom(0xFD, 3, bytes), LinkResult::ChecksumError);
+    EXPECT_EQ(m_link.eraseFlash(), LinkResult::ChecksumError);
     EXPECT_TRUE(m_progress.empty());
 }
 
 TEST_F(BootloaderSimulatorTest, AnImplausibleAreaSizeIsRefusedAndTheKnownOneKept)
 {
     m_sim.setApplicationWords(8200);
-    EXPECT_EQ(m_link.readBootloaderInfo(), BootRefused);
+    EXPECT_EQ(m_link.readBootloaderInfo(), LinkResult::Refused);
     EXPECT_EQ(m_link.applicationWords(), kWords);
 }
 

@@ -38,7 +38,7 @@ TEST_F(SimulatorEndToEndTest, IdentifyGivesTheVersion)
 {
     sim.setVersion("Q7x");
     ReplyFrame reply;
-    EXPECT_EQ(exchange.identify(reply), FrameOk);
+    EXPECT_EQ(exchange.identify(reply), LinkResult::Ok);
     EXPECT_EQ(DriveExchange::identificationText(reply), "Q7x");
     EXPECT_TRUE(host.calls.empty());
 }
@@ -51,9 +51,9 @@ TEST_F(SimulatorEndToEndTest, ParameterReadsOfEveryWidth)
     std::uint8_t speed = 0;
     std::uint16_t duration = 0;
     std::uint32_t cycles = 0;
-    EXPECT_EQ(exchange.getParameter8(parameter::Speed, speed), FrameOk);
-    EXPECT_EQ(exchange.getParameter16(parameter::VentilationDuration, duration), FrameOk);
-    EXPECT_EQ(exchange.getParameter24(parameter::CycleCounter, cycles), FrameOk);
+    EXPECT_EQ(exchange.getParameter8(parameter::Speed, speed), LinkResult::Ok);
+    EXPECT_EQ(exchange.getParameter16(parameter::VentilationDuration, duration), LinkResult::Ok);
+    EXPECT_EQ(exchange.getParameter24(parameter::CycleCounter, cycles), LinkResult::Ok);
     EXPECT_EQ(speed, 3);
     EXPECT_EQ(duration, 1800);
     EXPECT_EQ(cycles, 0x0A0B0Cu);
@@ -61,17 +61,17 @@ TEST_F(SimulatorEndToEndTest, ParameterReadsOfEveryWidth)
 
 TEST_F(SimulatorEndToEndTest, WriteThenReadBack)
 {
-    EXPECT_EQ(exchange.setParameter16(parameter::SetVentilationDuration, 1234), FrameOk);
+    EXPECT_EQ(exchange.setParameter16(parameter::SetVentilationDuration, 1234), LinkResult::Ok);
     EXPECT_EQ(sim.parameter(parameter::VentilationDuration), 1234u);
     ReplyFrame block;
-    EXPECT_EQ(exchange.getOperatingData(block), FrameOk);
+    EXPECT_EQ(exchange.getOperatingData(block), LinkResult::Ok);
     EXPECT_EQ(block.length, 9);
 }
 
 TEST_F(SimulatorEndToEndTest, ActionReachesTheDrive)
 {
     sim.clearRequests();
-    EXPECT_EQ(exchange.action(action::Stop), FrameOk);
+    EXPECT_EQ(exchange.action(action::Stop), LinkResult::Ok);
     const std::vector<SimulatedRequest> requests = sim.requests();
     ASSERT_EQ(requests.size(), 1u);
     EXPECT_EQ(requests[0].command, command::Action);
@@ -81,7 +81,7 @@ TEST_F(SimulatorEndToEndTest, ActionReachesTheDrive)
 struct FaultCase {
     const char* name;
     std::function<void(DriveSimulator&)> fault;
-    FrameResult result;
+    LinkResult result;
     std::string message;
     bool stillConnected;
 };
@@ -90,14 +90,15 @@ TEST_F(SimulatorEndToEndTest, FaultSwitchesEndInTheirBoxes)
 {
     const FaultCase cases[] = {
         {"status error", [](DriveSimulator& s) { s.setStatusErrorOnParameter(parameter::CurrentLimit); },
-         FrameRejected, "message Fehler bei Übertragung", true},
+         LinkResult::Rejected, "message Fehler bei Übertragung", true},
         {"bad checksum", [](DriveSimulator& s) { s.setBadChecksumOnParameter(parameter::CurrentLimit); },
-         FrameChecksumError, "message falsche Prüfsumme", true},
+         LinkResult::ChecksumError, "message falsche Prüfsumme", true},
         {"over-long reply", [](DriveSimulator& s) { s.setOverlongReplyOnParameter(parameter::CurrentLimit); },
-         FrameOverflow, "message Overflow", true},
-        {"echo", [](DriveSimulator& s) { s.setEcho(true); }, FrameRejected, "message Drive Antwortet nicht",
+         LinkResult::Overflow, "message Overflow", true},
+        {"echo", [](DriveSimulator& s) { s.setEcho(true); }, LinkResult::Rejected,
+         "message Drive Antwortet nicht", false},
+        {"silent", [](DriveSimulator& s) { s.setSilent(true); }, LinkResult::Timeout, "message Timeout",
          false},
-        {"silent", [](DriveSimulator& s) { s.setSilent(true); }, FrameTimeout, "message Timeout", false},
     };
     for (const FaultCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -116,7 +117,7 @@ TEST_F(SimulatorEndToEndTest, FaultSwitchesEndInTheirBoxes)
         // What the fault left on the line must not disturb the next exchange.
         sim.clearFaults();
         ASSERT_TRUE(port.open(sim.slavePath(), kDriveBaudRate));
-        EXPECT_EQ(exchange.getParameter16(parameter::CurrentLimit, limit), FrameOk);
+        EXPECT_EQ(exchange.getParameter16(parameter::CurrentLimit, limit), LinkResult::Ok);
         EXPECT_EQ(limit, sim.parameter(parameter::CurrentLimit));
     }
 }

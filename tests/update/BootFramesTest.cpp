@@ -47,7 +47,7 @@ class RequestEscaping : public BootFramesTest, public ::testing::WithParamInterf
 TEST_P(RequestEscaping, EscapesControlBytesOfTheRequestAndOfTheChecksum)
 {
     test::BootloaderPeer peer(m_port, m_clock);
-    ASSERT_EQ(m_frames.sendRequest(GetParam().request), BootOk);
+    ASSERT_EQ(m_frames.sendRequest(GetParam().request), LinkResult::Ok);
     EXPECT_EQ(frameOnWire(), GetParam().wire);
     EXPECT_EQ(peer.requests, std::vector<Bytes>{GetParam().request});
 }
@@ -68,7 +68,7 @@ TEST_F(BootFramesTest, SendFlushesBeforeSynchronisingAndAStaleStxIsNoEcho)
 {
     test::BootloaderPeer peer(m_port, m_clock);
     m_port.queueInput({0x0F, 0x0F, 0x33});
-    ASSERT_EQ(m_frames.sendRequest(Bytes{0x08}), BootOk);
+    ASSERT_EQ(m_frames.sendRequest(Bytes{0x08}), LinkResult::Ok);
     EXPECT_EQ(m_port.events.back(), "flush");
     EXPECT_EQ(m_port.written, (Bytes{0x0F, 0x0F, 0x08, 0x08, 0x81, 0x04}));
 }
@@ -76,14 +76,14 @@ TEST_F(BootFramesTest, SendFlushesBeforeSynchronisingAndAStaleStxIsNoEcho)
 TEST_F(BootFramesTest, StaleInputIsDrainedSoASilentPeerTimesOut)
 {
     m_port.queueInput({0x0F, 0x0F});
-    EXPECT_EQ(m_frames.sendRequest(Bytes{0x08}), BootTimeout);
+    EXPECT_EQ(m_frames.sendRequest(Bytes{0x08}), LinkResult::Timeout);
 }
 
 TEST_F(BootFramesTest, SendTimesOutWithinFiveWholeSecondsWithoutAnEchoAndPacesItsStx)
 {
     m_clock.advanceMs(700);
     const std::int64_t start = m_clock.nowMs();
-    EXPECT_EQ(m_frames.sendRequest(Bytes{0x08}), BootTimeout);
+    EXPECT_EQ(m_frames.sendRequest(Bytes{0x08}), LinkResult::Timeout);
     const std::int64_t elapsed = m_clock.nowMs() - start;
     EXPECT_GE(elapsed, 4000);
     EXPECT_LE(elapsed, 5000);
@@ -97,7 +97,7 @@ TEST_F(BootFramesTest, SynchronisingWithASlowEchoSendsOnlyAHandfulOfStx)
 {
     test::BootloaderPeer peer(m_port, m_clock);
     peer.echoDelayMs = 120;
-    ASSERT_EQ(m_frames.sendRequest(Bytes{0x08}), BootOk);
+    ASSERT_EQ(m_frames.sendRequest(Bytes{0x08}), LinkResult::Ok);
     const auto syncBytes = m_port.written.size() - 5;
     EXPECT_GE(syncBytes, 2u);
     EXPECT_LE(syncBytes, 6u);
@@ -108,7 +108,7 @@ struct ReplyCase {
     Bytes wire;
     std::size_t capacity;
     bool check;
-    BootResult result;
+    LinkResult result;
     Bytes content;
 };
 
@@ -125,7 +125,7 @@ TEST_P(ReceiveReply, DeliversTheContentOrRefusesItWithoutOverrunningTheBuffer)
 
     ASSERT_EQ(m_frames.receiveReply(buffer, length, c.check), c.result);
 
-    if (c.result == BootOk) {
+    if (c.result == LinkResult::Ok) {
         EXPECT_EQ(Bytes(buffer.begin(), buffer.begin() + static_cast<std::ptrdiff_t>(length)), c.content);
     }
     for (std::size_t k = 0; k < 8; ++k) {
@@ -139,46 +139,51 @@ const Bytes kThree{0x11, 0x22, 0x33};
 INSTANTIATE_TEST_SUITE_P(
     Replies, ReceiveReply,
     ::testing::Values(
-        ReplyCase{"ThreeEepromBytesFit", test::replyFrame(kThree), 3, true, BootOk, kThree},
+        ReplyCase{"ThreeEepromBytesFit", test::replyFrame(kThree), 3, true, LinkResult::Ok, kThree},
         // Six bytes in all before ETX: one more than content plus checksum.
-        ReplyCase{"SixPlainBytesOverflow", {0x0F, 1, 2, 3, 6, 7, 8, 0x04}, 3, true, BootOverflow, {}},
+        ReplyCase{"SixPlainBytesOverflow", {0x0F, 1, 2, 3, 6, 7, 8, 0x04}, 3, true, LinkResult::Overflow, {}},
         ReplyCase{"SixBytesLastEscapedOverflow",
                   {0x0F, 1, 2, 3, 6, 7, 0x05, 0x04, 0x04},
                   3,
                   true,
-                  BootOverflow,
+                  LinkResult::Overflow,
                   {}},
-        ReplyCase{"EtxAfterOneByte", {0x0F, 0x11, 0x04}, 3, true, BootCrcError, {}},
-        ReplyCase{"EtxAlone", {0x0F, 0x04}, 3, true, BootCrcError, {}},
-        ReplyCase{"WrongChecksum", {0x0F, 0x11, 0x22, 0x33, 0x00, 0x00, 0x04}, 3, true, BootCrcError, {}},
+        ReplyCase{"EtxAfterOneByte", {0x0F, 0x11, 0x04}, 3, true, LinkResult::ChecksumError, {}},
+        ReplyCase{"EtxAlone", {0x0F, 0x04}, 3, true, LinkResult::ChecksumError, {}},
+        ReplyCase{"WrongChecksum",
+                  {0x0F, 0x11, 0x22, 0x33, 0x00, 0x00, 0x04},
+                  3,
+                  true,
+                  LinkResult::ChecksumError,
+                  {}},
         ReplyCase{"UnescapedStxDropped",
                   {0x0F, 0x0F, 0x11, 0x0F, 0x22, 0x33, 0x0F, 0x0F, 0xE7, 0x0F, 0x12, 0x04},
                   3,
                   true,
-                  BootOk,
+                  LinkResult::Ok,
                   kThree},
-        ReplyCase{"EscapedControlBytesAreContent", test::replyFrame(Bytes{0x0F, 0x04, 0x05}), 3, true, BootOk,
-                  Bytes{0x0F, 0x04, 0x05}},
-        ReplyCase{"ShorterReplyFits", test::replyFrame(Bytes{0x42}), 8, true, BootOk, Bytes{0x42}},
+        ReplyCase{"EscapedControlBytesAreContent", test::replyFrame(Bytes{0x0F, 0x04, 0x05}), 3, true,
+                  LinkResult::Ok, Bytes{0x0F, 0x04, 0x05}},
+        ReplyCase{"ShorterReplyFits", test::replyFrame(Bytes{0x42}), 8, true, LinkResult::Ok, Bytes{0x42}},
         ReplyCase{"UncheckedUpToCapacity",
                   {0x0F, 0x11, 0x12, 0x13, 0x14, 0x04},
                   4,
                   false,
-                  BootOk,
+                  LinkResult::Ok,
                   Bytes{0x11, 0x12, 0x13, 0x14}},
         ReplyCase{"UncheckedBeyondCapacity",
                   {0x0F, 0x11, 0x12, 0x13, 0x14, 0x15, 0x04},
                   4,
                   false,
-                  BootOverflow,
+                  LinkResult::Overflow,
                   {}},
         ReplyCase{"UncheckedTwoBeyondCapacity",
                   {0x0F, 0x11, 0x12, 0x13, 0x14, 0x05, 0x0F, 0x16, 0x04},
                   4,
                   false,
-                  BootOverflow,
+                  LinkResult::Overflow,
                   {}},
-        ReplyCase{"UncheckedNeedsTwoBytes", {0x0F, 1, 0x04}, 4, false, BootCrcError, {}}),
+        ReplyCase{"UncheckedNeedsTwoBytes", {0x0F, 1, 0x04}, 4, false, LinkResult::ChecksumError, {}}),
     test::CaseName());
 
 TEST_F(BootFramesTest, ReceiveClearsTheCallersBufferEvenWhenItFails)
@@ -186,7 +191,7 @@ TEST_F(BootFramesTest, ReceiveClearsTheCallersBufferEvenWhenItFails)
     std::array<std::uint8_t, 4> buffer{9, 9, 9, 9};
     m_port.queueInput({0x0F, 0x01, 0x04});
     std::size_t length = 0;
-    EXPECT_EQ(m_frames.receiveReply(buffer, length, true), BootCrcError);
+    EXPECT_EQ(m_frames.receiveReply(buffer, length, true), LinkResult::ChecksumError);
     EXPECT_EQ(buffer, (std::array<std::uint8_t, 4>{}));
 }
 
@@ -197,7 +202,7 @@ TEST_F(BootFramesTest, SilenceTimesOutAfterFourToFiveSecondsWithoutSpinning)
     std::array<std::uint8_t, 8> buffer{};
     std::size_t length = 0;
     const std::int64_t start = m_clock.nowMs();
-    EXPECT_EQ(m_frames.receiveReply(buffer, length, true), BootTimeout);
+    EXPECT_EQ(m_frames.receiveReply(buffer, length, true), LinkResult::Timeout);
     EXPECT_GE(m_clock.nowMs() - start, 4000);
     EXPECT_LE(m_clock.nowMs() - start, 5000);
     EXPECT_LE(m_clock.secondsQueries(), 1000);
@@ -209,7 +214,7 @@ TEST_F(BootFramesTest, SlowReplyWithinFiveSecondsArrives)
     m_port.queueInputAt(m_clock.nowMs() + 4500, frame);
     std::array<std::uint8_t, 3> buffer{};
     std::size_t length = 0;
-    ASSERT_EQ(m_frames.receiveReply(buffer, length, true), BootOk);
+    ASSERT_EQ(m_frames.receiveReply(buffer, length, true), LinkResult::Ok);
     EXPECT_EQ(Bytes(buffer.begin(), buffer.end()), kThree);
 }
 
@@ -217,7 +222,7 @@ struct EscapeTimingCase {
     const char* name;
     std::int64_t dleAtMs;
     std::int64_t dataAtMs;
-    BootResult result;
+    LinkResult result;
 };
 
 class EscapedByteTiming : public BootFramesTest, public ::testing::WithParamInterface<EscapeTimingCase> {};
@@ -239,9 +244,9 @@ TEST_P(EscapedByteTiming, CountsFromTheStartOfTheReceive)
 
 INSTANTIATE_TEST_SUITE_P(
     Timing, EscapedByteTiming,
-    ::testing::Values(EscapeTimingCase{"DataSoonAfterDle", 1200, 1600, BootOk},
-                      EscapeTimingCase{"DleAtThreeSecondsDataLater", 3000, 3100, BootTimeout},
-                      EscapeTimingCase{"DataOnlyAfterTwoSeconds", 500, 2100, BootTimeout}),
+    ::testing::Values(EscapeTimingCase{"DataSoonAfterDle", 1200, 1600, LinkResult::Ok},
+                      EscapeTimingCase{"DleAtThreeSecondsDataLater", 3000, 3100, LinkResult::Timeout},
+                      EscapeTimingCase{"DataOnlyAfterTwoSeconds", 500, 2100, LinkResult::Timeout}),
     test::CaseName());
 
 TEST_F(BootFramesTest, DleWithItsDataAlreadyQueuedAtThreeSecondsIsStillTaken)
@@ -250,7 +255,7 @@ TEST_F(BootFramesTest, DleWithItsDataAlreadyQueuedAtThreeSecondsIsStillTaken)
     m_port.queueInputAt(m_clock.nowMs() + 3000, frame);
     std::array<std::uint8_t, 3> buffer{};
     std::size_t length = 0;
-    EXPECT_EQ(m_frames.receiveReply(buffer, length, true), BootOk);
+    EXPECT_EQ(m_frames.receiveReply(buffer, length, true), LinkResult::Ok);
 }
 
 TEST_F(BootFramesTest, AClosedPortTimesOutWithoutSpinning)
@@ -259,7 +264,7 @@ TEST_F(BootFramesTest, AClosedPortTimesOutWithoutSpinning)
     std::array<std::uint8_t, 3> buffer{};
     std::size_t length = 0;
     const std::int64_t start = m_clock.nowMs();
-    EXPECT_EQ(m_frames.receiveReply(buffer, length, true), BootTimeout);
+    EXPECT_EQ(m_frames.receiveReply(buffer, length, true), LinkResult::Timeout);
     // Whether the port's wait returns at once or waits out its bound, time passes in steps.
     EXPECT_GE(m_clock.nowMs() - start, 4000);
     EXPECT_LE(m_clock.secondsQueries(), 1000);

@@ -22,45 +22,45 @@ constexpr std::uint8_t kEraseFlash = 0x03;
 struct RequestKind {
     const char* name;
     std::uint8_t command;
-    BootResult (*send)(BootloaderLink& link);
+    LinkResult (*send)(BootloaderLink& link);
 };
 
-BootResult readFlashWords(BootloaderLink& link)
+LinkResult readFlashWords(BootloaderLink& link)
 {
     std::array<std::uint8_t, 8> words{};
     return link.readFlash(0, 4, words);
 }
 
-BootResult readEepromCells(BootloaderLink& link)
+LinkResult readEepromCells(BootloaderLink& link)
 {
     std::array<std::uint8_t, 3> cells{};
     return link.readEeprom(0xFD, 3, cells);
 }
 
-BootResult eraseArea(BootloaderLink& link)
+LinkResult eraseArea(BootloaderLink& link)
 {
     return link.eraseFlash();
 }
 
-BootResult writeBlock(BootloaderLink& link)
+LinkResult writeBlock(BootloaderLink& link)
 {
     std::array<std::uint8_t, kBlockBytes> scratch{};
     return link.writeFlashBlock(4096, 1, scratch);
 }
 
-BootResult verifyArea(BootloaderLink& link)
+LinkResult verifyArea(BootloaderLink& link)
 {
     std::array<std::uint16_t, 256> list{};
     return link.driveBlockChecksums(list);
 }
 
-BootResult writeEepromChunk(BootloaderLink& link)
+LinkResult writeEepromChunk(BootloaderLink& link)
 {
     std::array<std::uint8_t, 16> scratch{};
     return link.writeEepromChunk(0x40, scratch);
 }
 
-BootResult readInfo(BootloaderLink& link)
+LinkResult readInfo(BootloaderLink& link)
 {
     return link.readBootloaderInfo();
 }
@@ -81,14 +81,14 @@ enum class Damage { Lost, Garbled, ByteGained, TooLong };
 struct DamageCase {
     const char* name;
     Damage damage;
-    BootResult firstTry;
+    LinkResult firstTry;
 };
 
 const DamageCase kDamages[] = {
-    {"Lost", Damage::Lost, BootTimeout},
+    {"Lost", Damage::Lost, LinkResult::Timeout},
     // Three bytes that fail a checksum, or fall short of the verify's two bytes per block.
-    {"Garbled", Damage::Garbled, BootCrcError},
-    {"TooLong", Damage::TooLong, BootOverflow},
+    {"Garbled", Damage::Garbled, LinkResult::ChecksumError},
+    {"TooLong", Damage::TooLong, LinkResult::Overflow},
 };
 
 Bytes spoilt(Damage damage, const Bytes& good)
@@ -115,7 +115,7 @@ protected:
     {
         ASSERT_TRUE(m_port.open("pty", kDriveBaudRate));
         m_peer.verifyChecksums.assign(256, 0x1234);
-        ASSERT_EQ(m_link.readBootloaderInfo(), BootOk);
+        ASSERT_EQ(m_link.readBootloaderInfo(), LinkResult::Ok);
         m_link.setRetrySink([this](const BootRetry& retry) { m_retries.push_back(retry); });
         m_peer.requests.clear();
     }
@@ -161,18 +161,18 @@ TEST_P(EveryRequestKind, SurvivesOneSpoiltReplyByAskingOnceMore)
     if (kind.command == 0x00 && damage.damage == Damage::Lost) {
         // Nothing shows that a drive heard an info request that got no reply; the search for
         // the bootloader asks again itself.
-        EXPECT_EQ(kind.send(m_link), BootTimeout);
+        EXPECT_EQ(kind.send(m_link), LinkResult::Timeout);
         EXPECT_TRUE(m_retries.empty());
         return;
     }
-    ASSERT_EQ(kind.send(m_link), BootOk);
+    ASSERT_EQ(kind.send(m_link), LinkResult::Ok);
     ASSERT_EQ(m_retries.size(), 1u);
     EXPECT_EQ(m_link.retries(), 1);
     EXPECT_EQ(static_cast<std::uint8_t>(m_retries[0].command), kind.command);
     EXPECT_EQ(m_retries[0].attempt, 2);
     EXPECT_EQ(m_retries[0].tries, 3);
     const bool shortVerify = kind.command == 0x02 && damage.damage == Damage::Garbled;
-    EXPECT_EQ(m_retries[0].failure, shortVerify ? BootRefused : damage.firstTry);
+    EXPECT_EQ(m_retries[0].failure, shortVerify ? LinkResult::Refused : damage.firstTry);
 }
 
 TEST_P(EveryRequestKind, WithOneTryFailsAsBefore)
@@ -180,7 +180,7 @@ TEST_P(EveryRequestKind, WithOneTryFailsAsBefore)
     const auto& [kind, damage] = GetParam();
     m_link.setTries(1);
     spoilFirst(kind.command, damage.damage);
-    EXPECT_NE(kind.send(m_link), BootOk);
+    EXPECT_NE(kind.send(m_link), LinkResult::Ok);
     EXPECT_TRUE(m_retries.empty());
     EXPECT_EQ(m_link.retries(), 0);
 }
@@ -194,7 +194,7 @@ INSTANTIATE_TEST_SUITE_P(Retries, EveryRequestKind,
 TEST_F(BootRetryTest, AFailedWriteIsTriedAgainAsAnEraseOfItsBlockWithItsOwnEraseByteThenTheWrite)
 {
     spoilFirst(kWriteFlash, Damage::Garbled);
-    ASSERT_EQ(writeBlock(m_link), BootOk);
+    ASSERT_EQ(writeBlock(m_link), LinkResult::Ok);
     ASSERT_EQ(m_peer.requests.size(), 3u);
     EXPECT_EQ(m_peer.requests[1], (Bytes{kEraseFlash, 0x00, 0x10, 0, 0, 3}));
     EXPECT_EQ(m_peer.requests[2], m_peer.requests[0]);
@@ -214,7 +214,7 @@ TEST_F(BootRetryTest, TheEraseBeforeARetriedWriteHasTriesOfItsOwn)
         spoilt.push_back(request.front());
         return Bytes{};
     };
-    ASSERT_EQ(writeBlock(m_link), BootOk);
+    ASSERT_EQ(writeBlock(m_link), LinkResult::Ok);
     ASSERT_EQ(m_peer.requests.size(), 4u);
     EXPECT_EQ(m_peer.requests[1], m_peer.requests[2]);
     EXPECT_EQ(m_peer.requests[1].front(), kEraseFlash);
@@ -233,7 +233,7 @@ TEST_F(BootRetryTest, EraseBytesOfRetriedWritesFollowTheErasePass)
         m_peer.requests.clear();
         spoilFirst(kWriteFlash, Damage::Lost);
         std::array<std::uint8_t, kBlockBytes> scratch{};
-        ASSERT_EQ(m_link.writeFlashBlock(static_cast<std::uint16_t>(address), 1, scratch), BootOk);
+        ASSERT_EQ(m_link.writeFlashBlock(static_cast<std::uint16_t>(address), 1, scratch), LinkResult::Ok);
         ASSERT_EQ(m_peer.requests.size(), 3u);
         EXPECT_EQ(m_peer.requests[1].back(), eraseByte) << "word " << address;
     }
@@ -242,14 +242,14 @@ TEST_F(BootRetryTest, EraseBytesOfRetriedWritesFollowTheErasePass)
 TEST_F(BootRetryTest, ARequestIsTriedThreeTimesInAllAndEndsWithTheLastFailure)
 {
     m_peer.answer = [](const Bytes&) { return Bytes{0x0F, 0x11, 0x22, 0x33, 0x04}; };
-    EXPECT_EQ(readEepromCells(m_link), BootCrcError);
+    EXPECT_EQ(readEepromCells(m_link), LinkResult::ChecksumError);
     EXPECT_EQ(m_peer.requests.size(), 3u);
     ASSERT_EQ(m_retries.size(), 2u);
     EXPECT_EQ(m_retries[1].attempt, 3);
 
     m_link.setTries(5);
     m_peer.requests.clear();
-    EXPECT_EQ(readEepromCells(m_link), BootCrcError);
+    EXPECT_EQ(readEepromCells(m_link), LinkResult::ChecksumError);
     EXPECT_EQ(m_peer.requests.size(), 5u);
 }
 
@@ -259,21 +259,21 @@ TEST_F(BootRetryTest, AVerifyReplyLongerThanAskedForIsAskedAgain)
 {
     m_peer.reportedWords = 7936;
     m_peer.verifyChecksums.assign(248, 0x1234);
-    ASSERT_EQ(m_link.readBootloaderInfo(), BootOk);
+    ASSERT_EQ(m_link.readBootloaderInfo(), LinkResult::Ok);
     m_peer.requests.clear();
     spoilFirst(0x02, Damage::ByteGained);
     std::array<std::uint16_t, 256> list{};
-    ASSERT_EQ(m_link.driveBlockChecksums(list), BootOk);
+    ASSERT_EQ(m_link.driveBlockChecksums(list), LinkResult::Ok);
     EXPECT_EQ(list[247], 0x1234);
     ASSERT_EQ(m_retries.size(), 1u);
-    EXPECT_EQ(m_retries[0].failure, BootRefused);
+    EXPECT_EQ(m_retries[0].failure, LinkResult::Refused);
 }
 
 TEST_F(BootRetryTest, AVerifyThatAnswersOtherChecksumsIsDeliveredAndNotAskedAgain)
 {
     m_peer.verifyChecksums.assign(256, 0xBAD0);
     std::array<std::uint16_t, 256> list{};
-    ASSERT_EQ(m_link.driveBlockChecksums(list), BootOk);
+    ASSERT_EQ(m_link.driveBlockChecksums(list), LinkResult::Ok);
     EXPECT_EQ(list[255], 0xBAD0);
     EXPECT_EQ(m_peer.requests.size(), 1u);
     EXPECT_TRUE(m_retries.empty());
@@ -338,7 +338,7 @@ TEST_F(BootRetryTest, AVerifyOfTheImageAsksAgainOnlyForADifferenceNoFlashCanShow
 TEST_F(BootRetryTest, ARefusedInfoReplyIsNotAskedAgain)
 {
     m_peer.reportedWords = 33;
-    EXPECT_EQ(m_link.readBootloaderInfo(), BootRefused);
+    EXPECT_EQ(m_link.readBootloaderInfo(), LinkResult::Refused);
     EXPECT_TRUE(m_retries.empty());
 }
 
@@ -351,7 +351,7 @@ TEST_F(BootRetryTest, ADriveGoneAfterARequestEndsItAlmostAsSoonAsASingleTry)
         m_peer.echoes = true;
         spoilFirst(0x05, Damage::Lost, true);
         const std::int64_t start = m_clock.nowMs();
-        EXPECT_EQ(readEepromCells(m_link), BootTimeout);
+        EXPECT_EQ(readEepromCells(m_link), LinkResult::Timeout);
         return m_clock.nowMs() - start;
     };
     const std::int64_t single = timeToFail(1);
@@ -367,7 +367,7 @@ TEST_F(BootRetryTest, ADriveThatEchoesLateIsStillTriedAgain)
 {
     m_peer.echoDelayMs = 150;
     spoilFirst(0x05, Damage::Garbled);
-    EXPECT_EQ(readEepromCells(m_link), BootOk);
+    EXPECT_EQ(readEepromCells(m_link), LinkResult::Ok);
     EXPECT_EQ(m_retries.size(), 1u);
     EXPECT_EQ(sent(0x05), 2u);
 }
@@ -375,13 +375,13 @@ TEST_F(BootRetryTest, ADriveThatEchoesLateIsStillTriedAgain)
 TEST_F(BootRetryTest, ASilentDriveIsNotTriedAgain)
 {
     m_peer.echoes = false;
-    EXPECT_EQ(readEepromCells(m_link), BootTimeout);
+    EXPECT_EQ(readEepromCells(m_link), LinkResult::Timeout);
     EXPECT_TRUE(m_peer.requests.empty());
     EXPECT_TRUE(m_retries.empty());
 
     m_peer.answer = [](const Bytes&) { return Bytes{}; };
     m_port.written.clear();
-    EXPECT_EQ(m_link.findBootloader(), BootTimeout);
+    EXPECT_EQ(m_link.findBootloader(), LinkResult::Timeout);
     EXPECT_TRUE(m_retries.empty());
     EXPECT_EQ(std::count(m_port.written.begin(), m_port.written.end(), 0x0D), 5);
 }

@@ -24,7 +24,7 @@ protected:
     void reportWords(std::uint16_t words)
     {
         m_peer.reportedWords = words;
-        ASSERT_EQ(m_link.readBootloaderInfo(), BootOk);
+        ASSERT_EQ(m_link.readBootloaderInfo(), LinkResult::Ok);
         ASSERT_EQ(m_link.applicationWords(), words);
         forgetTraffic();
     }
@@ -55,7 +55,7 @@ const Bytes kInfoRequest{0x0F, 0x00, 0x00, 0x00, 0x00, 0x04};
 TEST_F(BootloaderLinkTest, InfoIsTheFixedSixBytesWithoutSynchronisingAndSetsTheAreaSize)
 {
     m_peer.reportedWords = 7936;
-    ASSERT_EQ(m_link.readBootloaderInfo(), BootOk);
+    ASSERT_EQ(m_link.readBootloaderInfo(), LinkResult::Ok);
     EXPECT_EQ(m_port.written, kInfoRequest);
     EXPECT_TRUE(std::find(m_port.events.begin(), m_port.events.end(), "flush") == m_port.events.end());
     EXPECT_EQ(m_link.applicationWords(), 7936);
@@ -67,7 +67,7 @@ TEST_P(ImplausibleAreaSize, IsAFailedAttemptThatKeepsTheOldValue)
 {
     reportWords(4096);
     m_peer.reportedWords = GetParam();
-    EXPECT_NE(m_link.readBootloaderInfo(), BootOk);
+    EXPECT_NE(m_link.readBootloaderInfo(), LinkResult::Ok);
     EXPECT_EQ(m_port.written, (Bytes{0x0F, 0x00, 0x00, 0x00, 0x00, 0x04, 0x0D}));
     EXPECT_EQ(m_link.applicationWords(), 4096);
 }
@@ -78,7 +78,7 @@ INSTANTIATE_TEST_SUITE_P(Reported, ImplausibleAreaSize,
 TEST_F(BootloaderLinkTest, InfoReplyTooShortToHoldTheAreaSizeIsAFailedAttempt)
 {
     m_peer.answer = [](const Bytes&) { return test::replyFrame(Bytes{1, 2, 3, 4, 6, 0x20, 0x00}); };
-    EXPECT_NE(m_link.readBootloaderInfo(), BootOk);
+    EXPECT_NE(m_link.readBootloaderInfo(), LinkResult::Ok);
     EXPECT_EQ(m_port.written.back(), 0x0D);
     EXPECT_EQ(m_link.applicationWords(), 0);
 }
@@ -86,7 +86,7 @@ TEST_F(BootloaderLinkTest, InfoReplyTooShortToHoldTheAreaSizeIsAFailedAttempt)
 TEST_F(BootloaderLinkTest, FindBootloaderMakesFiveAttemptsEachEndedByCarriageReturn)
 {
     m_peer.echoes = false;
-    EXPECT_EQ(m_link.findBootloader(), BootTimeout);
+    EXPECT_EQ(m_link.findBootloader(), LinkResult::Timeout);
     Bytes expected;
     for (int attempt = 0; attempt < 5; ++attempt) {
         expected.insert(expected.end(), kInfoRequest.begin(), kInfoRequest.end());
@@ -101,7 +101,7 @@ TEST_F(BootloaderLinkTest, FindBootloaderStopsAtTheFirstGoodAnswer)
     m_peer.answer = [&](const Bytes& request) {
         return ++attempts < 3 ? Bytes{0x0F, 0x11, 0x04} : m_peer.defaultAnswer(request);
     };
-    EXPECT_EQ(m_link.findBootloader(), BootOk);
+    EXPECT_EQ(m_link.findBootloader(), LinkResult::Ok);
     EXPECT_EQ(attempts, 3);
     EXPECT_EQ(std::count(m_port.written.begin(), m_port.written.end(), 0x0D), 2);
     EXPECT_EQ(m_link.applicationWords(), 8192);
@@ -110,7 +110,7 @@ TEST_F(BootloaderLinkTest, FindBootloaderStopsAtTheFirstGoodAnswer)
 TEST_F(BootloaderLinkTest, EraseGoesTopDownWithFallingEraseBytesAndProgressTo100)
 {
     reportWords(8192);
-    ASSERT_EQ(m_link.eraseFlash(), BootOk);
+    ASSERT_EQ(m_link.eraseFlash(), LinkResult::Ok);
     ASSERT_EQ(m_peer.requests.size(), 256u);
     for (unsigned k = 0; k < 256; ++k) {
         const unsigned address = 8160 - 32 * k;
@@ -125,7 +125,7 @@ TEST_F(BootloaderLinkTest, EraseGoesTopDownWithFallingEraseBytesAndProgressTo100
 TEST_F(BootloaderLinkTest, EraseOfASmallerAreaStartsAtItsTopBlock)
 {
     reportWords(2048);
-    ASSERT_EQ(m_link.eraseFlash(), BootOk);
+    ASSERT_EQ(m_link.eraseFlash(), LinkResult::Ok);
     ASSERT_EQ(m_peer.requests.size(), 64u);
     EXPECT_EQ(m_peer.requests.front(), (Bytes{0x03, 0xE0, 0x07, 0, 0, 4}));
     EXPECT_EQ(m_peer.requests.back(), (Bytes{0x03, 0x00, 0x00, 0, 0, 4}));
@@ -139,7 +139,7 @@ TEST_F(BootloaderLinkTest, EraseWithOneTryStopsAtTheFirstFailedRequest)
         return m_peer.requests.size() == 3 ? Bytes{0x0F, 0x11, 0x22, 0x33, 0x04}
                                            : m_peer.defaultAnswer(request);
     };
-    EXPECT_EQ(m_link.eraseFlash(), BootCrcError);
+    EXPECT_EQ(m_link.eraseFlash(), LinkResult::ChecksumError);
     EXPECT_EQ(m_peer.requests.size(), 3u);
     EXPECT_EQ(m_progress.size(), 2u);
 }
@@ -158,7 +158,7 @@ TEST_F(BootloaderLinkTest, WriteSendsEveryBlockBottomUpWithProgressBelow100)
     std::iota(image.bytes.begin(), image.bytes.end(), std::uint8_t{7});
     const FlashImage before = image;
 
-    ASSERT_EQ(m_link.writeFlash(image), BootOk);
+    ASSERT_EQ(m_link.writeFlash(image), LinkResult::Ok);
 
     ASSERT_EQ(m_peer.requests.size(), 256u);
     for (unsigned k = 0; k < 256; ++k) {
@@ -177,8 +177,8 @@ TEST_F(BootloaderLinkTest, WithoutAValidAreaSizeNothingIsSentAndNothingTouched)
 {
     FlashImage image;
     std::array<std::uint16_t, 4> list{1, 2, 3, 4};
-    EXPECT_EQ(m_link.eraseFlash(), BootRefused);
-    EXPECT_EQ(m_link.writeFlash(image), BootRefused);
+    EXPECT_EQ(m_link.eraseFlash(), LinkResult::Refused);
+    EXPECT_EQ(m_link.writeFlash(image), LinkResult::Refused);
     m_link.eraseTopBlock();
     EXPECT_FALSE(m_link.expectedBlockChecksums(image, list));
     EXPECT_EQ(list, (std::array<std::uint16_t, 4>{1, 2, 3, 4}));
@@ -235,7 +235,7 @@ TEST_F(BootloaderLinkTest, VerifyDeliversTheDrivesChecksumsFromAReplyWithoutChec
 {
     m_peer.verifyChecksums = {0x1234, 0x0F05, 0xABCD};
     std::array<std::uint8_t, 512> buffer{};
-    ASSERT_EQ(m_link.verifyFlash(0, 3, buffer), BootOk);
+    ASSERT_EQ(m_link.verifyFlash(0, 3, buffer), LinkResult::Ok);
     EXPECT_EQ(m_peer.requests, std::vector<Bytes>{(Bytes{0x02, 0, 0, 0, 0, 3, 0})});
     EXPECT_EQ(Bytes(buffer.begin(), buffer.begin() + 8), (Bytes{0x34, 0x12, 0x05, 0x0F, 0xCD, 0xAB, 0, 0}));
 }
@@ -245,31 +245,31 @@ TEST_F(BootloaderLinkTest, DriveChecksumsCoverTheWholeAreaAndLeaveTheRestOfTheLi
     reportWords(64);
     m_peer.verifyChecksums = {0x1234, 0xABCD};
     std::array<std::uint16_t, 4> list{9, 9, 9, 9};
-    ASSERT_EQ(m_link.driveBlockChecksums(list), BootOk);
+    ASSERT_EQ(m_link.driveBlockChecksums(list), LinkResult::Ok);
     EXPECT_EQ(m_peer.requests, std::vector<Bytes>{(Bytes{0x02, 0, 0, 0, 0, 2, 0})});
     EXPECT_EQ(list, (std::array<std::uint16_t, 4>{0x1234, 0xABCD, 9, 9}));
 
     // A reply short of the area's blocks leaves no stale or partial entries.
     m_peer.verifyChecksums = {0x1234};
-    EXPECT_EQ(m_link.driveBlockChecksums(list), BootRefused);
+    EXPECT_EQ(m_link.driveBlockChecksums(list), LinkResult::Refused);
     EXPECT_EQ(list, (std::array<std::uint16_t, 4>{0, 0, 9, 9}));
 
     std::array<std::uint16_t, 1> tooShort{};
-    EXPECT_EQ(m_link.driveBlockChecksums(tooShort), BootRefused);
+    EXPECT_EQ(m_link.driveBlockChecksums(tooShort), LinkResult::Refused);
 }
 
 TEST_F(BootloaderLinkTest, VerifyReplyLongerThanItsBufferIsRefused)
 {
     m_peer.verifyChecksums = {0x1111, 0x2222, 0x3333};
     std::array<std::uint8_t, 4> buffer{};
-    EXPECT_EQ(m_link.verifyFlash(0, 2, buffer), BootOverflow);
+    EXPECT_EQ(m_link.verifyFlash(0, 2, buffer), LinkResult::Overflow);
 }
 
 TEST_F(BootloaderLinkTest, ReadFlashAsksForWordsAndDeliversTheirBytes)
 {
     std::iota(m_peer.flash.begin(), m_peer.flash.end(), std::uint8_t{0x40});
     std::array<std::uint8_t, 8> words{};
-    ASSERT_EQ(m_link.readFlash(0, 4, words), BootOk);
+    ASSERT_EQ(m_link.readFlash(0, 4, words), LinkResult::Ok);
     EXPECT_EQ(m_peer.requests, std::vector<Bytes>{(Bytes{0x01, 0, 0, 0, 0, 4, 0})});
     EXPECT_EQ(Bytes(words.begin(), words.end()), Bytes(m_peer.flash.begin(), m_peer.flash.begin() + 8));
 }
@@ -277,15 +277,15 @@ TEST_F(BootloaderLinkTest, ReadFlashAsksForWordsAndDeliversTheirBytes)
 TEST_F(BootloaderLinkTest, ReadsThatCannotHoldOrDoNotGetWhatTheyAskForAreRefused)
 {
     std::array<std::uint8_t, 6> small{};
-    EXPECT_EQ(m_link.readFlash(0, 4, small), BootRefused);
-    EXPECT_EQ(m_link.readEeprom(0, 8, small), BootRefused);
+    EXPECT_EQ(m_link.readFlash(0, 4, small), LinkResult::Refused);
+    EXPECT_EQ(m_link.readEeprom(0, 8, small), LinkResult::Refused);
     EXPECT_TRUE(m_port.written.empty());
 
     m_peer.answer = [](const Bytes&) { return test::replyFrame(Bytes{0x01, 0x02}); };
     std::array<std::uint8_t, 8> words{};
-    EXPECT_EQ(m_link.readFlash(0, 4, words), BootRefused);
+    EXPECT_EQ(m_link.readFlash(0, 4, words), LinkResult::Refused);
     std::array<std::uint8_t, 3> bytes{};
-    EXPECT_EQ(m_link.readEeprom(0xFD, 3, bytes), BootRefused);
+    EXPECT_EQ(m_link.readEeprom(0xFD, 3, bytes), LinkResult::Refused);
 }
 
 TEST_F(BootloaderLinkTest, ReadEepromAsksForBytesFromAnAddress)
@@ -294,7 +294,7 @@ TEST_F(BootloaderLinkTest, ReadEepromAsksForBytesFromAnAddress)
     m_peer.eeprom[0xFE] = 0x04;
     m_peer.eeprom[0xFF] = 0x99;
     std::array<std::uint8_t, 3> bytes{};
-    ASSERT_EQ(m_link.readEeprom(0xFD, 3, bytes), BootOk);
+    ASSERT_EQ(m_link.readEeprom(0xFD, 3, bytes), LinkResult::Ok);
     EXPECT_EQ(m_peer.requests, std::vector<Bytes>{(Bytes{0x05, 0xFD, 0, 0, 0, 3, 0})});
     EXPECT_EQ(bytes, (std::array<std::uint8_t, 3>{0x0F, 0x04, 0x99}));
 }
@@ -307,7 +307,7 @@ TEST_F(BootloaderLinkTest, WriteEepromSendsSixteenChunksFromCopies)
     // A reply of 16 bytes lands in the scratch copy, never in the image.
     m_peer.answer = [](const Bytes&) { return test::replyFrame(Bytes(16, 0xAA)); };
 
-    ASSERT_EQ(m_link.writeEeprom(image), BootOk);
+    ASSERT_EQ(m_link.writeEeprom(image), LinkResult::Ok);
 
     ASSERT_EQ(m_peer.requests.size(), 16u);
     for (unsigned chunk = 0; chunk < 16; ++chunk) {
@@ -327,7 +327,7 @@ TEST_F(BootloaderLinkTest, WriteEepromWithOneTryStopsAtTheFirstFailedChunk)
     m_peer.answer = [&](const Bytes& request) {
         return m_peer.requests.size() == 2 ? Bytes{} : m_peer.defaultAnswer(request);
     };
-    EXPECT_EQ(m_link.writeEeprom(EepromImage{}), BootTimeout);
+    EXPECT_EQ(m_link.writeEeprom(EepromImage{}), LinkResult::Timeout);
     EXPECT_EQ(m_peer.requests.size(), 2u);
     EXPECT_EQ(m_progress, std::vector<int>{0});
 }

@@ -12,15 +12,15 @@ namespace zelvano::cli {
 namespace {
 
 struct FailureName {
-    BootResult result;
+    LinkResult result;
     const char* name;
 };
 
 constexpr std::array kFailureNames{
-    FailureName{BootTimeout, "time-out"},
-    FailureName{BootCrcError, "checksum error"},
-    FailureName{BootOverflow, "overflow"},
-    FailureName{BootRefused, "short reply"},
+    FailureName{LinkResult::Timeout, "time-out"},
+    FailureName{LinkResult::ChecksumError, "checksum error"},
+    FailureName{LinkResult::Overflow, "overflow"},
+    FailureName{LinkResult::Refused, "short reply"},
 };
 
 // "retry 2 of 3: request 04 at 0x1000 after time-out"

@@ -51,7 +51,7 @@ std::string deviceFolderName(const std::string& device)
 // short.
 std::string versionAfterRestart(CliSession& session)
 {
-    if (session.service().ports().openSelectedPort() != PortOpenOk) {
+    if (session.service().ports().openSelectedPort() != PortOpenResult::Ok) {
         return {};
     }
     // The application needs a moment to start, and the byte that checked for the bootloader's echo
@@ -61,14 +61,14 @@ std::string versionAfterRestart(CliSession& session)
     session.cancel().setWindingDown(true);
     const std::int64_t start = session.clock().wholeSeconds();
     ReplyFrame reply;
-    FrameResult received = FrameTimeout;
+    LinkResult received = LinkResult::Timeout;
     do {
         (void)session.exchange().sendFrame(command::Identify, 0, nullptr);
         received = session.exchange().receiveFrame(reply);
-    } while (received != FrameOk &&
+    } while (received != LinkResult::Ok &&
              session.clock().wholeSeconds() - start < ServiceSession::kIdentifyRetrySeconds);
     session.cancel().setWindingDown(false);
-    const bool fromApplication = received == FrameOk && reply.status == 0 &&
+    const bool fromApplication = received == LinkResult::Ok && reply.status == 0 &&
                                  reply.replyCommand == static_cast<std::uint8_t>(~command::Identify);
     return fromApplication ? DriveExchange::identificationText(reply) : std::string();
 }

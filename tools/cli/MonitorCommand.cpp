@@ -25,10 +25,10 @@ public:
     {
     }
 
-    FrameResult onGetOperatingData() override
+    LinkResult onGetOperatingData() override
     {
         m_slowPollRequested = false;
-        const FrameResult result = m_session.session().onGetOperatingData();
+        const LinkResult result = m_session.session().onGetOperatingData();
         // The row carries the time its values arrived, not the time after the slow values, which
         // may be a time-out later.
         const std::int64_t arrived = elapsed();
@@ -37,7 +37,7 @@ public:
             m_slowPollRequested = false;
             (void)onGetSlowOperatingData();
         }
-        if (result == FrameOk) {
+        if (result == LinkResult::Ok) {
             m_report.poll(arrived, m_session.data());
         }
         return result;
@@ -45,10 +45,10 @@ public:
 
     void requestSlowPoll() override { m_slowPollRequested = true; }
 
-    FrameResult onGetSlowOperatingData() override
+    LinkResult onGetSlowOperatingData() override
     {
-        const FrameResult result = m_session.session().onGetSlowOperatingData();
-        if (result == FrameOk) {
+        const LinkResult result = m_session.session().onGetSlowOperatingData();
+        if (result == LinkResult::Ok) {
             m_report.slow(elapsed(), m_session.data());
         }
         return result;

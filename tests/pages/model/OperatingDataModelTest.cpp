@@ -135,15 +135,15 @@ public:
     int fastPolls = 0;
     std::vector<int> slowPollsAtFastPoll;
 
-    FrameResult onGetOperatingData() override
+    LinkResult onGetOperatingData() override
     {
         ++fastPolls;
-        return FrameRejected;
+        return LinkResult::Rejected;
     }
-    FrameResult onGetSlowOperatingData() override
+    LinkResult onGetSlowOperatingData() override
     {
         slowPollsAtFastPoll.push_back(fastPolls);
-        return FrameRejected;
+        return LinkResult::Rejected;
     }
     void requestSlowPoll() override {}
 };
