@@ -206,7 +206,7 @@ void MainDialog::reject()
 
 void MainDialog::showFailure(const Failure& failure)
 {
-    m_prompts.message(this, fromUtf8(failureText(failure.kind)), fromUtf8(failure.detail));
+    m_prompts.message(this, fromUtf8(failureText(failure)), fromUtf8(failure.detail));
 }
 
 void MainDialog::showMessage(const std::string& text)

@@ -82,4 +82,9 @@ std::string DevicePort::lastError() const
     return m_port ? m_port->lastError() : std::string();
 }
 
+bool DevicePort::gone() const
+{
+    return m_port && m_port->gone();
+}
+
 } // namespace zelvano

@@ -53,6 +53,8 @@ DriveExchange::DriveExchange(SerialPort& port, Clock& clock) : m_port(port), m_c
 
 int DriveExchange::sendFrame(std::uint8_t command, std::uint8_t length, const std::uint8_t* payload)
 {
+    m_lastCommand = command;
+    m_lastArgument = payload != nullptr && length > 0 ? payload[0] : 0;
     m_port.flush();
     std::uint8_t stale = 0;
     while (m_port.read(&stale, 1) != 0) {
@@ -95,6 +97,8 @@ LinkResult DriveExchange::receiveFrame(std::uint8_t& replyCommand, std::uint8_t&
             if (position > kHeaderBytes + length) {
                 return result == LinkResult::Ok && sum != 0 ? LinkResult::ChecksumError : result;
             }
+        } else if (m_port.gone()) {
+            return LinkResult::LineLost;
         } else if (m_cancel != nullptr && m_cancel->stopNow()) {
             return LinkResult::Cancelled;
         } else {

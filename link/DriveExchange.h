@@ -29,6 +29,10 @@ public:
 
     // The status byte of the last reply that exchange received.
     [[nodiscard]] std::uint8_t lastStatus() const { return m_lastStatus; }
+    // The command of the last frame sent and its first payload byte (the parameter's number, the
+    // action's code; 0 without payload), so a refusal can name what was refused.
+    [[nodiscard]] std::uint8_t lastCommand() const { return m_lastCommand; }
+    [[nodiscard]] std::uint8_t lastArgument() const { return m_lastArgument; }
     // A receive that waits gives up with LinkResult::Cancelled once this says stop; none by default.
     void setCancel(ChainCancel* cancel) { m_cancel = cancel; }
 
@@ -36,8 +40,8 @@ public:
     // checksum one byte per write. Always 0; on a closed port nothing goes out.
     int sendFrame(std::uint8_t command, std::uint8_t length, const std::uint8_t* payload);
     // Reads one reply into buffer (at least capacity bytes). LinkResult::Ok, LinkResult::Timeout,
-    // LinkResult::ChecksumError, LinkResult::Overflow or LinkResult::Cancelled; bytes beyond the capacity are
-    // counted but not stored.
+    // LinkResult::ChecksumError, LinkResult::Overflow, LinkResult::Cancelled or, at once when the
+    // port is gone, LinkResult::LineLost; bytes beyond the capacity are counted but not stored.
     [[nodiscard]] LinkResult receiveFrame(std::uint8_t& replyCommand, std::uint8_t& status,
                                           std::uint8_t capacity, std::uint8_t& length, std::uint8_t* buffer);
     // receiveFrame into a fresh reply.
@@ -79,6 +83,8 @@ private:
     Clock& m_clock;
     ChainCancel* m_cancel = nullptr;
     std::uint8_t m_lastStatus = 0;
+    std::uint8_t m_lastCommand = 0;
+    std::uint8_t m_lastArgument = 0;
 };
 
 } // namespace zelvano

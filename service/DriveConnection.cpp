@@ -5,6 +5,7 @@
 #include "service/ConnectionView.h"
 #include "service/DriveTexts.h"
 #include "service/Notices.h"
+#include "service/RequestText.h"
 #include "service/ServiceTexts.h"
 
 #include <array>
@@ -133,14 +134,23 @@ LinkResult DriveConnection::checkReply(LinkResult result)
         drop(Drop::NotTheDrive);
         m_notices.showFailure({FailureKind::NotTheDrive});
         return LinkResult::Rejected;
+    case LinkResult::LineLost: {
+        // The port's reason outlives the close.
+        const std::string reason = m_port.lastError();
+        drop(Drop::LineLost);
+        m_notices.showFailure(lineLostDuring(FailureKind::Timeout, reason));
+        return result;
+    }
     case LinkResult::StatusError:
-        showFailure({FailureKind::StatusError, {}, m_exchange.lastStatus()});
+        showFailure({FailureKind::StatusError,
+                     refusedText(m_exchange.lastCommand(), m_exchange.lastArgument(), m_exchange.lastStatus()),
+                     m_exchange.lastStatus()});
         return LinkResult::Rejected;
     case LinkResult::ChecksumError:
-        showFailure({FailureKind::ChecksumError});
+        showFailure({FailureKind::ChecksumError, damagedReplyText(m_exchange.lastCommand(), m_exchange.lastArgument())});
         return result;
     case LinkResult::Overflow:
-        showFailure({FailureKind::Overflow});
+        showFailure({FailureKind::Overflow, overlongReplyText(m_exchange.lastCommand(), m_exchange.lastArgument())});
         return result;
     case LinkResult::Cancelled:
         drop(Drop::Cancelled);

@@ -40,7 +40,7 @@ struct FirmwareUpdate::Work : FirmwareImages {
 
 FirmwareUpdate::FirmwareUpdate(const DriveLine& line, const UpdateFront& front, BootloaderLink& bootloader,
                                StartWordKeeper& startWords, UpdateFolders folders)
-    : m_clock(line.clock), m_exchange(line.exchange), m_connection(line.connection), m_ports(line.ports),
+    : m_port(line.port), m_clock(line.clock), m_exchange(line.exchange), m_connection(line.connection), m_ports(line.ports),
       m_front(front), m_bootloader(bootloader), m_startWords(startWords), m_folders(std::move(folders)),
       m_dumps(m_folders.dumpFolder),
       m_startWordPolicy(m_folders.withoutCopy, startWords, front.notices, line.connection)
@@ -125,6 +125,9 @@ FirmwareUpdate::PhaseResult FirmwareUpdate::enterBootloader(Work& work)
     if (stopping()) {
         return Outcome::interrupted();
     }
+    if (probe == LinkResult::LineLost) {
+        return endOnLostLine(FailureKind::BootloaderNotFound);
+    }
     if (probe == LinkResult::Ok) {
         m_probedVersion = DriveExchange::identificationText(reply);
         const std::uint8_t restart = action::EnterBootloader;
@@ -138,9 +141,15 @@ FirmwareUpdate::PhaseResult FirmwareUpdate::enterBootloader(Work& work)
     if (stopping()) {
         return leaveBootloader();
     }
-    if (const LinkResult found = m_bootloader.findBootloader(); found != LinkResult::Ok) {
+    const auto announce = [this](int attempt) {
+        m_front.progress.showSearchAttempt(attempt, BootloaderLink::kFindAttempts);
+    };
+    if (const LinkResult found = m_bootloader.findBootloader(announce); found != LinkResult::Ok) {
         if (stopping()) {
             return leaveBootloader();
+        }
+        if (found == LinkResult::LineLost) {
+            return endOnLostLine(FailureKind::BootloaderNotFound);
         }
         const Failure notFound{FailureKind::BootloaderNotFound, {}, 0, found};
         m_connection.showFailure(notFound);
@@ -160,7 +169,7 @@ FirmwareUpdate::PhaseResult FirmwareUpdate::carryOverDriveCells(Work& work)
         std::array<std::uint8_t, 1> tag{};
         if (const LinkResult read = m_bootloader.readEeprom(EepromImage::kProductTagAddress, 1, tag);
             read != LinkResult::Ok) {
-            return endInBootloader({FailureKind::EepromReadFailed, {}, 0, read});
+            return phaseFailed(FailureKind::EepromReadFailed, read);
         }
         if (tag[0] != EepromImage::kProductTag) {
             return std::nullopt;
@@ -171,7 +180,7 @@ FirmwareUpdate::PhaseResult FirmwareUpdate::carryOverDriveCells(Work& work)
         const std::span<std::uint8_t> cells(values.data(), rule.count);
         const LinkResult read = m_bootloader.readEeprom(rule.address, rule.count, cells);
         if (read != LinkResult::Ok) {
-            return endInBootloader({FailureKind::EepromReadFailed, {}, 0, read});
+            return phaseFailed(FailureKind::EepromReadFailed, read);
         }
         if (!applyCarryOver(work.eeprom, rule, cells)) {
             return endInBootloader({FailureKind::EepromReadFailed, {}, 0, LinkResult::Refused});
@@ -191,7 +200,7 @@ FirmwareUpdate::PhaseResult FirmwareUpdate::eraseAndWrite(Work& work)
     m_front.progress.setProgress(0);
     const std::span<std::uint8_t, 2 * kStartWords> startWords(work.flash.bytes.data(), 2 * kStartWords);
     if (const LinkResult read = m_bootloader.readFlash(0, kStartWords, startWords); read != LinkResult::Ok) {
-        return endInBootloader({FailureKind::FlashReadFailed, {}, 0, read});
+        return phaseFailed(FailureKind::FlashReadFailed, read);
     }
     if (const PhaseResult ended = keepBootloaderJump(startWords)) {
         return ended;
@@ -204,7 +213,7 @@ FirmwareUpdate::PhaseResult FirmwareUpdate::eraseAndWrite(Work& work)
         m_cancel->setUninterruptible(true);
     }
     if (const LinkResult erased = m_bootloader.eraseFlash(); erased != LinkResult::Ok) {
-        return endInBootloader({FailureKind::FlashEraseFailed, {}, 0, erased});
+        return phaseFailed(FailureKind::FlashEraseFailed, erased);
     }
     m_connection.showUpdatePhase(text::kStatusWrite);
     m_dumps.write(kPatchedDumpName.data(), work);
@@ -230,17 +239,28 @@ FirmwareUpdate::keepBootloaderJump(std::span<std::uint8_t, 2 * kStartWords> star
 
 Outcome FirmwareUpdate::verifyAndFinish(Work& work)
 {
+    // A verify over a line that has gone could only fail.
+    if (work.writeResult == LinkResult::LineLost) {
+        return endOnLostLine(FailureKind::NotTransferred);
+    }
     if (!m_bootloader.verifyImage(work.flash)) {
+        if (m_port.gone()) {
+            return endOnLostLine(FailureKind::NotTransferred);
+        }
         m_bootloader.eraseTopBlock();
         m_connection.showUpdatePhase(text::kStatusVerifyFailed);
-        return failAndFinish(FailureKind::NotTransferred, LinkResult::Ok);
+        return failAndFinish(FailureKind::NotTransferred, LinkResult::Ok,
+                             work.writeResult == LinkResult::Ok ? text::kVerifyMismatch : text::kFlashNotWritten);
     }
     if (work.writeResult != LinkResult::Ok) {
-        return failAndFinish(FailureKind::NotTransferred, work.writeResult);
+        return failAndFinish(FailureKind::NotTransferred, work.writeResult, text::kFlashNotWritten);
     }
     m_connection.showUpdatePhase(text::kStatusWriteEeprom);
     if (const LinkResult written = m_bootloader.writeEeprom(work.eeprom); written != LinkResult::Ok) {
-        return failAndFinish(FailureKind::NotTransferred, written);
+        if (written == LinkResult::LineLost) {
+            return endOnLostLine(FailureKind::NotTransferred);
+        }
+        return failAndFinish(FailureKind::NotTransferred, written, text::kEepromNotWritten);
     }
     m_connection.showUpdatePhase(text::kStatusOk);
     m_front.notices.showMessage(text::kTransferred);
@@ -248,10 +268,32 @@ Outcome FirmwareUpdate::verifyAndFinish(Work& work)
     return finish(Outcome());
 }
 
-Outcome FirmwareUpdate::failAndFinish(FailureKind kind, LinkResult cause)
+Outcome FirmwareUpdate::failAndFinish(FailureKind kind, LinkResult cause, const char* what)
 {
-    const Failure failure{kind, {}, 0, cause};
+    const Failure failure{kind, std::string(what) + "\n" + text::kStaysInBootloader, 0, cause};
     m_connection.showFailure(failure);
+    return finish(failure);
+}
+
+FirmwareUpdate::PhaseResult FirmwareUpdate::phaseFailed(FailureKind phase, LinkResult cause)
+{
+    if (cause == LinkResult::LineLost) {
+        return endOnLostLine(phase);
+    }
+    return endInBootloader({phase, text::kStaysInBootloader, 0, cause});
+}
+
+// Nothing more is sent over a line that has gone: the box names the port's reason, and the window
+// shows the connection ended.
+Outcome FirmwareUpdate::endOnLostLine(FailureKind phase)
+{
+    if (stopping()) {
+        m_cancel->setWindingDown(true);
+        return finish(Outcome::interrupted());
+    }
+    const Failure failure = lineLostDuring(phase, m_port.lastError());
+    m_connection.showFailure(failure);
+    m_connection.holdConnectButton(false);
     return finish(failure);
 }
 

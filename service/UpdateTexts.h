@@ -35,6 +35,14 @@ inline constexpr const char* kNotTransferred = "Firmware wurde nicht übertragen
 inline constexpr const char* kTransferred = "Firmware wurde erfolgreich übertragen";
 inline constexpr const char* kDumpNotWritten = "Diagnosedatei nicht vollständig geschrieben";
 
+// The second lines of the update's boxes that do not say themselves what became of the drive.
+inline constexpr const char* kStaysInBootloader =
+    "Der Antrieb bleibt in seinem Bootloader; das nächste \"Firmware-Update\" stellt ihn wieder her.";
+inline constexpr const char* kVerifyMismatch =
+    "Die Prüfsummen des Antriebs stimmen nicht mit der geschriebenen Firmware überein.";
+inline constexpr const char* kFlashNotWritten = "Der Flash konnte nicht vollständig geschrieben werden.";
+inline constexpr const char* kEepromNotWritten = "Das EEPROM konnte nicht geschrieben werden.";
+
 // Status-bar pane 0 during the update.
 inline constexpr const char* kStatusBootloader = "Bootloader...";
 inline constexpr const char* kStatusErase = "Bootloader: Erase Flash";

@@ -87,7 +87,7 @@ LinkResult BootFrames::sendRequest(std::span<const std::uint8_t> request, SyncWa
     }
     m_port.flush();
     if (!(wait == SyncWait::Full ? synchronise() : synchroniseBriefly())) {
-        return stopping() ? LinkResult::Cancelled : LinkResult::Timeout;
+        return stopping() ? LinkResult::Cancelled : silence();
     }
     Crc16 crc;
     crc.update(request.data(), request.size());
@@ -119,7 +119,7 @@ LinkResult BootFrames::receiveReply(std::span<std::uint8_t> buffer, std::size_t&
         if (byte == DLE) {
             const std::optional<std::uint8_t> data = awaitEscapedByte(start);
             if (!data) {
-                return stopping() ? LinkResult::Cancelled : LinkResult::Timeout;
+                return stopping() ? LinkResult::Cancelled : silence();
             }
             if (!reply.store(*data)) {
                 return LinkResult::Overflow;
@@ -138,6 +138,9 @@ LinkResult BootFrames::receiveReply(std::span<std::uint8_t> buffer, std::size_t&
         if (!byte) {
             if (stopping()) {
                 return LinkResult::Cancelled;
+            }
+            if (m_port.gone()) {
+                return LinkResult::LineLost;
             }
             waitBriefly(kPollBound);
         }
@@ -172,7 +175,7 @@ bool BootFrames::synchronise()
             m_slowestEchoMs = std::max(m_slowestEchoMs, m_clock.milliseconds() - startMs);
             return true;
         }
-        if (hasElapsed(start, kSyncTimeout) || stopping()) {
+        if (hasElapsed(start, kSyncTimeout) || stopping() || m_port.gone()) {
             return false;
         }
     }
@@ -218,7 +221,7 @@ std::optional<std::uint8_t> BootFrames::awaitEscapedByte(std::int64_t startSecon
             return byte;
         }
         // Measured from the start of the receive, not from the DLE.
-        if (hasElapsed(startSeconds, kEscapedByteTimeout) || stopping()) {
+        if (hasElapsed(startSeconds, kEscapedByteTimeout) || stopping() || m_port.gone()) {
             return std::nullopt;
         }
         waitBriefly(kPollBound);
@@ -241,6 +244,11 @@ void BootFrames::waitBriefly(std::chrono::milliseconds bound)
     if (remainingMs > 0) {
         m_clock.sleepMs(static_cast<int>(remainingMs));
     }
+}
+
+LinkResult BootFrames::silence() const
+{
+    return m_port.gone() ? LinkResult::LineLost : LinkResult::Timeout;
 }
 
 bool BootFrames::stopping()

@@ -78,6 +78,8 @@ private:
     void waitBriefly(std::chrono::milliseconds bound);
     void writeEscaped(std::uint8_t byte);
     [[nodiscard]] bool stopping();
+    // What a drive that said nothing stands for: a time-out, or a line that went away.
+    [[nodiscard]] LinkResult silence() const;
 
     SerialPort& m_port;
     Clock& m_clock;

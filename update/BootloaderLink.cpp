@@ -20,7 +20,6 @@ constexpr std::uint8_t kInfoAbandon = 0x0D;
 constexpr std::size_t kInfoCapacity = 255;
 constexpr std::size_t kInfoWordsOffset = 6;
 static_assert(BootloaderIdentity::kVersionBytes == kInfoWordsOffset);
-constexpr int kFindAttempts = 5;
 constexpr std::size_t kEraseReplyCapacity = 255;
 constexpr std::uint8_t kTopEraseByte = 4;
 // The erase byte drops by one below each stretch of this many words.
@@ -102,12 +101,15 @@ LinkResult BootloaderLink::tryInfo()
     return LinkResult::Ok;
 }
 
-LinkResult BootloaderLink::findBootloader()
+LinkResult BootloaderLink::findBootloader(const std::function<void(int attempt)>& onAttempt)
 {
     LinkResult result = LinkResult::Timeout;
     for (int attempt = 0; attempt < kFindAttempts; ++attempt) {
+        if (onAttempt) {
+            onAttempt(attempt + 1);
+        }
         result = readBootloaderInfo();
-        if (result == LinkResult::Ok || result == LinkResult::Cancelled) {
+        if (result == LinkResult::Ok || result == LinkResult::Cancelled || result == LinkResult::LineLost) {
             break;
         }
     }

@@ -35,6 +35,8 @@ using ProgressSink = std::function<void(int percent)>;
 // never repeated here.
 class BootloaderLink {
 public:
+    static constexpr int kFindAttempts = 5;
+
     BootloaderLink(SerialPort& port, Clock& clock, ProgressSink progress = {});
 
     void setProgressSink(ProgressSink progress) { m_progress = std::move(progress); }
@@ -55,8 +57,9 @@ public:
     // One info request; on any failure (also a reported size that is no valid application area)
     // it sends 0x0D and leaves applicationWords as it was.
     [[nodiscard]] LinkResult readBootloaderInfo();
-    // Up to five info requests, one after the other; the result of the last.
-    [[nodiscard]] LinkResult findBootloader();
+    // Up to kFindAttempts info requests, one after the other, each announced to onAttempt (counted
+    // from 1); the result of the last. A line that went away ends the search at once.
+    [[nodiscard]] LinkResult findBootloader(const std::function<void(int attempt)>& onAttempt = {});
 
     // wordCount words, 2 bytes each, into buffer; refused when buffer cannot hold them or the reply
     // holds another number of bytes.

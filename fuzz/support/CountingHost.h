@@ -12,7 +12,7 @@ namespace zelvano::fuzz {
 // one was open.
 class CountingHost final : public test::SilentHost {
 public:
-    void showFailure(const Failure& failure) override { showMessage(failureText(failure.kind)); }
+    void showFailure(const Failure& failure) override { showMessage(failureText(failure)); }
     void showMessage(const std::string& text) override
     {
         ++messages;

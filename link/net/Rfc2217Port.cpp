@@ -75,6 +75,8 @@ bool Rfc2217Port::open(const std::string& device, std::int32_t baudRate)
     if (!refusal.empty()) {
         m_connection.reset();
         m_lastError = m_ended ? endedWhileOpeningText() : refusal;
+        // An open that failed is no line that went away.
+        m_ended = false;
         return false;
     }
     m_lastError.clear();
@@ -322,7 +324,7 @@ void Rfc2217Port::connectionEnded()
     m_connection.reset();
     m_input.clear();
     m_output.clear();
-    m_lastError = "Der Server " + serverName() + " hat die Verbindung beendet.";
+    m_lastError = unansweredText({});
 }
 
 std::string Rfc2217Port::unansweredText(const std::string& what) const
@@ -342,7 +344,7 @@ std::string Rfc2217Port::endedWhileOpeningText() const
 {
     const std::string opening = "Der Server " + serverName() + " hat die Verbindung beim Öffnen beendet";
     if (m_farewell.empty()) {
-        return opening + ": Er bedient wohl schon ein anderes Programm.";
+        return opening + ", ohne einen Grund zu melden.";
     }
     return opening + ". Er meldet: \"" + m_farewell + "\".";
 }

@@ -60,6 +60,7 @@ public:
     bool purge() override;
     bool waitForInput(int timeoutMs) override;
     std::string lastError() const override { return m_lastError; }
+    bool gone() const override { return m_ended; }
 
 private:
     using Deadline = std::chrono::steady_clock::time_point;

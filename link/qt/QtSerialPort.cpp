@@ -19,6 +19,14 @@ std::string describeOpenFailure(const QSerialPort& port, const std::string& devi
     return openFailureText(reason, device, port.errorString().toStdString());
 }
 
+// Why the open port went away, with the system's own words.
+std::string goneText(const QSerialPort& port)
+{
+    return "Die Verbindung über " + port.portName().toStdString() +
+           " ist abgerissen: Der Adapter wurde abgezogen oder das Gerät ist verschwunden (" +
+           port.errorString().toStdString() + ").";
+}
+
 bool meansDeviceGone(QSerialPort::SerialPortError error)
 {
     return error == QSerialPort::ResourceError || error == QSerialPort::ReadError;
@@ -176,10 +184,14 @@ bool QtSerialPort::waitForInput(int timeoutMs)
 bool QtSerialPort::settle(bool ok)
 {
     const QSerialPort::SerialPortError error = m_port.error();
+    const bool goneNow = meansDeviceGone(error) && !m_gone;
+    if (goneNow) {
+        m_lastError = goneText(m_port);
+    }
     if (error != QSerialPort::NoError) {
         m_port.clearError();
     }
-    if (meansDeviceGone(error) && !m_gone) {
+    if (goneNow) {
         // Release the dead device at once: its lock would otherwise keep the port name from any
         // program, this one included, until the protocol above gets round to closing it.
         m_gone = true;

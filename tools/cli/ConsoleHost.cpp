@@ -24,7 +24,7 @@ void ConsoleHost::showFailure(const Failure& failure)
         m_firstFailure = failure;
     }
     m_progress.endLine();
-    m_err << failureText(failure.kind) << '\n';
+    m_err << failureText(failure) << '\n';
     // Every line of the detail indented under the box's text.
     for (std::size_t from = 0; from < failure.detail.size();) {
         const std::size_t end = std::min(failure.detail.find('\n', from), failure.detail.size());
@@ -34,9 +34,22 @@ void ConsoleHost::showFailure(const Failure& failure)
     if (failure.kind == FailureKind::PortError && m_noPorts && !m_noPortHint.empty()) {
         m_err << m_noPortHint;
     }
-    if (failure.kind == FailureKind::Timeout) {
-        m_err << kBootloaderHint;
+}
+
+void ConsoleHost::showBootloaderHint()
+{
+    m_progress.endLine();
+    m_err << kBootloaderHint;
+}
+
+void ConsoleHost::showSearchAttempt(int attempt, int attempts)
+{
+    // The first request is answered at once by a drive that is there; the wait starts after it.
+    if (attempt < 2 || m_style.quiet) {
+        return;
     }
+    m_progress.endLine();
+    m_err << "Bootloader-Suche: Versuch " << attempt << " von " << attempts << '\n' << std::flush;
 }
 
 void ConsoleHost::showMessage(const std::string& text)

@@ -58,10 +58,13 @@ public:
     void showProgress(bool visible) override;
     void setProgress(int percent) override;
     void repaintOperatingData() override {}
+    void showSearchAttempt(int attempt, int attempts) override;
     std::optional<std::string> chooseFirmwareFile(const std::string& startFolder) override;
     std::optional<std::u16string> askPassword() override;
     // A line of its own on the error stream that is no failure.
     void showNotice(const std::string& text);
+    // Said under a time-out when the drive was then found answering in its bootloader.
+    void showBootloaderHint();
     // Said under "COM-Port Fehler" when the port list is empty: which devices there are and how to
     // name one.
     void setNoPortHint(std::string hint) { m_noPortHint = std::move(hint); }

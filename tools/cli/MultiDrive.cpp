@@ -95,7 +95,7 @@ std::string driveResultText(const ConsoleHost& host, ExitCode code, std::string_
     }
     // A box's first line is its headline; the summary and the record keep one line per drive.
     if (const std::optional<Failure>& failure = host.firstFailure()) {
-        const std::string text = failureText(failure->kind);
+        const std::string text = failureText(*failure);
         return text.substr(0, text.find('\n'));
     }
     for (const QuietEnd& end : kQuietEnds) {
