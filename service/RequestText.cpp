@@ -9,6 +9,9 @@
 namespace zelvano {
 namespace {
 
+// The exchange's last command before any frame was sent.
+constexpr std::uint8_t kNoCommand = 0;
+
 constexpr std::array kParameterNames = {
     std::pair{parameter::Speed, "Geschwindigkeit"},
     std::pair{parameter::VentilationDuration, "Lüftungsdauer"},
@@ -67,18 +70,27 @@ std::string requestText(std::uint8_t command, std::uint8_t argument)
 
 std::string refusedText(std::uint8_t command, std::uint8_t argument, std::uint8_t status)
 {
+    if (command == kNoCommand) {
+        return {};
+    }
     return "Der Antrieb lehnt " + requestText(command, argument) + " ab (Status " +
            std::to_string(static_cast<unsigned>(status)) + ").";
 }
 
 std::string damagedReplyText(std::uint8_t command, std::uint8_t argument)
 {
+    if (command == kNoCommand) {
+        return {};
+    }
     return "Die Antwort auf " + requestText(command, argument) +
            " kam beschädigt an: Die Leitung ist gestört oder zu lang.";
 }
 
 std::string overlongReplyText(std::uint8_t command, std::uint8_t argument)
 {
+    if (command == kNoCommand) {
+        return {};
+    }
     return "Die Antwort auf " + requestText(command, argument) +
            " ist länger als erlaubt: Ein anderes Gerät oder eine andere Firmware antwortet.";
 }

@@ -9,7 +9,8 @@ namespace zelvano {
 // first payload byte: "das Lesen von Parameter 0x14 (Geschwindigkeit)".
 [[nodiscard]] std::string requestText(std::uint8_t command, std::uint8_t argument);
 
-// The second lines of the boxes that do not say which request failed.
+// The second lines of the boxes that do not say which request failed; empty when no frame was
+// sent (command 0).
 [[nodiscard]] std::string refusedText(std::uint8_t command, std::uint8_t argument, std::uint8_t status);
 [[nodiscard]] std::string damagedReplyText(std::uint8_t command, std::uint8_t argument);
 [[nodiscard]] std::string overlongReplyText(std::uint8_t command, std::uint8_t argument);

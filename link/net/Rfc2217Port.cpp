@@ -324,7 +324,8 @@ void Rfc2217Port::connectionEnded()
     m_connection.reset();
     m_input.clear();
     m_output.clear();
-    m_lastError = unansweredText({});
+    // What was still unread is the drive's data, not the server's words.
+    m_lastError = "Der Server " + serverName() + " hat die Verbindung beendet.";
 }
 
 std::string Rfc2217Port::unansweredText(const std::string& what) const

@@ -20,9 +20,9 @@ std::string describeOpenFailure(const QSerialPort& port, const std::string& devi
 }
 
 // Why the open port went away, with the system's own words.
-std::string goneText(const QSerialPort& port)
+std::string goneText(const QSerialPort& port, const std::string& device)
 {
-    return "Die Verbindung über " + port.portName().toStdString() +
+    return "Die Verbindung über " + device +
            " ist abgerissen: Der Adapter wurde abgezogen oder das Gerät ist verschwunden (" +
            port.errorString().toStdString() + ").";
 }
@@ -67,6 +67,7 @@ bool QtSerialPort::open(const std::string& device, std::int32_t baudRate)
     }
     m_gone = false;
     m_lastError.clear();
+    m_device = device;
 #if defined(__unix__)
     m_lock = std::move(lock);
 #endif
@@ -186,7 +187,7 @@ bool QtSerialPort::settle(bool ok)
     const QSerialPort::SerialPortError error = m_port.error();
     const bool goneNow = meansDeviceGone(error) && !m_gone;
     if (goneNow) {
-        m_lastError = goneText(m_port);
+        m_lastError = goneText(m_port, m_device);
     }
     if (error != QSerialPort::NoError) {
         m_port.clearError();

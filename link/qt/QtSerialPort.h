@@ -63,6 +63,8 @@ private:
     QSerialPort m_port;
     NativePortTuning m_tuning;
     std::string m_lastError;
+    // The device as it was named at the open, for the technician.
+    std::string m_device;
     bool m_gone = false;
     bool m_lowLatency = false;
 #if defined(__unix__)
