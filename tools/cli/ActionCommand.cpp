@@ -2,6 +2,7 @@
 #include "Commands.h"
 #include "DriveActions.h"
 #include "link/DriveCommands.h"
+#include "TerminalQuestion.h"
 
 #include <array>
 #include <functional>
@@ -49,6 +50,7 @@ ExitCode runAction(CliEnvironment& environment, const CliOptions& options)
     }
     HostAnswers answers;
     answers.assumeYes = options.yes;
+    answers.confirm = terminalConfirmation(environment);
     CliSession session(environment, options, std::move(answers));
     if (!session.connect()) {
         return session.result(ExitCode::Port);

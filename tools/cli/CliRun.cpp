@@ -46,8 +46,8 @@ constexpr std::array kCommands = {
                  true},
     CommandEntry{"action", "", 1, 1, runAction, help::kAction, "--yes --json --all-drives --log", false,
                  true},
-    CommandEntry{"monitor", "", 0, 0, runMonitor, help::kMonitor, "--csv --seconds"},
-    CommandEntry{"firmware", "check", 1, 1, runFirmwareCheck, help::kFirmwareCheck, "--password-file"},
+    CommandEntry{"monitor", "", 0, 0, runMonitor, help::kMonitor, "--csv --seconds --json"},
+    CommandEntry{"firmware", "check", 1, 1, runFirmwareCheck, help::kFirmwareCheck, "--password-file --json"},
     CommandEntry{"firmware", "update", 1, 1, runFirmwareUpdate, help::kFirmwareUpdate,
                  "--password-file --yes --dump-dir --no-keep-start-words --tries --json --all-drives --log",
                  true, true},
@@ -156,6 +156,9 @@ std::optional<std::string> helpText(const std::vector<std::string>& named)
 // Output that did not reach its file is a failure, whatever was printed: said, and false.
 bool outputArrived(CliEnvironment& environment)
 {
+    if (environment.outputClosedByReader) {
+        return true;
+    }
     if (environment.out.flush(); !environment.out) {
         environment.err << writeFailure("Die Standardausgabe") << '\n';
         return false;

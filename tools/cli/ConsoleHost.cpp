@@ -83,6 +83,15 @@ bool ConsoleHost::askOkCancel(const std::string& text)
         return true;
     }
     m_progress.endLine();
+    if (m_answers.confirm) {
+        m_err << text << '\n';
+        if (m_answers.confirm()) {
+            return true;
+        }
+        m_err << "Abbrechen\n";
+        m_declined = true;
+        return false;
+    }
     m_err << text << '\n' << "Abbrechen (bestätigen mit --yes)\n";
     m_declined = true;
     return false;

@@ -15,6 +15,8 @@ namespace zelvano::cli {
 struct HostAnswers {
     // OK to every question; without it each question is printed and answered with Cancel.
     bool assumeYes = false;
+    // The person at the terminal answers a question the --yes did not; empty when nobody can.
+    std::function<bool()> confirm;
     // What the file dialog "chooses".
     std::optional<std::string> firmwareFile;
     // The password dialog; nothing when no password can be had.

@@ -8,6 +8,7 @@
 #include "link/DriveCommands.h"
 #include "service/UpdateTexts.h"
 #include "update/PathText.h"
+#include "TerminalQuestion.h"
 
 #include <QCryptographicHash>
 #include <QFile>
@@ -20,20 +21,6 @@ namespace {
 
 constexpr std::size_t kFileOperand = 2;
 constexpr int kApplicationStartMs = 200;
-
-// The SHA-256 of the file's bytes in hex; empty when it cannot be read.
-std::string fileSha256(const std::string& path)
-{
-    QFile file(QString::fromStdString(path));
-    if (!file.open(QIODevice::ReadOnly)) {
-        return {};
-    }
-    QCryptographicHash hash(QCryptographicHash::Sha256);
-    if (!hash.addData(&file)) {
-        return {};
-    }
-    return hash.result().toHex().toStdString();
-}
 
 // "/dev/pts/3" -> "pts_3", "/dev/ttyUSB0" -> "ttyUSB0": a file name of the device, one per drive.
 std::string deviceFolderName(const std::string& device)
@@ -75,6 +62,19 @@ std::string versionAfterRestart(CliSession& session)
 
 } // namespace
 
+std::string fileSha256(const std::string& path)
+{
+    QFile file(QString::fromStdString(path));
+    if (!file.open(QIODevice::ReadOnly)) {
+        return {};
+    }
+    QCryptographicHash hash(QCryptographicHash::Sha256);
+    if (!hash.addData(&file)) {
+        return {};
+    }
+    return hash.result().toHex().toStdString();
+}
+
 ExitCode prepareFirmware(CliEnvironment& environment, const CliOptions& options, PreparedFirmware& firmware)
 {
     const std::string& path = options.words.at(kFileOperand);
@@ -82,6 +82,7 @@ ExitCode prepareFirmware(CliEnvironment& environment, const CliOptions& options,
                             environment.stop);
     HostAnswers answers;
     answers.assumeYes = options.yes;
+    answers.confirm = terminalConfirmation(environment);
     answers.firmwareFile = path;
     answers.password = [&password] { return password.read(); };
     CliOptions noPorts = options;
@@ -151,6 +152,9 @@ DriveJob firmwareUpdateJob(CliEnvironment& environment, const CliOptions& option
             update.reportLostDumps();
             lostADump = firmware.lostADump || !update.lostDumps().empty();
             outcome.versionBefore = update.probedVersion();
+            for (const std::filesystem::path& dump : update.writtenDumps()) {
+                outcome.dumps.push_back(pathText(dump));
+            }
         });
         outcome.exitCode = withLostDumps(exitCodeFor(ended), lostADump);
         outcome.retries = session.service().bootloader().retries();
@@ -158,6 +162,7 @@ DriveJob firmwareUpdateJob(CliEnvironment& environment, const CliOptions& option
             outcome.versionAfter = versionAfterRestart(session);
         }
         outcome.result = driveResultText(session.host(), outcome.exitCode, text::kTransferred);
+        outcome.failure = driveFailureName(session.host(), outcome.exitCode);
         return outcome;
     };
 }

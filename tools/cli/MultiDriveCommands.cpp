@@ -8,11 +8,15 @@
 #include "MultiDrive.h"
 #include "RunLog.h"
 #include "Summary.h"
+#include "TerminalQuestion.h"
 #include "service/ServiceTexts.h"
 
 #include <algorithm>
 #include <memory>
 #include <optional>
+
+#include <QString>
+#include <QSysInfo>
 
 namespace zelvano::cli {
 namespace {
@@ -34,6 +38,7 @@ DriveOutcome onConnectedDrive(DriveRun& run, const ConnectedWork& work, std::str
     outcome.versionAfter = outcome.versionBefore;
     outcome.exitCode = connected ? work(session, run.environment.out) : session.result(ExitCode::Port);
     outcome.result = driveResultText(session.host(), outcome.exitCode, successText);
+    outcome.failure = driveFailureName(session.host(), outcome.exitCode);
     return outcome;
 }
 
@@ -129,6 +134,7 @@ std::optional<PlannedRun> planRun(CliEnvironment& environment, const CliOptions&
     const std::string sub = options.words.size() > kSubCommand ? options.words[kSubCommand] : std::string();
     PlannedRun plan;
     plan.operation.name = operationName(options, command != "firmware");
+    plan.operation.host = QSysInfo::machineHostName().toStdString();
     plan.answers.assumeYes = options.yes;
     plan.answers.askedBefore = true;
     if (command == "identify") {
@@ -171,6 +177,7 @@ bool confirmed(CliEnvironment& environment, const PlannedRun& plan)
     }
     HostAnswers answers;
     answers.assumeYes = plan.answers.assumeYes;
+    answers.confirm = terminalConfirmation(environment);
     ConsoleHost asker(environment.err, std::move(answers));
     return asker.askOkCancel(plan.question);
 }

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace zelvano::cli {
 
@@ -16,6 +17,9 @@ namespace zelvano::cli {
 [[nodiscard]] std::string jsonDriveTextOrNull(std::string_view text);
 // The same, but null for an empty text (a value that is not known).
 [[nodiscard]] std::string jsonStringOrNull(std::string_view text);
+
+// texts as a JSON array of string literals: ["a", "b"].
+[[nodiscard]] std::string jsonStrings(const std::vector<std::string>& texts);
 
 // "0x1B".
 [[nodiscard]] std::string hexByte(std::uint8_t value);
