@@ -142,15 +142,18 @@ LinkResult DriveConnection::checkReply(LinkResult result)
         return result;
     }
     case LinkResult::StatusError:
-        showFailure({FailureKind::StatusError,
-                     refusedText(m_exchange.lastCommand(), m_exchange.lastArgument(), m_exchange.lastStatus()),
-                     m_exchange.lastStatus()});
+        showFailure(
+            {FailureKind::StatusError,
+             refusedText(m_exchange.lastCommand(), m_exchange.lastArgument(), m_exchange.lastStatus()),
+             m_exchange.lastStatus()});
         return LinkResult::Rejected;
     case LinkResult::ChecksumError:
-        showFailure({FailureKind::ChecksumError, damagedReplyText(m_exchange.lastCommand(), m_exchange.lastArgument())});
+        showFailure({FailureKind::ChecksumError,
+                     damagedReplyText(m_exchange.lastCommand(), m_exchange.lastArgument())});
         return result;
     case LinkResult::Overflow:
-        showFailure({FailureKind::Overflow, overlongReplyText(m_exchange.lastCommand(), m_exchange.lastArgument())});
+        showFailure(
+            {FailureKind::Overflow, overlongReplyText(m_exchange.lastCommand(), m_exchange.lastArgument())});
         return result;
     case LinkResult::Cancelled:
         drop(Drop::Cancelled);

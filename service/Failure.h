@@ -37,13 +37,13 @@ enum class FailureKind : std::uint8_t {
 
 // Every kind once, for whatever must cover them all (the text and exit-code tables' tests).
 inline constexpr std::array kEveryFailureKind = {
-    FailureKind::PortNotOpened,      FailureKind::PortError,         FailureKind::LineLost, FailureKind::Timeout,
-    FailureKind::NotTheDrive,        FailureKind::StatusError,       FailureKind::ChecksumError,
-    FailureKind::Overflow,           FailureKind::FileNotFound,      FailureKind::FileRefused,
-    FailureKind::InvalidFile,        FailureKind::WrongPassword,     FailureKind::OtherProduct,
-    FailureKind::BootloaderNotFound, FailureKind::EepromReadFailed,  FailureKind::FlashReadFailed,
-    FailureKind::StartWordsUnknown,  FailureKind::StartWordsNotKept, FailureKind::FlashEraseFailed,
-    FailureKind::NotTransferred,     FailureKind::DumpNotWritten,
+    FailureKind::PortNotOpened,    FailureKind::PortError,          FailureKind::LineLost,
+    FailureKind::Timeout,          FailureKind::NotTheDrive,        FailureKind::StatusError,
+    FailureKind::ChecksumError,    FailureKind::Overflow,           FailureKind::FileNotFound,
+    FailureKind::FileRefused,      FailureKind::InvalidFile,        FailureKind::WrongPassword,
+    FailureKind::OtherProduct,     FailureKind::BootloaderNotFound, FailureKind::EepromReadFailed,
+    FailureKind::FlashReadFailed,  FailureKind::StartWordsUnknown,  FailureKind::StartWordsNotKept,
+    FailureKind::FlashEraseFailed, FailureKind::NotTransferred,     FailureKind::DumpNotWritten,
 };
 
 // One failure as it reaches a front end: its kind, the drive's status for a refusal, what the line

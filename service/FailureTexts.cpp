@@ -49,7 +49,8 @@ const char* failureText(FailureKind kind)
 
 const char* failureText(const Failure& failure)
 {
-    return failureText(failure.kind == FailureKind::LineLost && failure.phase ? *failure.phase : failure.kind);
+    return failureText(failure.kind == FailureKind::LineLost && failure.phase ? *failure.phase
+                                                                              : failure.kind);
 }
 
 Failure lineLostDuring(FailureKind phase, std::string reason)

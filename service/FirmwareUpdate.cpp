@@ -40,9 +40,9 @@ struct FirmwareUpdate::Work : FirmwareImages {
 
 FirmwareUpdate::FirmwareUpdate(const DriveLine& line, const UpdateFront& front, BootloaderLink& bootloader,
                                StartWordKeeper& startWords, UpdateFolders folders)
-    : m_port(line.port), m_clock(line.clock), m_exchange(line.exchange), m_connection(line.connection), m_ports(line.ports),
-      m_front(front), m_bootloader(bootloader), m_startWords(startWords), m_folders(std::move(folders)),
-      m_dumps(m_folders.dumpFolder),
+    : m_port(line.port), m_clock(line.clock), m_exchange(line.exchange), m_connection(line.connection),
+      m_ports(line.ports), m_front(front), m_bootloader(bootloader), m_startWords(startWords),
+      m_folders(std::move(folders)), m_dumps(m_folders.dumpFolder),
       m_startWordPolicy(m_folders.withoutCopy, startWords, front.notices, line.connection)
 {
     m_startWords.useFolder(m_folders.stateFolder);
@@ -250,7 +250,8 @@ Outcome FirmwareUpdate::verifyAndFinish(Work& work)
         m_bootloader.eraseTopBlock();
         m_connection.showUpdatePhase(text::kStatusVerifyFailed);
         return failAndFinish(FailureKind::NotTransferred, LinkResult::Ok,
-                             work.writeResult == LinkResult::Ok ? text::kVerifyMismatch : text::kFlashNotWritten);
+                             work.writeResult == LinkResult::Ok ? text::kVerifyMismatch
+                                                                : text::kFlashNotWritten);
     }
     if (work.writeResult != LinkResult::Ok) {
         return failAndFinish(FailureKind::NotTransferred, work.writeResult, text::kFlashNotWritten);

@@ -127,8 +127,9 @@ TEST_F(CheckReplyTest, FailedConnectExchangeLeavesTheFlagFalse)
     ReplyFrame reply;
     EXPECT_EQ(exchange.identify(reply), LinkResult::ChecksumError);
     EXPECT_FALSE(exchange.connected());
-    EXPECT_EQ(host.texts(), std::vector<std::string>{"message falsche Prüfsumme / Die Antwort auf die Kennung kam "
-                                                     "beschädigt an: Die Leitung ist gestört oder zu lang."});
+    EXPECT_EQ(host.texts(),
+              std::vector<std::string>{"message falsche Prüfsumme / Die Antwort auf die Kennung kam "
+                                       "beschädigt an: Die Leitung ist gestört oder zu lang."});
 }
 
 } // namespace

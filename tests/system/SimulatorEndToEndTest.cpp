@@ -91,7 +91,8 @@ TEST_F(SimulatorEndToEndTest, FaultSwitchesEndInTheirBoxes)
     const FaultCase cases[] = {
         {"status error", [](DriveSimulator& s) { s.setStatusErrorOnParameter(parameter::CurrentLimit); },
          LinkResult::Rejected,
-         "message Fehler bei Übertragung / Der Antrieb lehnt das Lesen von Parameter 0x20 (Strombegrenzung) ab "
+         "message Fehler bei Übertragung / Der Antrieb lehnt das Lesen von Parameter 0x20 (Strombegrenzung) "
+         "ab "
          "(Status 1).",
          true},
         {"bad checksum", [](DriveSimulator& s) { s.setBadChecksumOnParameter(parameter::CurrentLimit); },

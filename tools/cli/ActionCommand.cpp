@@ -1,8 +1,8 @@
 #include "CliSession.h"
 #include "Commands.h"
 #include "DriveActions.h"
-#include "link/DriveCommands.h"
 #include "TerminalQuestion.h"
+#include "link/DriveCommands.h"
 
 #include <array>
 #include <functional>

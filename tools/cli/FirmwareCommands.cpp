@@ -1,16 +1,16 @@
 #include "CliSession.h"
 #include "Commands.h"
+#include "FirmwareDriveJob.h"
 #include "OutputErrors.h"
 #include "PasswordSource.h"
+#include "TerminalQuestion.h"
 #include "TextFormat.h"
 #include "UpdateResult.h"
 #include "service/FirmwareUnlock.h"
 #include "service/FirmwareUpdate.h"
-#include "FirmwareDriveJob.h"
 #include "service/UpdateTexts.h"
 #include "update/FirmwareFile.h"
 #include "update/PathText.h"
-#include "TerminalQuestion.h"
 
 #include <algorithm>
 #include <array>
@@ -89,13 +89,15 @@ template <typename Number> std::string number(const std::optional<Number>& value
 
 void printCheckJson(std::ostream& out, const std::string& path, const CheckFindings& found, ExitCode code)
 {
-    out << "{\"firmwareFile\": " << jsonString(path) << ", \"firmwareSha256\": " << jsonStringOrNull(found.sha256)
+    out << "{\"firmwareFile\": " << jsonString(path)
+        << ", \"firmwareSha256\": " << jsonStringOrNull(found.sha256)
         << ", \"unlockSection\": " << flag(found.unlockSection) << ", \"password\": " << flag(found.password)
-        << ", \"flashBytes\": " << number(found.flashBytes) << ", \"eepromBytes\": " << number(found.eepromBytes)
+        << ", \"flashBytes\": " << number(found.flashBytes)
+        << ", \"eepromBytes\": " << number(found.eepromBytes)
         << ", \"productTag\": " << (found.productTag ? jsonString(hexByte(*found.productTag)) : "null")
-        << ", \"exitCode\": " << toInt(code)
-        << ", \"result\": " << resultJson(found) << ", \"failure\": " << failureJson(found)
-        << ", \"detail\": " << jsonStringOrNull(found.detail) << "}\n";
+        << ", \"exitCode\": " << toInt(code) << ", \"result\": " << resultJson(found)
+        << ", \"failure\": " << failureJson(found) << ", \"detail\": " << jsonStringOrNull(found.detail)
+        << "}\n";
 }
 
 // Whether the password opens the file; the check value is compared like the update does.

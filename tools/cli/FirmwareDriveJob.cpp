@@ -3,12 +3,12 @@
 #include "CliSession.h"
 #include "OutputErrors.h"
 #include "PasswordSource.h"
+#include "TerminalQuestion.h"
 #include "UpdateResult.h"
 #include "link/Clock.h"
 #include "link/DriveCommands.h"
 #include "service/UpdateTexts.h"
 #include "update/PathText.h"
-#include "TerminalQuestion.h"
 
 #include <QCryptographicHash>
 #include <QFile>

@@ -68,7 +68,8 @@ void MonitorReport::poll(std::int64_t elapsedMs, const CliOperatingData& data)
     if (m_json) {
         m_out << "{\"seconds\": " << time << ", \"state\": " << jsonString(stateName(v.state))
               << ", \"position\": " << jsonString(position) << ", \"endClosed\": " << int{v.endPositionClosed}
-              << ", \"endOpen\": " << int{v.endPositionOpen} << ", \"currentMilliamps\": " << data.shownCurrent()
+              << ", \"endOpen\": " << int{v.endPositionOpen}
+              << ", \"currentMilliamps\": " << data.shownCurrent()
               << ", \"limitMilliamps\": " << data.currentLimit()
               << ", \"ventilating\": " << (v.ventilating ? "true" : "false") << "}\n"
               << std::flush;
@@ -98,8 +99,8 @@ void MonitorReport::slow(std::int64_t elapsedMs, const CliOperatingData& data)
     const std::string time = secondsText(elapsedMs);
     if (m_json) {
         m_out << "{\"seconds\": " << time << ", \"cycles\": " << v.cycleCounter
-              << ", \"lastError\": " << int{v.lastError} << ", \"lastErrorText\": " << jsonString(errorName(v.lastError))
-              << "}\n"
+              << ", \"lastError\": " << int{v.lastError}
+              << ", \"lastErrorText\": " << jsonString(errorName(v.lastError)) << "}\n"
               << std::flush;
     } else {
         m_out << time << " cycles=" << v.cycleCounter << " last-error=" << errorName(v.lastError) << '\n'
@@ -111,7 +112,8 @@ void MonitorReport::slow(std::int64_t elapsedMs, const CliOperatingData& data)
     check();
 }
 
-void MonitorReport::end(std::int64_t elapsedMs, int exitCode, const std::string& result, const std::string& failure)
+void MonitorReport::end(std::int64_t elapsedMs, int exitCode, const std::string& result,
+                        const std::string& failure)
 {
     if (!m_json || m_readerGone) {
         return;

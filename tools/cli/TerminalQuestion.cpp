@@ -22,9 +22,9 @@ constexpr std::array<std::string_view, 4> kYes = {"j", "ja", "y", "yes"};
 
 bool meansYes(std::string answer)
 {
-    answer.erase(std::remove_if(answer.begin(), answer.end(),
-                                [](unsigned char c) { return std::isspace(c) != 0; }),
-                 answer.end());
+    answer.erase(
+        std::remove_if(answer.begin(), answer.end(), [](unsigned char c) { return std::isspace(c) != 0; }),
+        answer.end());
     std::transform(answer.begin(), answer.end(), answer.begin(),
                    [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
     return std::find(kYes.begin(), kYes.end(), answer) != kYes.end();

@@ -155,7 +155,8 @@ FaultRun FaultMatrix::run(Fault fault, const RequestSlot& slot, Retry retry) con
         // goes unnoticed: the drive was started already).
         const bool lineLost = !rig.host.failures.empty() && rig.host.failures.back() == FailureKind::LineLost;
         if (result.message != kTransferred && lineLost != (fault == Fault::HangUp)) {
-            result.problems.push_back(lineLost ? "a lost line without a hang-up" : "a hang-up not told as a lost line");
+            result.problems.push_back(lineLost ? "a lost line without a hang-up"
+                                               : "a hang-up not told as a lost line");
         }
         // A request asked again leaves the drive as one uninterrupted update does.
         const bool sameMemory =

@@ -110,10 +110,12 @@ TEST_F(CliTest, LinkFailuresEndInTheirExitCodes)
          "Timeout\n", true},
         {"not the drive", [](DriveSimulator& s) { s.setEcho(true); }, 4, "Drive Antwortet nicht\n", false},
         {"refused read", [](DriveSimulator& s) { s.setStatusErrorOnParameter(parameter::Speed); }, 5,
-         "Fehler bei Übertragung\n  Der Antrieb lehnt das Lesen von Parameter 0x14 (Geschwindigkeit) ab (Status 1).\n",
+         "Fehler bei Übertragung\n  Der Antrieb lehnt das Lesen von Parameter 0x14 (Geschwindigkeit) ab "
+         "(Status 1).\n",
          false},
         {"bad checksum", [](DriveSimulator& s) { s.setBadChecksumOnParameter(parameter::CycleCounter); }, 5,
-         "falsche Prüfsumme\n  Die Antwort auf das Lesen von Parameter 0x1D (Zyklenzähler) kam beschädigt an", false},
+         "falsche Prüfsumme\n  Die Antwort auf das Lesen von Parameter 0x1D (Zyklenzähler) kam beschädigt an",
+         false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
