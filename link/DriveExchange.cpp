@@ -113,7 +113,10 @@ LinkResult DriveExchange::receiveFrame(std::uint8_t& replyCommand, std::uint8_t&
 LinkResult DriveExchange::receiveFrame(ReplyFrame& reply, std::uint8_t capacity)
 {
     reply = ReplyFrame{};
-    return receiveFrame(reply.replyCommand, reply.status, capacity, reply.length, reply.buffer.data());
+    const LinkResult received =
+        receiveFrame(reply.replyCommand, reply.status, capacity, reply.length, reply.buffer.data());
+    m_lastStatus = reply.status;
+    return received;
 }
 
 // Blocks in the port's wait instead of spinning. A wait that gives up early (a closed or vanished
@@ -148,7 +151,6 @@ LinkResult DriveExchange::exchange(std::uint8_t command, std::span<const std::ui
     const auto length = static_cast<std::uint8_t>(std::min(payload.size(), kMaxPayload));
     sendFrame(command, length, payload.empty() ? nullptr : payload.data());
     const LinkResult received = receiveFrame(reply, capacity);
-    m_lastStatus = reply.status;
     return checkHeader(received, command, reply.replyCommand, reply.status);
 }
 

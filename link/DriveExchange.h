@@ -27,7 +27,7 @@ public:
 
     DriveExchange(SerialPort& port, Clock& clock);
 
-    // The status byte of the last reply that exchange received.
+    // The status byte of the last reply received into a ReplyFrame.
     [[nodiscard]] std::uint8_t lastStatus() const { return m_lastStatus; }
     // The command of the last frame sent and its first payload byte (the parameter's number, the
     // action's code; 0 without payload), so a refusal can name what was refused.
