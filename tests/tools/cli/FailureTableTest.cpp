@@ -94,7 +94,8 @@ protected:
         case Command::Update:
             return {"--log", log, "firmware", "update", kDemo, "--password-file", password, "--yes"};
         case Command::DamagedUpdate:
-            return {"--log", log, "firmware", "update", cutCopyOfTheDemo(), "--password-file", password, "--yes"};
+            return {"--log",           log,      "firmware", "update", cutCopyOfTheDemo(),
+                    "--password-file", password, "--yes"};
         }
         return {};
     }
@@ -140,7 +141,8 @@ TEST_F(FailureTable, EveryFaultEndsInItsCodeBoxReasonAndNameAndTheDriveIsWhatThe
             ASSERT_TRUE(sim.start());
         }
         c.fault(sim);
-        const std::filesystem::path log = scratch / (std::string("log-") + std::to_string(&c - kCases) + ".jsonl");
+        const std::filesystem::path log =
+            scratch / (std::string("log-") + std::to_string(&c - kCases) + ".jsonl");
         const CliRunResult result = run(commandLine(c.command, log.string()));
         const std::string line = lastLine(log);
 
@@ -174,6 +176,25 @@ TEST_F(FailureTable, EveryFaultEndsInItsCodeBoxReasonAndNameAndTheDriveIsWhatThe
         EXPECT_EQ(hinted, c.command != Command::Update && sim.mode() == DriveMode::Bootloader) << result.err;
         EXPECT_EQ(sim.mode(), c.driveAfter);
     }
+}
+
+// The search for a silent bootloader takes its five attempts' time; each attempt after the first
+// is said, so the wait shows a sign of life.
+TEST_F(FailureTable, TheBootloaderSearchSaysEachAttempt)
+{
+    sim.setBootloaderSilent(true);
+    const std::string password = writeFile("password.txt", "vexlo\n").string();
+    const CliRunResult result = run({"firmware", "update", kDemo, "--password-file", password, "--yes"});
+    EXPECT_EQ(result.exitCode, 9) << result.err;
+    std::size_t at = 0;
+    for (const int attempt : {2, 3, 4, 5}) {
+        const std::string said = "Bootloader-Suche: Versuch " + std::to_string(attempt) + " von 5\n";
+        const std::size_t found = result.err.find(said, at);
+        EXPECT_NE(found, std::string::npos) << said << result.err;
+        at = found == std::string::npos ? at : found;
+    }
+    EXPECT_THAT(result.err, Not(HasSubstr("Versuch 1 ")));
+    EXPECT_THAT(result.err, HasSubstr("Bootloader nicht gefunden\n"));
 }
 
 } // namespace
