@@ -2,6 +2,7 @@
 
 #include "update/Crc16.h"
 #include "update/PathText.h"
+#include "update/TrustedFolder.h"
 #include "update/WholeFile.h"
 
 #include <algorithm>
@@ -158,14 +159,12 @@ std::string StartWordStore::keep(const BootloaderIdentity& identity, const Start
     if (!holdsAJump(words)) {
         return "die Wörter sind gelöscht oder null";
     }
-    std::error_code error;
-    std::filesystem::create_directories(m_folder, error);
-    if (error) {
-        return error.message();
+    if (std::string untrusted = trustFolder(m_folder, true); !untrusted.empty()) {
+        return untrusted;
     }
     const std::filesystem::path file = m_folder / fileNameFor(identity, words);
     std::string why;
-    if (const std::optional<std::string> text = readSmallFile(file, kFileBytes, why);
+    if (const std::optional<std::string> text = readSmallFile(file, kFileBytes, why, Writer::ThisUserAlone);
         text && parseFile(*text, identity, why)) {
         return {};
     }
@@ -176,8 +175,16 @@ std::string StartWordStore::keep(const BootloaderIdentity& identity, const Start
 KeptStartWords StartWordStore::find(const BootloaderIdentity& identity) const
 {
     KeptStartWords kept;
-    const std::string prefix = std::string(kNamePrefix) + identityText(identity);
     std::error_code error;
+    if (!std::filesystem::exists(std::filesystem::symlink_status(m_folder, error))) {
+        return kept;
+    }
+    // A copy in a folder others could have written proves nothing, whatever its check value says.
+    if (std::string untrusted = trustFolder(m_folder, false); !untrusted.empty()) {
+        kept.refused.push_back(std::move(untrusted));
+        return kept;
+    }
+    const std::string prefix = std::string(kNamePrefix) + identityText(identity);
     for (std::filesystem::directory_iterator entry(m_folder, error), end; !error && entry != end;
          entry.increment(error)) {
         const std::string name = pathText(entry->path().filename());
@@ -185,7 +192,8 @@ KeptStartWords StartWordStore::find(const BootloaderIdentity& identity) const
             continue;
         }
         std::string why;
-        const std::optional<std::string> text = readSmallFile(entry->path(), kFileBytes, why);
+        const std::optional<std::string> text =
+            readSmallFile(entry->path(), kFileBytes, why, Writer::ThisUserAlone);
         const std::optional<StartWords> words = text ? parseFile(*text, identity, why) : std::nullopt;
         if (words && fileNameFor(identity, *words) != name) {
             why = "der Name passt nicht zu den Wörtern";
@@ -202,11 +210,10 @@ KeptStartWords StartWordStore::find(const BootloaderIdentity& identity) const
 
 std::string StartWordStore::checkWritable() const
 {
-    std::error_code error;
-    std::filesystem::create_directories(m_folder, error);
-    if (error) {
-        return error.message();
+    if (std::string untrusted = trustFolder(m_folder, true); !untrusted.empty()) {
+        return untrusted;
     }
+    std::error_code error;
     // A copy's whole way, with a copy's size: a full disk or a folder that refuses renames shows here.
     const std::filesystem::path probe = m_folder / ".write-check";
     const std::string reason = writeWholeFile(probe, std::string(kFileBytes, '\n'), Durability::ProgramEnd);

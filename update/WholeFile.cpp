@@ -123,6 +123,11 @@ int statusOf(int descriptor, FileStatus& status)
     return ::_fstat64(descriptor, &status);
 }
 
+std::string whyNotWrittenBy(const FileStatus&, Writer)
+{
+    return {};
+}
+
 #else
 
 int openExclusive(const std::filesystem::path& path)
@@ -188,6 +193,24 @@ int statusOf(int descriptor, FileStatus& status)
     return ::fstat(descriptor, &status);
 }
 
+std::string whyNotWrittenBy(const FileStatus& status, Writer writer)
+{
+    if (writer == Writer::Anyone) {
+        return {};
+    }
+    const uid_t self = ::geteuid();
+    if (status.st_uid != self) {
+        return "gehört Benutzer-ID " + std::to_string(status.st_uid) + ", nicht diesem Benutzer (" +
+               std::to_string(self) + ")";
+    }
+    if ((status.st_mode & (S_IWGRP | S_IWOTH)) != 0) {
+        std::array<char, 8> mode{};
+        std::snprintf(mode.data(), mode.size(), "%04o", static_cast<unsigned>(status.st_mode & 07777));
+        return std::string("für andere beschreibbar (Modus ") + mode.data() + ")";
+    }
+    return {};
+}
+
 #endif
 
 std::string writeAll(int descriptor, std::string_view content, Durability durability)
@@ -228,7 +251,7 @@ std::string writeWholeFile(const std::filesystem::path& file, std::string_view c
 }
 
 std::optional<std::string> readSmallFile(const std::filesystem::path& file, std::size_t maxBytes,
-                                         std::string& reason)
+                                         std::string& reason, Writer writer)
 {
     const int descriptor = openForReading(file);
     if (descriptor < 0) {
@@ -241,6 +264,8 @@ std::optional<std::string> readSmallFile(const std::filesystem::path& file, std:
         reason = systemReason(errno);
     } else if ((status.st_mode & S_IFMT) != S_IFREG) {
         reason = "keine gewöhnliche Datei";
+    } else if (std::string foreign = whyNotWrittenBy(status, writer); !foreign.empty()) {
+        reason = std::move(foreign);
     } else if (static_cast<std::uintmax_t>(status.st_size) > maxBytes) {
         reason = "größer als " + std::to_string(maxBytes) + " Bytes";
     } else {
