@@ -37,7 +37,11 @@ std::optional<std::u16string> PasswordSource::read()
 {
     std::u16string password;
     if (m_file) {
-        const mkfw::Outcome outcome = mkfw::readPasswordFile(std::filesystem::u8path(*m_file), password);
+        const mkfw::Outcome outcome =
+            mkfw::readPasswordFile(std::filesystem::u8path(*m_file), password, m_stop, m_err);
+        if (m_stop.cancelled()) {
+            return std::nullopt;
+        }
         return accepted(outcome, std::move(password), m_err);
     }
     if (m_inIsTerminal) {

@@ -103,7 +103,8 @@ Outcome checkOutputIsNoInput(const MkfwOptions& options)
 Outcome readPassword(const MkfwOptions& options, PasswordInput input, std::ostream& err,
                      std::u16string& password)
 {
-    const Outcome read = options.passwordFile ? readPasswordFile(*options.passwordFile, password)
+    const Outcome read = options.passwordFile ? readPasswordFile(*options.passwordFile, password,
+                                                                 tools::processStopToken(), err)
                          : input.isTerminal   ? readFromTerminal(err, password)
                                               : readPasswordLine(input.stream, password);
     // A file locked with the empty password would open for anyone.
