@@ -24,6 +24,8 @@ namespace zelvano {
 namespace {
 
 constexpr int kPrivateFileMode = 0600;
+// Handed to the system, which takes the umask off; write for others is taken off here.
+constexpr int kSharedFileMode = 0664;
 
 // A name no other program can guess ahead: 128 random bits.
 std::filesystem::path partialNameFor(const std::filesystem::path& file)
@@ -50,7 +52,7 @@ std::string systemReason(int error)
 // collision clears within milliseconds, so the rename is tried again for a while.
 constexpr int kRenameAttempts = 200;
 
-int openExclusive(const std::filesystem::path& path)
+int openExclusive(const std::filesystem::path& path, Readers)
 {
     int descriptor = -1;
     const errno_t error = ::_wsopen_s(&descriptor, path.c_str(), _O_CREAT | _O_EXCL | _O_WRONLY | _O_BINARY,
@@ -130,9 +132,10 @@ std::string whyNotWrittenBy(const FileStatus&, Writer)
 
 #else
 
-int openExclusive(const std::filesystem::path& path)
+int openExclusive(const std::filesystem::path& path, Readers readers)
 {
-    return ::open(path.c_str(), O_CREAT | O_EXCL | O_WRONLY | O_NOFOLLOW | O_CLOEXEC, kPrivateFileMode);
+    return ::open(path.c_str(), O_CREAT | O_EXCL | O_WRONLY | O_NOFOLLOW | O_CLOEXEC,
+                  readers == Readers::OwnerAlone ? kPrivateFileMode : kSharedFileMode);
 }
 
 ssize_t writeSome(int descriptor, const char* data, std::size_t count)
@@ -228,10 +231,11 @@ std::string writeAll(int descriptor, std::string_view content, Durability durabi
 
 } // namespace
 
-std::string writeWholeFile(const std::filesystem::path& file, std::string_view content, Durability durability)
+std::string writeWholeFile(const std::filesystem::path& file, std::string_view content, Durability durability,
+                           Readers readers)
 {
     const std::filesystem::path partial = partialNameFor(file);
-    const int descriptor = openExclusive(partial);
+    const int descriptor = openExclusive(partial, readers);
     if (descriptor < 0) {
         return systemReason(errno);
     }

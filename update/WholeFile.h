@@ -16,8 +16,12 @@ enum class Durability { ProgramEnd, PowerCut };
 // a part: beside it under a name made for this write alone (created exclusively, so a planted file
 // or link is never written through), then renamed over file. Empty on success, otherwise the
 // system's reason; nothing is left behind then.
+// Who may read the written file: its owner alone, or everyone the umask lets (never with write
+// for others, whatever the umask). Windows: the folder's ACL decides either way.
+enum class Readers { OwnerAlone, AsTheUmaskSays };
+
 [[nodiscard]] std::string writeWholeFile(const std::filesystem::path& file, std::string_view content,
-                                         Durability durability);
+                                         Durability durability, Readers readers = Readers::OwnerAlone);
 
 // Who may have written a file that is read: anyone, or only the user running the program (the file
 // is theirs and no one else may write it; Windows: not looked at, its ACLs decide).
