@@ -1,5 +1,6 @@
-// The password read by the real programs from every kind of input a user or a script can hand
-// them: each ends at once with its reason, however much the input could give.
+// The files of outside input as the real programs read them (the password, the firmware file, the
+// packer's images) from every kind of input a user or a script can hand them: each ends at once
+// with its reason, however much the input could give.
 #include "support/ScratchFolder.h"
 #include "system/support/CliProcess.h"
 
@@ -30,7 +31,7 @@ constexpr int kPasswordExit = 7;
 constexpr auto kEnd = 10s;
 constexpr std::uintmax_t kHugeBytes = std::uintmax_t{300} << 20;
 
-class BoundedPasswordInput : public ::testing::Test {
+class BoundedInput : public ::testing::Test {
 protected:
     std::filesystem::path privateFile(const char* name, const std::string& text, mode_t mode = 0600) const
     {
@@ -63,7 +64,7 @@ std::vector<std::string> checkWith(const std::filesystem::path& passwordFile)
     return {"firmware", "check", kDemoFile.string(), "--password-file", passwordFile.string()};
 }
 
-TEST_F(BoundedPasswordInput, EveryEndlessOrHugeInputIsRefusedAtOnceWithItsReason)
+TEST_F(BoundedInput, EveryEndlessOrHugeInputIsRefusedAtOnceWithItsReason)
 {
     struct Case {
         const char* what;
@@ -111,7 +112,7 @@ TEST_F(BoundedPasswordInput, EveryEndlessOrHugeInputIsRefusedAtOnceWithItsReason
 
 // The friendly forms beside them: a private file, one others may read (taken, with a warning), a
 // FIFO whose writer comes a moment after the program opened it, the first line of a huge file.
-TEST_F(BoundedPasswordInput, EveryFriendlyInputGivesThePassword)
+TEST_F(BoundedInput, EveryFriendlyInputGivesThePassword)
 {
     struct Case {
         const char* what;
@@ -154,7 +155,7 @@ TEST_F(BoundedPasswordInput, EveryFriendlyInputGivesThePassword)
 }
 
 // A pipe whose writer holds it open and says nothing is waited for, until a stop signal ends it.
-TEST_F(BoundedPasswordInput, AStopSignalEndsTheWaitForASilentWriter)
+TEST_F(BoundedInput, AStopSignalEndsTheWaitForASilentWriter)
 {
     for (const int signal : {SIGTERM, SIGINT}) {
         SCOPED_TRACE(signal);
@@ -170,6 +171,55 @@ TEST_F(BoundedPasswordInput, AStopSignalEndsTheWaitForASilentWriter)
         std::filesystem::remove(path);
         ASSERT_TRUE(end.has_value());
         EXPECT_EQ(end->exitCode, std::optional<int>(128 + signal)) << program.err();
+    }
+}
+
+// The firmware file of an update of several drives is hashed for the record before it is read:
+// only a regular file is, so a device or a FIFO is refused as the one drive's update refuses it.
+// The packer's images are read up to a bound far above any image's size.
+TEST_F(BoundedInput, FirmwareFilesAndImagesThatNeverEndAreRefusedAtOnce)
+{
+    const std::filesystem::path password = privateFile("password", "vexlo\n");
+    struct Case {
+        const char* what;
+        std::filesystem::path program;
+        std::vector<std::string> arguments;
+        int exitCode;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"several drives from /dev/zero",
+         kCliProgram,
+         {"--port", "/dev/pts/9998", "--port", "/dev/pts/9999", "firmware", "update", "/dev/zero", "--yes",
+          "--password-file", password.string()},
+         6,
+         "Firmwaredatei nicht gefunden"},
+        {"several drives from a FIFO",
+         kCliProgram,
+         {"--port", "/dev/pts/9998", "--port", "/dev/pts/9999", "firmware", "update", fifo().string(),
+          "--yes", "--password-file", password.string()},
+         6,
+         "Firmwaredatei nicht gefunden"},
+        {"a flash image of 300 MB",
+         kMkfwProgram,
+         {"--flash", hugeFile().string(), "--eeprom", (kDemoSources / "eeprom.hex").string(), "--output",
+          (scratch / "out.bin").string(), "--password-file", password.string()},
+         6,
+         "larger than"},
+        {"a flash image from /dev/zero",
+         kMkfwProgram,
+         {"--flash", "/dev/zero", "--eeprom", (kDemoSources / "eeprom.hex").string(), "--output",
+          (scratch / "out.bin").string(), "--password-file", password.string()},
+         6,
+         "not a readable file"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        CliProcess program(c.program, c.arguments, scratch);
+        const std::optional<ProcessEnd> end = program.waitForEnd(kEnd);
+        ASSERT_TRUE(end.has_value());
+        EXPECT_EQ(end->exitCode, std::optional<int>(c.exitCode)) << program.err();
+        EXPECT_THAT(program.err(), HasSubstr(c.reason));
     }
 }
 
