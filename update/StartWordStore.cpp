@@ -159,8 +159,8 @@ std::string StartWordStore::keep(const BootloaderIdentity& identity, const Start
     if (!holdsAJump(words)) {
         return "die Wörter sind gelöscht oder null";
     }
-    if (std::string untrusted = trustFolder(m_folder, true); !untrusted.empty()) {
-        return untrusted;
+    if (const FolderTrust trust = trustFolder(m_folder, true); !trust.trusted()) {
+        return trust.textBelow(m_folder);
     }
     const std::filesystem::path file = m_folder / fileNameFor(identity, words);
     std::string why;
@@ -180,8 +180,8 @@ KeptStartWords StartWordStore::find(const BootloaderIdentity& identity) const
         return kept;
     }
     // A copy in a folder others could have written proves nothing, whatever its check value says.
-    if (std::string untrusted = trustFolder(m_folder, false); !untrusted.empty()) {
-        kept.refused.push_back(std::move(untrusted));
+    if (const FolderTrust trust = trustFolder(m_folder, false); !trust.trusted()) {
+        kept.refused.push_back(trust.text());
         return kept;
     }
     const std::string prefix = std::string(kNamePrefix) + identityText(identity);
@@ -210,8 +210,8 @@ KeptStartWords StartWordStore::find(const BootloaderIdentity& identity) const
 
 std::string StartWordStore::checkWritable() const
 {
-    if (std::string untrusted = trustFolder(m_folder, true); !untrusted.empty()) {
-        return untrusted;
+    if (const FolderTrust trust = trustFolder(m_folder, true); !trust.trusted()) {
+        return trust.textBelow(m_folder);
     }
     std::error_code error;
     // A copy's whole way, with a copy's size: a full disk or a folder that refuses renames shows here.

@@ -16,15 +16,26 @@
 
 namespace zelvano {
 
+std::string FolderTrust::text() const
+{
+    return trusted() ? std::string() : pathText(failing) + ": " + why;
+}
+
+std::string FolderTrust::textBelow(const std::filesystem::path& folder) const
+{
+    const bool itself = failing.lexically_normal() == std::filesystem::absolute(folder).lexically_normal();
+    return itself ? why : text();
+}
+
 #if defined(_WIN32)
 
-std::string trustFolder(const std::filesystem::path& folder, bool create)
+FolderTrust trustFolder(const std::filesystem::path& folder, bool create)
 {
     std::error_code error;
     if (create) {
         std::filesystem::create_directories(folder, error);
     }
-    return error ? error.message() : std::string();
+    return {error ? error.message() : std::string(), folder};
 }
 
 #else
@@ -60,14 +71,19 @@ bool isBelow(const std::filesystem::path& folder, const std::filesystem::path& b
     return !relative.empty() && *relative.begin() != "..";
 }
 
-std::string refusal(const std::filesystem::path& folder, const std::string& why, const std::string& remedy)
+FolderTrust refusal(const std::filesystem::path& folder, const std::string& why, const std::string& remedy)
 {
-    return pathText(folder) + ": " + why + "; " + remedy;
+    return {why + "; " + remedy, folder};
 }
 
-// Why one folder on the way cannot be trusted; empty when it can. last: the folder itself, which
-// must be this user's.
-std::string judge(const std::filesystem::path& folder, const struct stat& status, bool last)
+FolderTrust systemRefusal(const std::filesystem::path& folder, int error)
+{
+    return {std::generic_category().message(error), folder};
+}
+
+// Whether one folder on the way can be trusted. last: the folder itself, which must be this
+// user's.
+FolderTrust judge(const std::filesystem::path& folder, const struct stat& status, bool last)
 {
     const uid_t self = ::geteuid();
     if (S_ISLNK(status.st_mode)) {
@@ -92,12 +108,12 @@ std::string judge(const std::filesystem::path& folder, const struct stat& status
         return refusal(folder, "für andere beschreibbar (Modus " + modeText(status.st_mode) + ")",
                        "nehmen Sie ihnen das Schreibrecht (chmod go-w " + pathText(folder) + ")");
     }
-    return {};
+    return {{}, folder};
 }
 
 } // namespace
 
-std::string trustFolder(const std::filesystem::path& folder, bool create)
+FolderTrust trustFolder(const std::filesystem::path& folder, bool create)
 {
     std::filesystem::path target = std::filesystem::absolute(folder).lexically_normal();
     if (target.has_relative_path() && !target.has_filename()) {
@@ -109,10 +125,10 @@ std::string trustFolder(const std::filesystem::path& folder, bool create)
     std::filesystem::path at = belowHome ? *home : target.root_path();
     struct stat status {};
     if (::stat(at.c_str(), &status) != 0) {
-        return pathText(at) + ": " + std::generic_category().message(errno);
+        return systemRefusal(at, errno);
     }
-    if (std::string why = judge(at, status, at == target); !why.empty()) {
-        return why;
+    if (FolderTrust trust = judge(at, status, at == target); !trust.trusted()) {
+        return trust;
     }
     for (const std::filesystem::path& part : target.lexically_relative(at)) {
         if (part.empty() || part == ".") {
@@ -122,13 +138,13 @@ std::string trustFolder(const std::filesystem::path& folder, bool create)
         if (::lstat(at.c_str(), &status) != 0 &&
             (errno != ENOENT || !create || (::mkdir(at.c_str(), kOwnFolderMode) != 0 && errno != EEXIST) ||
              ::lstat(at.c_str(), &status) != 0)) {
-            return pathText(at) + ": " + std::generic_category().message(errno);
+            return systemRefusal(at, errno);
         }
-        if (std::string why = judge(at, status, at == target); !why.empty()) {
-            return why;
+        if (FolderTrust trust = judge(at, status, at == target); !trust.trusted()) {
+            return trust;
         }
     }
-    return {};
+    return {{}, target};
 }
 
 #endif

@@ -128,7 +128,7 @@ TEST(TrustedFolder, RefusesEveryFolderAnotherUserCouldHaveWritten)
         }
         ScratchFolder scratch;
         const std::filesystem::path named = c.plant(scratch.path());
-        const std::string why = trustFolder(folderOf(scratch.path()), true);
+        const std::string why = trustFolder(folderOf(scratch.path()), true).text();
         if (c.remedy == nullptr) {
             EXPECT_EQ(why, "");
             EXPECT_EQ(modeOf(folderOf(scratch.path())), 0700u);
@@ -150,13 +150,14 @@ TEST(TrustedFolder, IsLookedAtFromTheHomeFolderDown)
     std::filesystem::create_directory_symlink(scratch.path() / "real-home", scratch.path() / "home");
     const HomeVariable home(scratch.path() / "home");
     const std::filesystem::path folder = scratch.path() / "home" / ".local" / "state" / "zelvano";
-    EXPECT_EQ(trustFolder(folder, true), "");
+    EXPECT_TRUE(trustFolder(folder, true).trusted());
 
     std::filesystem::create_directories(scratch.path() / "real-home" / "other-state");
     std::filesystem::create_directory_symlink(scratch.path() / "real-home" / "other-state",
                                               scratch.path() / "home" / ".local" / "linked");
-    EXPECT_NE(trustFolder(scratch.path() / "home" / ".local" / "linked", false).find("ein Link"),
-              std::string::npos);
+    const FolderTrust linked = trustFolder(scratch.path() / "home" / ".local" / "linked", false);
+    EXPECT_EQ(linked.failing, scratch.path() / "home" / ".local" / "linked");
+    EXPECT_NE(linked.why.find("ein Link"), std::string::npos);
 }
 
 // The store keeps nothing in, and takes nothing from, a folder it cannot trust; a forged copy with
@@ -177,7 +178,8 @@ TEST(TrustedFolder, TheStoreKeepsAndTakesNothingInAFolderItCannotTrust)
     ASSERT_EQ(found.refused.size(), 1u);
     EXPECT_EQ(found.refused[0].rfind(open.string() + ": für andere beschreibbar (Modus 0777)", 0), 0u)
         << found.refused[0];
-    EXPECT_NE(store.checkWritable(), "");
+    // The store's reasons go out under its folder's name; that name is not said twice.
+    EXPECT_EQ(store.checkWritable().rfind("für andere beschreibbar (Modus 0777)", 0), 0u);
     std::filesystem::remove(open / kCopyName);
     EXPECT_NE(store.keep(kBootloader, kWords), "");
     EXPECT_TRUE(std::filesystem::is_empty(open));
