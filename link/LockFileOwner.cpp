@@ -19,22 +19,27 @@ bool endsTheNumber(char c)
     return isBlank(c) || c == '\n' || c == '\r';
 }
 
+// The text form: blanks, digits, then the end or what endsTheNumber allows.
+bool isAsciiForm(std::string_view text)
+{
+    const std::size_t first = text.find_first_not_of(" \t");
+    if (first == std::string_view::npos) {
+        return false;
+    }
+    const std::size_t after = text.find_first_not_of("0123456789", first);
+    return after != first && (after == std::string_view::npos || endsTheNumber(text[after]));
+}
+
+// The id of the text form; none for 0 and beyond any id.
 std::optional<std::int32_t> asciiOwner(std::string_view text)
 {
-    std::size_t at = 0;
-    while (at < text.size() && isBlank(text[at])) {
-        ++at;
-    }
-    const std::size_t first = at;
     std::int64_t id = 0;
-    for (; at < text.size() && text[at] >= '0' && text[at] <= '9'; ++at) {
+    for (std::size_t at = text.find_first_not_of(" \t");
+         at < text.size() && text[at] >= '0' && text[at] <= '9'; ++at) {
         id = id * 10 + (text[at] - '0');
         if (id > kLargestId) {
             return std::nullopt;
         }
-    }
-    if (at == first || (at < text.size() && !endsTheNumber(text[at]))) {
-        return std::nullopt;
     }
     return id > 0 ? std::optional<std::int32_t>(static_cast<std::int32_t>(id)) : std::nullopt;
 }
@@ -56,8 +61,8 @@ bool isText(std::string_view text)
 
 std::optional<std::int32_t> lockFileOwner(std::string_view text)
 {
-    if (const std::optional<std::int32_t> id = asciiOwner(text)) {
-        return id;
+    if (isAsciiForm(text)) {
+        return asciiOwner(text);
     }
     if (text.size() == sizeof(std::int32_t) && !isText(text)) {
         std::int32_t id = 0;

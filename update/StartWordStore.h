@@ -53,7 +53,7 @@ public:
 
     [[nodiscard]] const std::filesystem::path& folder() const { return m_folder; }
 
-    // The size of every copy's file.
+    // The size of every copy's file (kStartWordFileBytes).
     static constexpr std::size_t kFileBytes = 45;
 
 private:

@@ -44,6 +44,8 @@ TEST(LockFileOwner, ReadsTheIdInEveryFormProgramsWrite)
         {"four bytes of zero", binary(0), std::nullopt},
         {"four bytes of a negative int", binary(-5), std::nullopt},
         {"five bytes", binary(4242) + "x", std::nullopt},
+        // A text lock of id 0 stays a text lock, whatever its four bytes would be as an int.
+        {"zero and text, four bytes", std::string("0\n\n\x0e"), std::nullopt},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
