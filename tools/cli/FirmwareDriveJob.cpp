@@ -68,8 +68,8 @@ std::string versionAfterRestart(CliSession& session)
     } while (received != LinkResult::Ok &&
              session.clock().wholeSeconds() - start < ServiceSession::kIdentifyRetrySeconds);
     session.cancel().setWindingDown(false);
-    const bool fromApplication = received == LinkResult::Ok && reply.status == 0 &&
-                                 reply.replyCommand == static_cast<std::uint8_t>(~command::Identify);
+    const bool fromApplication = received == LinkResult::Ok && reply.status() == 0 &&
+                                 reply.replyCommand() == static_cast<std::uint8_t>(~command::Identify);
     return fromApplication ? DriveExchange::identificationText(reply) : std::string();
 }
 
