@@ -217,7 +217,7 @@ TEST_F(KeptStartWordsUpdate, ACopyThatCannotBeTrustedIsNamedAndNeverWrittenBack)
 TEST_F(KeptStartWordsUpdate, ACopyOthersCouldHaveWrittenIsNeverWrittenBack)
 {
     startDrive();
-    ASSERT_EQ(rig->run(firmwareFile), UpdateOutcome::Transferred) << callsText();
+    ASSERT_EQ(endOf(rig->run(firmwareFile)), Ended::done()) << callsText();
     const std::filesystem::path folder = *rig->folders.stateFolder;
     const std::filesystem::path copy = std::filesystem::directory_iterator(folder)->path();
     const std::filesystem::path saved = scratch.path() / "saved-copy";

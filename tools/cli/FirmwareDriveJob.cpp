@@ -84,7 +84,7 @@ ExitCode prepareFirmware(CliEnvironment& environment, const CliOptions& options,
 {
     const std::string& path = options.words.at(kFileOperand);
     PasswordSource password(options.passwordFile, environment.in, environment.inIsTerminal, environment.err,
-                            environment.stop);
+                            environment.stop, options.quiet);
     HostAnswers answers;
     answers.assumeYes = options.yes;
     answers.firmwareFile = path;
