@@ -235,7 +235,7 @@ FirmwareUpdate::PhaseResult FirmwareUpdate::enterBootloader(Work& work)
 {
     m_host.repaintOperatingData();
     // Nothing polls from here on, and the drive restarts: the indicator must not stay on.
-    m_connection.drop(DriveConnection::Drop::UpdateStarts);
+    m_connection.take(DriveConnection::Event::UpdateStarts);
     if (m_ports.openSelectedPort() != PortOpenResult::Ok) {
         m_host.showFailure({FailureKind::PortError});
         return UpdateOutcome::PortError;
@@ -471,7 +471,7 @@ UpdateOutcome FirmwareUpdate::leaveBootloader()
 UpdateOutcome FirmwareUpdate::finish(UpdateOutcome outcome)
 {
     m_host.showProgress(false);
-    m_connection.drop(DriveConnection::Drop::UpdateEnds);
+    m_connection.take(DriveConnection::Event::UpdateEnds);
     return outcome;
 }
 

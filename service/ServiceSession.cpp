@@ -87,7 +87,7 @@ void ServiceSession::onConnect()
     }
     m_settings.setSoftwareVersion(DriveExchange::identificationText(reply));
     m_data.attachPort();
-    m_connection.identified();
+    m_connection.take(DriveConnection::Event::Identified);
     if (m_connection.connected()) {
         disconnect();
     } else {
@@ -98,7 +98,7 @@ void ServiceSession::onConnect()
 void ServiceSession::disconnect()
 {
     (void)checked(m_exchange.endConnection());
-    m_connection.drop(DriveConnection::Drop::ByTechnician);
+    m_connection.take(DriveConnection::Event::ByTechnician);
 }
 
 void ServiceSession::onAction(std::uint8_t code)
@@ -201,12 +201,12 @@ bool ServiceSession::identifyWithRetries()
              m_clock.wholeSeconds() - start < kIdentifyRetrySeconds);
     if (checked(DriveExchange::checkHeader(received, command::Identify, reply.replyCommand, reply.status)) !=
         LinkResult::Ok) {
-        m_connection.drop(DriveConnection::Drop::IdentifyFailed);
+        m_connection.take(DriveConnection::Event::ConnectAbandoned);
         return false;
     }
     m_settings.setSoftwareVersion(DriveExchange::identificationText(reply));
     m_data.attachPort();
-    m_connection.identified();
+    m_connection.take(DriveConnection::Event::Identified);
     return true;
 }
 
@@ -345,7 +345,7 @@ void ServiceSession::onAbout(const std::function<void()>& showAbout)
     }
     const auto handler = m_connection.handlerGuard();
     const bool wasConnected = m_connection.connected();
-    m_connection.drop(DriveConnection::Drop::AboutBoxOpens);
+    m_connection.take(DriveConnection::Event::AboutBoxOpens);
     showAbout();
     if (!wasConnected) {
         return;
@@ -355,7 +355,7 @@ void ServiceSession::onAbout(const std::function<void()>& showAbout)
     // The button still reads "Trennen" from before the box; a press must connect again. Nothing
     // polls now, so the ventilation indicator would go stale.
     if (!m_connection.connected()) {
-        m_connection.drop(DriveConnection::Drop::ReconnectFailed);
+        m_connection.take(DriveConnection::Event::ReconnectFailed);
     }
 }
 
