@@ -1,7 +1,7 @@
 #pragma once
 
 #include "link/LinkResult.h"
-#include "service/Failure.h"
+#include "service/FailureBoxes.h"
 
 #include <cstdint>
 #include <string>
@@ -17,7 +17,7 @@ class SerialPort;
 // exchanges from nesting, the hold on polls while a failure box is open, and the window's look of
 // the connection (connect button, drive controls, status pane 0, ventilation indicator, the port
 // closing), which changes only through the events below.
-class DriveConnection {
+class DriveConnection final : public FailureBoxes {
 public:
     enum class State : std::uint8_t {
         Disconnected, // the button offers "Verbinden"
@@ -83,7 +83,7 @@ public:
     // back as LinkResult::Rejected; a cancelled exchange drops the connection and shows nothing.
     [[nodiscard]] LinkResult checkReply(LinkResult result);
     // A failure box with the polls held while it is open; the state stays as it was.
-    void showFailure(const Failure& failure);
+    void showFailure(const Failure& failure) override;
 
 private:
     SerialPort& m_port;
