@@ -220,7 +220,8 @@ FirmwareUpdate::keepBootloaderJump(std::span<std::uint8_t, 2 * kStartWords> star
     if (!ended) {
         return std::nullopt;
     }
-    if (ended->failedWith(FailureKind::StartWordsUnknown)) {
+    if (ended->failedWith(FailureKind::StartWordsUnknown) ||
+        ended->failedWith(FailureKind::StartWordsUnusable)) {
         return endInBootloader(ended->failure());
     }
     // Nothing is erased yet: the drive runs its application again.
