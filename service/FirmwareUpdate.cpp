@@ -110,7 +110,7 @@ FirmwareUpdate::PhaseResult FirmwareUpdate::enterBootloader(Work& work)
 {
     m_front.progress.repaintOperatingData();
     // Nothing polls from here on, and the drive restarts: the indicator must not stay on.
-    m_connection.drop(DriveConnection::Drop::UpdateStarts);
+    m_connection.take(DriveConnection::Event::UpdateStarts);
     if (m_ports.openSelectedPort() != PortOpenResult::Ok) {
         m_connection.showFailure({FailureKind::PortError});
         return FailureKind::PortError;
@@ -284,7 +284,7 @@ Outcome FirmwareUpdate::leaveBootloader()
 Outcome FirmwareUpdate::finish(Outcome outcome)
 {
     m_front.progress.showProgress(false);
-    m_connection.drop(DriveConnection::Drop::UpdateEnds);
+    m_connection.take(DriveConnection::Event::UpdateEnds);
     return outcome;
 }
 
