@@ -1,7 +1,6 @@
 // The kept copies of the start words on arbitrary text, against the rule that makes them
 // trustworthy: only the very text written for a set of words (the one form, upper-case digits,
-// its check value, this bootloader) of words that can be a jump is taken, and the name written for
-// any words steers no path.
+// its check value, this bootloader) is taken, and the name written for any words steers no path.
 // Input: 8 bytes of the bootloader (6 version bytes, the application size low byte first), then
 // the file's text; its first 8 bytes are also tried as words of their own.
 
@@ -35,7 +34,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     fuzz::check(parsed.has_value() == why.empty(), "a refusal says why, an acceptance nothing");
     if (parsed) {
         fuzz::check(text == startWordFileText(identity, *parsed), "only the written form is taken");
-        fuzz::check(holdsAJump(*parsed), "only words that can be a jump are taken");
     }
 
     if (text.size() >= sizeof(StartWords)) {
@@ -45,8 +43,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         fuzz::check(written.size() == kStartWordFileBytes, "every copy has the one size");
         std::string reason;
         const std::optional<StartWords> back = parseStartWordFile(written, identity, reason);
-        fuzz::check(back.has_value() == holdsAJump(words), "a written copy is read back unless no jump");
-        fuzz::check(!back || *back == words, "the words read back");
+        fuzz::check(back && *back == words, "a written copy is read back");
         BootloaderIdentity other = identity;
         other.applicationWords = static_cast<std::uint16_t>(other.applicationWords ^ 1);
         fuzz::check(!parseStartWordFile(written, other, reason), "another bootloader's copy is refused");

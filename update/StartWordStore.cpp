@@ -1,6 +1,7 @@
 #include "update/StartWordStore.h"
 
 #include "update/PathText.h"
+#include "update/StartWordForm.h"
 #include "update/StartWordText.h"
 #include "update/TrustedFolder.h"
 #include "update/WholeFile.h"
@@ -13,24 +14,37 @@
 namespace zelvano {
 namespace {
 
-constexpr std::uint8_t kWordHighBits = 0x3F;
+// Appended to a copy moved aside, which then no longer has a copy's name.
+constexpr std::string_view kAsideSuffix = ".unbrauchbar";
+
+std::string notAJump(const StartWords& words)
+{
+    return std::string("die Wörter ") + startWordsText(words) + " sind kein vollständiger Sprung (" +
+           startWordFormText(judgeStartWords(words)) + ")";
+}
+
+// A copy that can never be written back no longer counts among the copies of its bootloader, so that
+// it cannot make a later update of an erased drive ambiguous; it stays for whoever looks into it.
+std::string moveAside(const std::filesystem::path& file)
+{
+    std::filesystem::path aside = file;
+    aside += kAsideSuffix;
+    std::error_code error;
+    std::filesystem::rename(file, aside, error);
+    return error ? "" : "; beiseitegelegt als " + pathText(aside.filename());
+}
 
 } // namespace
 
 bool holdsAJump(const StartWords& words)
 {
-    const bool allZero = std::all_of(words.begin(), words.end(), [](std::uint8_t b) { return b == 0; });
-    bool erased = true;
-    for (std::size_t i = 0; i + 1 < words.size(); i += 2) {
-        erased = erased && words[i] == 0xFF && (words[i + 1] & kWordHighBits) == kWordHighBits;
-    }
-    return !allZero && !erased;
+    return judgeStartWords(words) == StartWordForm::WholeJump;
 }
 
 std::string StartWordStore::keep(const BootloaderIdentity& identity, const StartWords& words) const
 {
     if (!holdsAJump(words)) {
-        return "die Wörter sind gelöscht oder null";
+        return notAJump(words);
     }
     if (const FolderTrust trust = trustFolder(m_folder, true); !trust.trusted()) {
         return trust.textBelow(m_folder);
@@ -70,6 +84,8 @@ KeptStartWords StartWordStore::find(const BootloaderIdentity& identity) const
             text ? parseStartWordFile(*text, identity, why) : std::nullopt;
         if (words && startWordFileName(identity, *words) != name) {
             why = "der Name passt nicht zu den Wörtern";
+        } else if (words && !holdsAJump(*words)) {
+            why = notAJump(*words) + moveAside(entry->path());
         } else if (words) {
             kept.copies.push_back(*words);
             continue;

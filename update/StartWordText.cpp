@@ -126,21 +126,12 @@ std::optional<StartWords> parseStartWordFile(std::string_view text, const Bootlo
         why = "für einen anderen Bootloader gespeichert";
         return std::nullopt;
     }
-    if (!holdsAJump(words)) {
-        why = "die Wörter sind gelöscht oder null";
-        return std::nullopt;
-    }
     return words;
-}
-
-std::string startWordNamePrefix(const BootloaderIdentity& identity)
-{
-    return std::string(kNamePrefix) + identityText(identity);
 }
 
 bool isStartWordFileName(std::string_view name, const BootloaderIdentity& identity)
 {
-    return name.starts_with(startWordNamePrefix(identity)) && name.ends_with(kNameSuffix);
+    return name.starts_with(std::string(kNamePrefix) + identityText(identity)) && name.ends_with(kNameSuffix);
 }
 
 static_assert(kStartWordFileBytes == StartWordStore::kFileBytes);

@@ -18,8 +18,8 @@ inline constexpr std::size_t kStartWordFileBytes = 45;
 [[nodiscard]] std::string startWordFileName(const BootloaderIdentity& identity, const StartWords& words);
 // Whether name is that of a copy for identity (whatever its words).
 [[nodiscard]] bool isStartWordFileName(std::string_view name, const BootloaderIdentity& identity);
-// The words of a copy's text for identity, or why they cannot be trusted (in German): only the very
-// text startWordFileText gives for them, of words that can be a jump, is taken.
+// The words of a copy's text for identity, or why it cannot be trusted (in German): only the very
+// text startWordFileText gives for them is taken. Whether the words are a jump is the store's to judge.
 [[nodiscard]] std::optional<StartWords>
 parseStartWordFile(std::string_view text, const BootloaderIdentity& identity, std::string& why);
 
