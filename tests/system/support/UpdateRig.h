@@ -6,7 +6,7 @@
 #include "service/FirmwareUpdate.h"
 #include "service/PortList.h"
 #include "support/CheckedExchange.h"
-#include "support/NoDevices.h"
+#include "support/FakeDeviceSource.h"
 #include "support/RecordingHost.h"
 #include "support/ScaledClock.h"
 #include "support/ScratchFolder.h"
@@ -46,7 +46,7 @@ public:
     QtSerialPort productPort;
     TappedPort port{productPort, clock};
     RecordingHost host;
-    NoDevices devices;
+    FakeDeviceSource devices;
     CheckedExchange exchange{port, clock, host};
     PortList ports;
     DriveLine line{port, clock, host, exchange.link(), exchange.connection(), ports};
