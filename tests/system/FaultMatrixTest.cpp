@@ -58,6 +58,9 @@ TEST_P(UpdateFaults, EveryRequestShowsItsPhasesMessageAndASecondUpdateRestoresTh
     ScratchFolder scratch;
     const FaultMatrix matrix(scratch.path());
     ASSERT_FALSE(matrix.reference().requests.empty()) << "the uninterrupted update failed";
+    for (const RequestSlot& slot : matrix.unknownRequests()) {
+        ADD_FAILURE() << describe(slot) << " is of no kind the matrix knows";
+    }
     const std::vector<RequestSlot> slots = matrix.selection(stride(), share);
     ASSERT_FALSE(slots.empty()) << "no request of the uninterrupted update for " << shareName(share);
     MatrixTally tally;

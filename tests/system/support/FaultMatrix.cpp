@@ -142,6 +142,18 @@ std::vector<RequestSlot> FaultMatrix::selection(std::size_t stride, const Reques
     return chosen;
 }
 
+std::vector<RequestSlot> FaultMatrix::unknownRequests() const
+{
+    std::vector<RequestSlot> unknown;
+    for (const RequestSlot& slot : m_reference.requests) {
+        if (std::none_of(kPhases.begin(), kPhases.end(),
+                         [&slot](const Phase& p) { return isOf(slot, p.kind); })) {
+            unknown.push_back(slot);
+        }
+    }
+    return unknown;
+}
+
 FaultRun FaultMatrix::run(Fault fault, const RequestSlot& slot, Retry retry) const
 {
     FaultRun result;

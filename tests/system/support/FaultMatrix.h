@@ -51,6 +51,9 @@ public:
     // The share's requests among every request, or among every stride-th one together with the
     // first and last of each run of a kind.
     [[nodiscard]] std::vector<RequestSlot> selection(std::size_t stride, const RequestShare& share) const;
+    // The requests of the uninterrupted update that are of no kind the matrix knows, and so in no
+    // case's share.
+    [[nodiscard]] std::vector<RequestSlot> unknownRequests() const;
     [[nodiscard]] FaultRun run(Fault fault, const RequestSlot& slot, Retry retry) const;
 
 private:
