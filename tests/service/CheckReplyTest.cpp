@@ -18,7 +18,7 @@ struct CheckCase {
     std::uint8_t status;
     bool connectedBefore;
     LinkResult returned;
-    std::vector<Call> calls; // text, connected and port open at the moment of the call
+    std::vector<Call> calls; // text, whether a poll may start and port open at the moment of the call
     bool connectedAfter;
     bool portOpenAfter;
 };
@@ -102,9 +102,13 @@ TEST_F(CheckReplyTest, EveryRowShowsItsStepsInOrder)
 {
     for (const CheckCase& c : checkCases()) {
         SCOPED_TRACE(c.name);
+        if (c.connectedBefore) {
+            exchange.becomeConnected();
+        } else {
+            exchange.connection().take(DriveConnection::Event::ByTechnician);
+        }
         EXPECT_TRUE(port.open("/dev/fake", kDriveBaudRate));
         host.calls.clear();
-        exchange.setConnected(c.connectedBefore);
         EXPECT_EQ(exchange.checkReply(c.result, c.command, receivedReply({c.replyCommand, c.status, 0})),
                   c.returned);
         EXPECT_EQ(host.calls, c.calls);
@@ -140,7 +144,8 @@ TEST_F(CheckReplyTest, BlockTooLongForItsCapacityIsAnOverflow)
     answerWith(
         [](const Bytes& request) { return replyFrame(command::replyTo(request[0]), 0, Bytes(10, 0x11)); });
     ReplyFrame reply;
-    exchange.setConnected(true);
+    exchange.becomeConnected();
+    host.calls.clear();
     EXPECT_EQ(exchange.getOperatingData(reply), LinkResult::Overflow);
     EXPECT_EQ(host.texts(), std::vector<std::string>{"message Overflow"});
     EXPECT_TRUE(exchange.connected());
@@ -149,7 +154,7 @@ TEST_F(CheckReplyTest, BlockTooLongForItsCapacityIsAnOverflow)
 TEST_F(CheckReplyTest, EchoingPeerEndsTheConnection)
 {
     answerWith([](const Bytes& request) { return replyFrame(request[0], 0, {}); });
-    exchange.setConnected(true);
+    exchange.becomeConnected();
     EXPECT_EQ(exchange.action(action::Stop), LinkResult::Rejected);
     EXPECT_FALSE(exchange.connected());
     EXPECT_FALSE(port.isOpen());

@@ -12,7 +12,7 @@ class CheckedExchangeFixture : public FakeDriveFixture {
 protected:
     CheckedExchangeFixture()
     {
-        host.connectedProbe = [this] { return exchange.connected(); };
+        host.pollProbe = [this] { return exchange.connection().pollAllowed(); };
         host.portOpenProbe = [this] { return port.isOpen(); };
     }
 
