@@ -8,7 +8,7 @@
 #include "service/PortList.h"
 #include "service/UpdateTexts.h"
 #include "support/DelayedLink.h"
-#include "support/NoDevices.h"
+#include "support/FakeDeviceSource.h"
 #include "support/RecordingHost.h"
 #include "support/ScratchFolder.h"
 #include "support/Ser2netServer.h"
@@ -91,7 +91,7 @@ struct UpdateBench {
     DevicePort port;
     SystemClock clock;
     test::RecordingHost host;
-    test::NoDevices adapters;
+    test::FakeDeviceSource adapters;
     DriveExchange exchange{port, clock};
     DriveConnection connection{port, exchange, host, host};
     PortList ports{adapters, port, host, connection, {device}};

@@ -1,5 +1,6 @@
 #include "service/PortList.h"
 #include "link/PortDiscovery.h"
+#include "support/FakeDeviceSource.h"
 #include "support/FakePort.h"
 #include "support/RecordingHost.h"
 
@@ -22,17 +23,6 @@ PortDevice adapterWithoutPort(const std::string& serial)
 {
     return PortDevice{serial, kFtdiVendorId, std::nullopt};
 }
-
-class FakeDeviceSource final : public PortDeviceSource {
-public:
-    PortDeviceList listDevices() override
-    {
-        ++listings;
-        return list;
-    }
-    PortDeviceList list;
-    int listings = 0;
-};
 
 std::vector<std::string> namesOf(const std::vector<PortAddress>& entries)
 {

@@ -83,7 +83,7 @@ TEST(NetworkWindowWait, TheWindowKeepsHandlingItsEventsWhileAServerKeepsItWaitin
     const LoopbackListener mute;
     const std::string url = "rfc2217://127.0.0.1:" + std::to_string(mute.port());
     ScriptedPrompts prompts;
-    NoDevices devices;
+    FakeDeviceSource devices;
     MainDialogSeams seams;
     seams.prompts = &prompts;
     seams.devices = &devices;

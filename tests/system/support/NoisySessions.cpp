@@ -62,7 +62,7 @@ public:
     ScaledClock clock{kTimeScale};
     QtSerialPort port;
     RecordingHost host;
-    NoDevices devices;
+    FakeDeviceSource devices;
     SettingsModel settings;
     cli::CliOperatingData data;
     DriveService service;

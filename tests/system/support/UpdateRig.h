@@ -7,7 +7,7 @@
 #include "service/PortList.h"
 #include "support/CheckedExchange.h"
 #include "support/Ended.h"
-#include "support/NoDevices.h"
+#include "support/FakeDeviceSource.h"
 #include "support/RecordingHost.h"
 #include "support/ScaledClock.h"
 #include "support/ScratchFolder.h"
@@ -48,7 +48,7 @@ public:
     QtSerialPort productPort;
     TappedPort port{productPort, clock};
     RecordingHost host;
-    NoDevices devices;
+    FakeDeviceSource devices;
     CheckedExchange exchange{port, clock, host};
     PortList ports;
     DriveLine line{port, clock, exchange.link(), exchange.connection(), ports};
