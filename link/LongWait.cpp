@@ -25,4 +25,13 @@ void duringLongWait()
     }
 }
 
+void LongWaitPacer::tick()
+{
+    const auto now = std::chrono::steady_clock::now();
+    if (now - m_last >= kLongWaitSlice) {
+        m_last = now;
+        duringLongWait();
+    }
+}
+
 } // namespace zelvano

@@ -14,4 +14,14 @@ inline constexpr std::chrono::milliseconds kLongWaitSlice{10};
 void setLongWaitHook(std::function<void()> hook);
 void duringLongWait();
 
+// For loops that may find work at every turn (a server that floods) and so never wait: calls
+// duringLongWait() once a slice has passed since the last call.
+class LongWaitPacer {
+public:
+    void tick();
+
+private:
+    std::chrono::steady_clock::time_point m_last = std::chrono::steady_clock::now();
+};
+
 } // namespace zelvano

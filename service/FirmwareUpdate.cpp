@@ -267,7 +267,8 @@ FirmwareUpdate::PhaseResult FirmwareUpdate::enterBootloader(Work& work)
         if (stopping()) {
             return leaveBootloader();
         }
-        m_host.showFailure({FailureKind::BootloaderNotFound});
+        m_host.showFailure({FailureKind::BootloaderNotFound,
+                            m_bootloader.entersByBreak() ? std::string() : text::kBootloaderNotFoundRawPort});
         m_connection.showUpdatePhase(text::kDisconnected);
         return UpdateOutcome::BootloaderNotFound;
     }

@@ -1,5 +1,6 @@
 #include "BootFrames.h"
 
+#include "link/StaleInput.h"
 #include "update/Crc16.h"
 
 #include <algorithm>
@@ -83,7 +84,8 @@ LinkResult BootFrames::sendRequest(std::span<const std::uint8_t> request, SyncWa
     if (wait == SyncWait::Brief && m_replyHeard) {
         dropRestOfReply();
     }
-    while (readByte()) {
+    if (!discardStaleInput(m_port, m_clock, m_cancel)) {
+        return LinkResult::Cancelled;
     }
     m_port.flush();
     if (!(wait == SyncWait::Full ? synchronise() : synchroniseBriefly())) {

@@ -62,6 +62,7 @@ public:
 
     void waitUntilReadable(std::chrono::milliseconds bound) override { wait(POLLIN, bound); }
     void waitUntilWritable(std::chrono::milliseconds bound) override { wait(POLLOUT, bound); }
+    void endSending() override { ::shutdown(m_socket, SHUT_WR); }
 
 private:
     void wait(short events, std::chrono::milliseconds bound)

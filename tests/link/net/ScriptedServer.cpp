@@ -55,8 +55,14 @@ public:
         }
     }
 
+    void endSending() override { m_server->clientDone = true; }
+
 private:
-    bool gone() const { return m_server->endsAfterQueue && m_server->pending.empty(); }
+    bool gone() const
+    {
+        const bool ends = m_server->endsAfterQueue || (m_server->endsWhenClientDoes && m_server->clientDone);
+        return ends && m_server->pending.empty();
+    }
 
     std::shared_ptr<ScriptedServer> m_server;
 };
@@ -85,6 +91,7 @@ net::TcpConnector scriptedConnector(std::shared_ptr<ScriptedServer> server, std:
             return {nullptr, refusing};
         }
         ++server->connections;
+        server->clientDone = false;
         return {std::make_unique<ScriptedConnection>(server), {}};
     };
 }
