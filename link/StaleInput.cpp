@@ -6,19 +6,19 @@
 
 namespace zelvano {
 
-bool discardStaleInput(SerialPort& port, Clock& clock, ChainCancel* cancel)
+StaleInput discardStaleInput(SerialPort& port, Clock& clock, ChainCancel* cancel)
 {
     const std::int64_t startMs = clock.milliseconds();
     std::uint8_t stale = 0;
     for (std::size_t dropped = 0; port.read(&stale, 1) != 0; ++dropped) {
         if (cancel != nullptr && cancel->stopNow()) {
-            return false;
+            return StaleInput::Stopped;
         }
         if (dropped >= kStaleInputMostBytes || clock.milliseconds() - startMs >= kStaleInputBound.count()) {
-            return true;
+            return StaleInput::StillComing;
         }
     }
-    return true;
+    return StaleInput::Dropped;
 }
 
 } // namespace zelvano
