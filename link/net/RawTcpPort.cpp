@@ -1,11 +1,13 @@
 #include "link/net/RawTcpPort.h"
 
 #include "link/Cancellation.h"
+#include "link/LongWait.h"
 #include "link/net/ServerText.h"
 #include "link/net/SessionEnd.h"
 
 #include <algorithm>
 #include <array>
+#include <thread>
 
 namespace zelvano::net {
 
@@ -14,6 +16,9 @@ using std::chrono::steady_clock;
 namespace {
 
 constexpr std::size_t kReceiveChunk = 4096;
+// Beyond twice the slowest answer seen: the drive's own time to answer and a burst's gaps.
+constexpr std::chrono::milliseconds kAnswerMargin{50};
+constexpr std::chrono::milliseconds kQuietGap{20};
 
 } // namespace
 
@@ -38,15 +43,56 @@ bool RawTcpPort::open(const std::string& device, std::int32_t /*baudRate*/)
         return false;
     }
     m_address = *address;
+    for (;;) {
+        const std::string failure = connectOnce();
+        if (!failure.empty()) {
+            m_lastError = failure;
+            return false;
+        }
+        // Right after this process let the server go, it may still hold on and refuse the next.
+        const bool mayRefuse = closedJustNow(m_address);
+        if (!mayRefuse || !endsAtOnce()) {
+            break;
+        }
+        if (!closedJustNow(m_address) || (m_cancel != nullptr && m_cancel->stopNow())) {
+            m_lastError = "Der Server " + m_address.text() + " hat die Verbindung beim Öffnen beendet." +
+                          m_lastError.substr(m_lastError.find('.') + 1);
+            return false;
+        }
+        std::this_thread::sleep_for(kReopenPause);
+        duringLongWait();
+    }
+    m_lastError.clear();
+    return true;
+}
+
+std::string RawTcpPort::connectOnce()
+{
     TcpConnectResult connected = m_connector(m_address, m_timeouts.connect);
     if (!connected.connection) {
-        m_lastError = "keine Verbindung zu " + m_address.text() + ": " + connected.error;
-        return false;
+        return "keine Verbindung zu " + m_address.text() + ": " + connected.error;
     }
     m_connection = std::move(connected.connection);
     m_input.clear();
     m_output.clear();
-    m_lastError.clear();
+    m_unansweredSince.reset();
+    m_slowestAnswer = std::chrono::milliseconds(0);
+    return {};
+}
+
+bool RawTcpPort::endsAtOnce()
+{
+    const Deadline deadline = steady_clock::now() + kRefusalWait;
+    while (m_connection) {
+        const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - steady_clock::now());
+        if (left.count() <= 0) {
+            return false;
+        }
+        if (!pump()) {
+            m_connection->waitUntilReadable(std::min(left, kLongWaitSlice));
+        }
+        duringLongWait();
+    }
     return true;
 }
 
@@ -56,6 +102,7 @@ bool RawTcpPort::close()
         return true;
     }
     pushOut(steady_clock::now() + m_timeouts.write);
+    letLastAnswerArrive();
     if (m_connection) {
         endSession(*m_connection, kSessionEndBound,
                    [this] { return m_cancel != nullptr && m_cancel->requested(); });
@@ -93,6 +140,9 @@ std::size_t RawTcpPort::write(const std::uint8_t* data, std::size_t count)
         return 0;
     }
     m_output.assign(data, data + count);
+    if (!m_unansweredSince) {
+        m_unansweredSince = steady_clock::now();
+    }
     pushOut(deadline);
     // What is still queued goes out first at the next transfer; counted are the bytes sent.
     return isOpen() ? count - m_output.size() : 0;
@@ -185,6 +235,11 @@ bool RawTcpPort::pump()
             break;
         }
         taken += *got;
+        if (m_unansweredSince) {
+            m_slowestAnswer = std::max(m_slowestAnswer, std::chrono::ceil<std::chrono::milliseconds>(
+                                                            steady_clock::now() - *m_unansweredSince));
+            m_unansweredSince.reset();
+        }
         m_input.insert(m_input.end(), chunk.begin(), chunk.begin() + static_cast<std::ptrdiff_t>(*got));
     }
     pushOut(steady_clock::now());
@@ -211,6 +266,35 @@ void RawTcpPort::pushOut(Deadline deadline)
         }
     }
     m_output.erase(m_output.begin(), m_output.begin() + static_cast<std::ptrdiff_t>(sent));
+}
+
+void RawTcpPort::letLastAnswerArrive()
+{
+    if (!m_unansweredSince) {
+        return;
+    }
+    const Deadline deadline = std::min(*m_unansweredSince + 2 * m_slowestAnswer + kAnswerMargin,
+                                       steady_clock::now() + kSessionEndBound);
+    Deadline quietFrom = steady_clock::now();
+    bool answered = false;
+    while (m_connection && (m_cancel == nullptr || !m_cancel->requested())) {
+        const Deadline now = steady_clock::now();
+        if (now >= deadline || (answered && now - quietFrom >= kQuietGap)) {
+            return;
+        }
+        m_input.clear();
+        const bool more = pump();
+        if (!m_input.empty()) {
+            answered = true;
+            quietFrom = steady_clock::now();
+        }
+        if (more || !m_input.empty()) {
+            continue;
+        }
+        m_connection->waitUntilReadable(std::chrono::ceil<std::chrono::milliseconds>(
+            std::min(deadline, answered ? quietFrom + kQuietGap : deadline) - now));
+        duringLongWait();
+    }
 }
 
 void RawTcpPort::connectionEnded()

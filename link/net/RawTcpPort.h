@@ -7,6 +7,7 @@
 #include <chrono>
 #include <deque>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -26,7 +27,12 @@ struct RawTcpTimeouts {
 //
 // Bounded as the telnet port is: each turn takes in at most kPumpBudget bytes, a full input queue
 // leaves the rest with the system, closing waits a moment for the server to end the session, and
-// a connection that ends is the device vanishing.
+// a connection that ends is the device vanishing. An open soon after such a close gives the server
+// a moment to refuse (by ending the connection at once) and then tries again for a moment.
+//
+// A raw server hands what the drive sends after its client has gone to the next client, where it
+// would be taken for the answer to that client's first request. So closing first lets the answer
+// to the last request arrive (as long as the slowest answer on this connection took, twice over).
 class RawTcpPort final : public SerialPort {
 public:
     static constexpr std::size_t kInputQueueLimit = 100000;
@@ -57,11 +63,18 @@ public:
 private:
     using Deadline = std::chrono::steady_clock::time_point;
 
+    // Connects once; the reason there is no connection, empty when there is one.
+    std::string connectOnce();
+    // Whether the server ends the new connection within kRefusalWait.
+    bool endsAtOnce();
     // Takes in at most kPumpBudget bytes without waiting; true when more may be waiting.
     bool pump();
     // Sends queued bytes until none are left or the deadline passes.
     void pushOut(Deadline deadline);
     void connectionEnded();
+    // Waits for the answer to the last bytes written, if none has come since, and for the line to
+    // fall quiet after it; what comes is dropped.
+    void letLastAnswerArrive();
     [[nodiscard]] std::string noLineSignalText(const std::string& what) const;
 
     TcpConnector m_connector;
@@ -72,6 +85,9 @@ private:
     std::vector<std::uint8_t> m_output;
     ChainCancel* m_cancel = nullptr;
     std::string m_lastError;
+    // Bytes went out and nothing has come since: when the first of them went.
+    std::optional<Deadline> m_unansweredSince;
+    std::chrono::milliseconds m_slowestAnswer{0};
 };
 
 } // namespace zelvano::net

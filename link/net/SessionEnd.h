@@ -15,6 +15,9 @@ inline constexpr std::chrono::milliseconds kSessionEndBound{1000};
 // use") as the server still letting go, and tries again.
 inline constexpr std::chrono::milliseconds kReopenWindow{1000};
 inline constexpr std::chrono::milliseconds kReopenPause{50};
+// A port that carries no telnet learns of such a refusal only by the server ending the connection
+// at once: after such a close it gives the server this long to do so.
+inline constexpr std::chrono::milliseconds kRefusalWait{250};
 
 // Says the client is done sending, then drops what the server still sends until it ends the
 // connection, at most bound, in slices that let the program do its own work; at once when stop()
