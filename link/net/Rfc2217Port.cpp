@@ -321,7 +321,8 @@ bool Rfc2217Port::pump()
 bool Rfc2217Port::pumpUntil(Deadline deadline, const std::function<bool()>& done, Wait wait)
 {
     m_awaitingAnswer = wait == Wait::Long;
-    pushOut(deadline);
+    // What does not go out within a write's bound goes at the next turns, between the reads.
+    pushOut(std::min(deadline, steady_clock::now() + m_timeouts.write));
     bool more = pump();
     LongWaitPacer pacer;
     while (m_connection && !done()) {

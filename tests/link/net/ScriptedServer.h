@@ -30,6 +30,11 @@ public:
     // The client said it is done sending.
     bool clientDone = false;
 
+    // Called when everything queued has been received: a server that never stops sending queues more.
+    std::function<void(ScriptedServer&)> refill;
+    // Called at each new connection, before the client sends anything.
+    std::function<void(ScriptedServer&)> onConnect;
+
     // Com-port commands answered with these values instead of the value asked for.
     std::map<std::uint8_t, std::vector<std::uint8_t>> answerOverrides;
 
