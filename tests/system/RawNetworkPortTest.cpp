@@ -1,12 +1,24 @@
+#include "link/DevicePort.h"
+#include "link/DriveExchange.h"
+#include "service/DriveConnection.h"
+#include "service/DriveLine.h"
+#include "service/FirmwareUpdate.h"
+#include "service/PortList.h"
+#include "service/UpdateTexts.h"
 #include "sim/DriveSimulator.h"
+#include "support/NoDevices.h"
+#include "support/RecordingHost.h"
+#include "support/ScaledClock.h"
 #include "support/ScratchFolder.h"
 #include "support/Ser2netServer.h"
 #include "system/support/CliProcess.h"
 #include "system/support/UpdateExpectations.h"
 #include "system/support/UpdateRig.h"
+#include "update/BootloaderLink.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <optional>
 
@@ -110,14 +122,33 @@ TEST_F(RawNetworkDrive, UpdatesExactlyThroughTheRestartRequestAlone)
     EXPECT_EQ(sim->mode(), DriveMode::Application);
 }
 
+// In the program itself on a fast clock: the bootloader's five info requests of 5 s each take 2.5 s.
 TEST_F(RawNetworkDrive, ABootloaderThatDoesNotAnswerIsNotFoundAndTheBoxSaysWhy)
 {
     sim->setBootloaderSilent(true);
-    EXPECT_EQ(run(updateCommand()).exitCode, 9) << output();
-    EXPECT_NE(cli->err().find("Bootloader nicht gefunden"), std::string::npos) << output();
-    EXPECT_NE(cli->err().find("roher TCP-Port (socket://): er sendet keinen Break"), std::string::npos)
-        << output();
-    EXPECT_NE(cli->err().find("rfc2217:// verwenden"), std::string::npos) << output();
+    ScaledClock clock{kTimeScale};
+    DevicePort port;
+    RecordingHost host;
+    NoDevices adapters;
+    DriveExchange exchange{port, clock};
+    DriveConnection connection{port, exchange, host, host};
+    PortList ports{adapters, port, host, host, {server->url()}};
+    (void)ports.enumeratePorts();
+    BootloaderLink bootloader{port, clock};
+    host.firmwareFiles.push_back(scratch.write("update.bin", testFirmwareFile()).string());
+    host.passwords.emplace_back(kTestPassword);
+    host.okCancelAnswers.push_back(true);
+    FirmwareUpdate update(
+        DriveLine{port, clock, host, exchange, connection, ports}, bootloader,
+        UpdateFolders{scratch.path() / "firmware", scratch.path(), scratch.path() / "state"});
+
+    EXPECT_EQ(update.run(), UpdateOutcome::BootloaderNotFound);
+    const std::vector<std::string> texts = host.texts();
+    EXPECT_NE(
+        std::find(texts.begin(), texts.end(),
+                  std::string("message Bootloader nicht gefunden / ") + text::kBootloaderNotFoundRawPort),
+        texts.end());
+    EXPECT_EQ(sim->flash().bytes, driveFlash.bytes) << "nothing was erased";
 }
 
 TEST_F(RawNetworkDrive, NamedAsATelnetServerItGetsTheHintToTrySocket)
