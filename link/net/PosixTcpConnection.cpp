@@ -18,6 +18,8 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
+constexpr const char* kConnectStoppedText = "abgebrochen";
+
 class PosixTcpConnection final : public TcpConnection {
 public:
     explicit PosixTcpConnection(int socket) : m_socket(socket) {}
@@ -105,6 +107,11 @@ int connectOne(const addrinfo& address, Clock::time_point deadline, std::chrono:
                 break;
             }
             duringLongWait();
+            if (longWaitStopped()) {
+                ::close(socket);
+                error = kConnectStoppedText;
+                return -1;
+            }
         }
         socklen_t length = sizeof failure;
         if (ready <= 0) {

@@ -68,7 +68,10 @@ bool RawTcpPort::open(const std::string& device, std::int32_t /*baudRate*/)
 
 std::string RawTcpPort::connectOnce()
 {
-    TcpConnectResult connected = m_connector(m_address, m_timeouts.connect);
+    TcpConnectResult connected = [&] {
+        const ScopedLongWaitStop stop([this] { return m_cancel != nullptr && m_cancel->stopNow(); });
+        return m_connector(m_address, m_timeouts.connect);
+    }();
     if (!connected.connection) {
         return "keine Verbindung zu " + m_address.text() + ": " + connected.error;
     }
@@ -88,7 +91,7 @@ bool RawTcpPort::endsAtOnce()
         if (left.count() <= 0) {
             return false;
         }
-        if (!pump()) {
+        if (!pump() && m_connection) {
             m_connection->waitUntilReadable(std::min(left, kLongWaitSlice));
         }
         duringLongWait();
@@ -288,7 +291,7 @@ void RawTcpPort::letLastAnswerArrive()
             answered = true;
             quietFrom = steady_clock::now();
         }
-        if (more || !m_input.empty()) {
+        if (more || !m_input.empty() || !m_connection) {
             continue;
         }
         m_connection->waitUntilReadable(std::chrono::ceil<std::chrono::milliseconds>(

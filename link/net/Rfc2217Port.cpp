@@ -44,15 +44,20 @@ bool Rfc2217Port::open(const std::string& device, std::int32_t baudRate)
     }
     m_address = *address;
     m_stopped = false;
+    // Of the refusals of several tries, one with the server's own words says most.
+    std::string told;
     for (;;) {
         const std::string refusal = connectOnce(static_cast<std::uint32_t>(baudRate));
         if (refusal.empty()) {
             break;
         }
+        if (told.empty() || !m_farewell.empty()) {
+            told = refusal;
+        }
         // Right after this process let the server go, a refusal is the server still letting go.
         const bool stillLettingGo = m_ended && m_fault.empty() && closedJustNow(m_address);
         if (!stillLettingGo || stopAsked()) {
-            m_lastError = refusal;
+            m_lastError = told;
             return false;
         }
         std::this_thread::sleep_for(kReopenPause);
@@ -66,7 +71,10 @@ bool Rfc2217Port::open(const std::string& device, std::int32_t baudRate)
 
 std::string Rfc2217Port::connectOnce(std::uint32_t baudRate)
 {
-    TcpConnectResult connected = m_connector(m_address, m_timeouts.connect);
+    TcpConnectResult connected = [&] {
+        const ScopedLongWaitStop stop([this] { return m_cancel != nullptr && m_cancel->stopNow(); });
+        return m_connector(m_address, m_timeouts.connect);
+    }();
     m_ended = false;
     m_fault.clear();
     if (!connected.connection) {
