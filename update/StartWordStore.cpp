@@ -2,6 +2,7 @@
 
 #include "update/Crc16.h"
 #include "update/PathText.h"
+#include "update/StartWordForm.h"
 #include "update/WholeFile.h"
 
 #include <algorithm>
@@ -20,9 +21,10 @@ namespace {
 constexpr std::string_view kFormTag = "ZSW1";
 constexpr std::string_view kNamePrefix = "start-words-";
 constexpr std::string_view kNameSuffix = ".txt";
+// Appended to a copy moved aside, which then no longer ends in kNameSuffix.
+constexpr std::string_view kAsideSuffix = ".unbrauchbar";
 constexpr std::size_t kSizeBytes = 2;
 constexpr std::size_t kCheckedBytes = BootloaderIdentity::kVersionBytes + kSizeBytes + sizeof(StartWords);
-constexpr std::uint8_t kWordHighBits = 0x3F;
 
 std::string hexText(const std::uint8_t* bytes, std::size_t count)
 {
@@ -99,6 +101,23 @@ std::string fileNameFor(const BootloaderIdentity& identity, const StartWords& wo
            std::string(kNameSuffix);
 }
 
+std::string notAJump(const StartWords& words)
+{
+    return std::string("die Wörter ") + startWordsText(words) + " sind kein vollständiger Sprung (" +
+           startWordFormText(judgeStartWords(words)) + ")";
+}
+
+// A copy that can never be written back no longer counts among the copies of its bootloader, so that
+// it cannot make a later update of an erased drive ambiguous; it stays for whoever looks into it.
+std::string moveAside(const std::filesystem::path& file)
+{
+    std::filesystem::path aside = file;
+    aside += kAsideSuffix;
+    std::error_code error;
+    std::filesystem::rename(file, aside, error);
+    return error ? "" : "; beiseitegelegt als " + pathText(aside.filename());
+}
+
 // The words of a file's text, or why they cannot be trusted.
 std::optional<StartWords> parseFile(std::string_view text, const BootloaderIdentity& identity,
                                     std::string& why)
@@ -134,10 +153,6 @@ std::optional<StartWords> parseFile(std::string_view text, const BootloaderIdent
         why = "für einen anderen Bootloader gespeichert";
         return std::nullopt;
     }
-    if (!holdsAJump(words)) {
-        why = "die Wörter sind gelöscht oder null";
-        return std::nullopt;
-    }
     return words;
 }
 
@@ -145,18 +160,13 @@ std::optional<StartWords> parseFile(std::string_view text, const BootloaderIdent
 
 bool holdsAJump(const StartWords& words)
 {
-    const bool allZero = std::all_of(words.begin(), words.end(), [](std::uint8_t b) { return b == 0; });
-    bool erased = true;
-    for (std::size_t i = 0; i + 1 < words.size(); i += 2) {
-        erased = erased && words[i] == 0xFF && (words[i + 1] & kWordHighBits) == kWordHighBits;
-    }
-    return !allZero && !erased;
+    return judgeStartWords(words) == StartWordForm::WholeJump;
 }
 
 std::string StartWordStore::keep(const BootloaderIdentity& identity, const StartWords& words) const
 {
     if (!holdsAJump(words)) {
-        return "die Wörter sind gelöscht oder null";
+        return notAJump(words);
     }
     std::error_code error;
     std::filesystem::create_directories(m_folder, error);
@@ -189,6 +199,8 @@ KeptStartWords StartWordStore::find(const BootloaderIdentity& identity) const
         const std::optional<StartWords> words = text ? parseFile(*text, identity, why) : std::nullopt;
         if (words && fileNameFor(identity, *words) != name) {
             why = "der Name passt nicht zu den Wörtern";
+        } else if (words && !holdsAJump(*words)) {
+            why = notAJump(*words) + moveAside(entry->path());
         } else if (words) {
             kept.copies.push_back(*words);
             continue;

@@ -21,7 +21,7 @@ struct BootloaderIdentity {
 // The drive's first four program words, its jump into the bootloader.
 using StartWords = std::array<std::uint8_t, 8>;
 
-// Whether words can be a drive's jump at all: erased words (all ones) or all zeros never are.
+// Whether the words are a whole jump (judgeStartWords): only such words are kept and written back.
 [[nodiscard]] bool holdsAJump(const StartWords& words);
 
 // The copies kept for one bootloader.

@@ -117,16 +117,17 @@ TEST_F(CommandsTest, OperatingDataBlockUsesCapacityTwelve)
     EXPECT_EQ(exchange.getOperatingData(reply), LinkResult::Ok);
     EXPECT_EQ(requests, std::vector<Bytes>{withChecksum({0x47, 0x02, 0x1F, 0x00})});
     for (std::size_t k = 0; k < block.size(); ++k) {
-        EXPECT_EQ(reply.payloadByte(k), block[k]);
+        EXPECT_EQ(reply.at(ReplyFrame::kPayloadPosition + k), block[k]);
     }
-    EXPECT_EQ(reply.length, block.size());
+    EXPECT_EQ(reply.length(), block.size());
 }
 
 TEST_F(CommandsTest, BlockTooLongForItsCapacityIsAnOverflow)
 {
     replyPayload(Bytes(10, 0x11));
     ReplyFrame reply;
-    exchange.setConnected(true);
+    exchange.becomeConnected();
+    host.calls.clear();
     EXPECT_EQ(exchange.getOperatingData(reply), LinkResult::Overflow);
     EXPECT_EQ(host.texts(), std::vector<std::string>{"message Overflow"});
     EXPECT_TRUE(exchange.connected());
@@ -143,7 +144,7 @@ TEST_F(CommandsTest, IdentifyReplyGivesTheVersionText)
 TEST_F(CommandsTest, EchoingPeerEndsTheConnection)
 {
     answerWith([](const Bytes& request) { return replyFrame(request[0], 0, {}); });
-    exchange.setConnected(true);
+    exchange.becomeConnected();
     EXPECT_EQ(exchange.action(action::Stop), LinkResult::Rejected);
     EXPECT_FALSE(exchange.connected());
     EXPECT_FALSE(port.isOpen());

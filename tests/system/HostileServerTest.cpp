@@ -43,6 +43,8 @@ constexpr long kMemoryAboveOwnKib = 20 * 1024;
 constexpr qint64 kFrozenWindowMs = 1000;
 constexpr int kTimerTickMs = 10;
 constexpr int kInterruptedStatus = 128 + SIGINT;
+// Longer than the hostile server takes to notice a connection.
+constexpr auto kServerSettle = 200ms;
 
 // How one kind of run ends against a server: its exit code and the named message on standard error
 // (for the window: in a box or under it).
@@ -146,6 +148,8 @@ TEST_P(HostileServerRun, IdentifyAndUpdateEndWithANamedMessageAndAStopEndsThemAt
     expectNamedEnd(run(server.url(), {"identify"}), hostile.identify, ownKib, "identify");
     expectNamedEnd(run(server.url(), updateCommand()), hostile.update, ownKib, "update");
 
+    // The last run's connections are all taken before the next is counted.
+    std::this_thread::sleep_for(kServerSettle);
     const int before = server.connections();
     const TimedEnd stopped = interrupt(server.url(), [&] { return server.connections() > before; });
     std::cout << "identify stopped " << stopped.took.count() << " ms after Ctrl-C: exit "

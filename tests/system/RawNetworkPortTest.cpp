@@ -1,20 +1,10 @@
-#include "link/DevicePort.h"
-#include "link/DriveExchange.h"
-#include "service/DriveConnection.h"
-#include "service/DriveLine.h"
-#include "service/FirmwareUpdate.h"
-#include "service/PortList.h"
 #include "service/UpdateTexts.h"
 #include "sim/DriveSimulator.h"
-#include "support/NoDevices.h"
-#include "support/RecordingHost.h"
-#include "support/ScaledClock.h"
 #include "support/ScratchFolder.h"
 #include "support/Ser2netServer.h"
 #include "system/support/CliProcess.h"
 #include "system/support/UpdateExpectations.h"
 #include "system/support/UpdateRig.h"
-#include "update/BootloaderLink.h"
 
 #include <gtest/gtest.h>
 
@@ -126,24 +116,12 @@ TEST_F(RawNetworkDrive, UpdatesExactlyThroughTheRestartRequestAlone)
 TEST_F(RawNetworkDrive, ABootloaderThatDoesNotAnswerIsNotFoundAndTheBoxSaysWhy)
 {
     sim->setBootloaderSilent(true);
-    ScaledClock clock{kTimeScale};
-    DevicePort port;
-    RecordingHost host;
-    NoDevices adapters;
-    DriveExchange exchange{port, clock};
-    DriveConnection connection{port, exchange, host, host};
-    PortList ports{adapters, port, host, host, {server->url()}};
-    (void)ports.enumeratePorts();
-    BootloaderLink bootloader{port, clock};
-    host.firmwareFiles.push_back(scratch.write("update.bin", testFirmwareFile()).string());
-    host.passwords.emplace_back(kTestPassword);
-    host.okCancelAnswers.push_back(true);
-    FirmwareUpdate update(
-        DriveLine{port, clock, host, exchange, connection, ports}, bootloader,
-        UpdateFolders{scratch.path() / "firmware", scratch.path(), scratch.path() / "state"});
+    UpdateRig rig(server->url(), scratch.path());
 
-    EXPECT_EQ(update.run(), UpdateOutcome::BootloaderNotFound);
-    const std::vector<std::string> texts = host.texts();
+    const Outcome outcome = rig.run(scratch.write("update.bin", testFirmwareFile()));
+    ASSERT_TRUE(outcome.failedWith(FailureKind::BootloaderNotFound));
+    EXPECT_EQ(outcome.failure().detail, text::kBootloaderNotFoundRawPort);
+    const std::vector<std::string> texts = rig.host.texts();
     EXPECT_NE(
         std::find(texts.begin(), texts.end(),
                   std::string("message Bootloader nicht gefunden / ") + text::kBootloaderNotFoundRawPort),

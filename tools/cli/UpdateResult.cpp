@@ -1,6 +1,7 @@
 #include "UpdateResult.h"
 
 #include "TextFormat.h"
+#include "update/SystemFolders.h"
 #include "update/UserFolders.h"
 
 #include <cerrno>
@@ -14,7 +15,7 @@ namespace zelvano::cli {
 UpdateFolders updateFolders(const CliEnvironment& environment, const CliOptions& options)
 {
     UpdateFolders folders = UpdateFolders::forProgram(
-        environment.programFolder, isWritableFolder(environment.programFolder), userFolders());
+        environment.programFolder, keepsFilesBeside(environment.programFolder), userFolders());
     folders.stateFolder = environment.stateFolder;
     folders.withoutCopy =
         options.withoutStartWordCopy ? WithoutStartWordCopy::GoOn : WithoutStartWordCopy::Refuse;
@@ -43,24 +44,24 @@ std::string whyFileDoesNotOpen(const std::string& path)
     return "  " + path + ": " + std::strerror(reason);
 }
 
-ExitCode exitCodeForUpdate(UpdateOutcome outcome, const ConsoleHost& host, const std::string& path,
+ExitCode exitCodeForUpdate(const Outcome& outcome, const ConsoleHost& host, const std::string& path,
                            std::ostream& err)
 {
-    if (outcome == UpdateOutcome::FileNotFound) {
+    if (outcome.failedWith(FailureKind::FileNotFound)) {
         if (const std::string why = whyFileDoesNotOpen(path); !why.empty()) {
             err << why << '\n';
         }
     }
-    if (outcome == UpdateOutcome::FileRefused) {
-        err << kUnlockSectionDamaged << '\n';
+    if (outcome.failedWith(FailureKind::FileRefused)) {
+        err << failureText(FailureKind::FileRefused) << '\n';
     }
-    if (outcome == UpdateOutcome::Cancelled && host.passwordMissing()) {
+    if (outcome.end() == Outcome::End::Cancelled && host.passwordMissing()) {
         return ExitCode::Password;
     }
-    if (outcome == UpdateOutcome::StartWordsNotKept) {
+    if (outcome.failedWith(FailureKind::StartWordsNotKept)) {
         err << kWithoutStartWordCopyHint << '\n';
     }
-    return exitCodeForOutcome(outcome);
+    return exitCodeFor(outcome);
 }
 
 ExitCode withLostDumps(ExitCode code, bool lostADump)
