@@ -225,6 +225,22 @@ TEST_P(NetworkDriveFarAway, ConnectsReadsAndWritesTheConfigurationAndPolls)
     EXPECT_NE(cli->out().find("VERR_AUS position=10"), std::string::npos) << output();
 }
 
+TEST_P(NetworkDriveFarAway, ACutOnTheWayEndsAsAnUnpluggedAdapterAndTheNextConnectSucceeds)
+{
+    serveFarAway();
+    const std::uint64_t before = sim->requestCount(DriveMode::Application);
+    const std::string url = "rfc2217://127.0.0.1:" + std::to_string(relay->port());
+    CliProcess monitor(kCliProgram, {"--port", url, "monitor", "--seconds", "20"}, scratch.path());
+    ASSERT_TRUE(eventually([&] { return sim->requestCount(DriveMode::Application) >= before + 5; }, 20s))
+        << monitor.err();
+    relay->cut();
+    const ProcessEnd end = monitor.waitForEnd(kRunBound).value_or(ProcessEnd{});
+    EXPECT_EQ(end.exitCode, 4) << monitor.err();
+    EXPECT_NE(monitor.err().find("Timeout"), std::string::npos) << monitor.err();
+
+    EXPECT_EQ(runFar({"identify"}).exitCode, 0) << output() << server->log();
+}
+
 INSTANTIATE_TEST_SUITE_P(RoundTrips, NetworkDriveFarAway, ::testing::Values(1, 5, 20, 50),
                          [](const ::testing::TestParamInfo<int>& oneWay) {
                              return std::to_string(oneWay.param) + "msEachWay";
