@@ -1,7 +1,7 @@
 // The drive's start words as an update finds them (a whole jump, erased, zero, partly programmed,
-// no jump) against what the state folder holds: an update never succeeds with words that are no
-// whole jump, never keeps such words, and stops before the erase where no trusted copy can replace
-// them.
+// no jump) against what the state folder holds (nothing, the drive's jump, another drive's, both,
+// or a copy that cannot be trusted): an update never succeeds with words that are no whole jump,
+// never keeps such words, and stops before the erase where no trusted copy can replace them.
 #include "system/support/UpdateFixture.h"
 #include "update/StartWordForm.h"
 #include "update/StartWordStore.h"
@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <thread>
+#include <unistd.h>
 
 namespace zelvano::test {
 namespace {
@@ -39,7 +40,20 @@ const WordsCase kWordCases[] = {
     {"NoJump", {0x8A, 0x15, 0x0A, 0x16, 0x00, 0x00, 0x00, 0x00}},
 };
 
-enum class Kept { None, TheDrivesJump, AnotherJump, Both };
+// What the state folder holds; the last three hold the drive's jump where no copy can be trusted.
+enum class Kept {
+    None,
+    TheDrivesJump,
+    AnotherJump,
+    Both,
+    ByAnotherUser,
+    InAFolderOthersMayWrite,
+    InALinkedFolder
+};
+
+constexpr Kept kEveryKept[] = {Kept::None,           Kept::TheDrivesJump, Kept::AnotherJump,
+                               Kept::Both,           Kept::ByAnotherUser, Kept::InAFolderOthersMayWrite,
+                               Kept::InALinkedFolder};
 
 struct Expected {
     Ended ended;
@@ -60,8 +74,7 @@ Expected expectedFor(StartWordForm form, Kept kept)
         return {Ended::done(), kDriveJump, asked};
     case Kept::AnotherJump:
         return {Ended::done(), kOtherJump, asked};
-    case Kept::None:
-    case Kept::Both:
+    default:
         break;
     }
     return {Ended::failed(none), std::nullopt};
@@ -78,6 +91,27 @@ std::string hexOf(const StartWords& words)
     return text;
 }
 
+// Makes the folder's copy one that cannot be trusted, whoever wrote it.
+void plant(Kept kept, const std::filesystem::path& folder, const std::filesystem::path& elsewhere)
+{
+    switch (kept) {
+    case Kept::ByAnotherUser:
+        for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+            ASSERT_EQ(::chown(entry.path().c_str(), 65534, 65534), 0);
+        }
+        break;
+    case Kept::InAFolderOthersMayWrite:
+        std::filesystem::permissions(folder, std::filesystem::perms::all);
+        break;
+    case Kept::InALinkedFolder:
+        std::filesystem::rename(folder, elsewhere);
+        std::filesystem::create_directory_symlink(elsewhere, folder);
+        break;
+    default:
+        break;
+    }
+}
+
 class StartWordForms : public UpdateTest, public ::testing::WithParamInterface<WordsCase> {};
 
 TEST_P(StartWordForms, AreRestoredOnlyFromATrustedWholeJumpOrStopBeforeTheErase)
@@ -90,16 +124,22 @@ TEST_P(StartWordForms, AreRestoredOnlyFromATrustedWholeJumpOrStopBeforeTheErase)
     const std::filesystem::path folder = *rig->folders.stateFolder;
     const FlashImage updated = sim->flash();
 
-    for (const Kept kept : {Kept::None, Kept::TheDrivesJump, Kept::AnotherJump, Kept::Both}) {
+    const std::filesystem::path elsewhere = scratch.path() / "elsewhere";
+    for (const Kept kept : kEveryKept) {
         SCOPED_TRACE("kept copies " + std::to_string(static_cast<int>(kept)));
+        if (kept == Kept::ByAnotherUser && ::geteuid() != 0) {
+            continue;
+        }
         std::filesystem::remove_all(folder);
+        std::filesystem::remove_all(elsewhere);
         const StartWordStore store(folder);
-        if (kept == Kept::TheDrivesJump || kept == Kept::Both) {
+        if (kept != Kept::None && kept != Kept::AnotherJump) {
             ASSERT_EQ(store.keep(identity, kDriveJump), "");
         }
         if (kept == Kept::AnotherJump || kept == Kept::Both) {
             ASSERT_EQ(store.keep(identity, kOtherJump), "");
         }
+        plant(kept, folder, elsewhere);
         FlashImage drive = updated;
         std::copy(words.begin(), words.end(), drive.bytes.begin());
         sim->setFlash(drive);
