@@ -46,6 +46,7 @@ void DriveService::setCancel(ChainCancel* cancel)
     m_cancel = cancel;
     m_exchange.setCancel(cancel);
     m_bootloader.setCancel(cancel);
+    m_line.port.setCancel(cancel);
 }
 
 } // namespace zelvano

@@ -292,6 +292,9 @@ LinkResult BootloaderLink::runApplication()
 
 void BootloaderLink::enterBootloader()
 {
+    if (!entersByBreak()) {
+        return;
+    }
     m_port.setBreak();
     m_clock.sleepMs(static_cast<int>(kBreakDuration.count()));
     m_port.clearBreak();

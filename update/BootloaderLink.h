@@ -102,8 +102,11 @@ public:
 
     // Asks the bootloader to start the application; no reply comes.
     LinkResult runApplication();
-    // Holds the line in break for a second, which makes the drive restart into its bootloader.
+    // Holds the line in break for a second, which makes the drive restart into its bootloader; not
+    // on a port that carries no line signals (a raw TCP port), where the restart request the update
+    // sends before is the only way in.
     void enterBootloader();
+    [[nodiscard]] bool entersByBreak() const { return m_port.carriesLineSignals(); }
     // Sends run commands until the bootloader no longer echoes STX, at most six.
     void startApplication();
 

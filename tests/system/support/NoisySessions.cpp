@@ -1,6 +1,7 @@
 #include "NoisySessions.h"
 
 #include "UpdateRig.h"
+#include "link/qt/QtSerialPort.h"
 #include "pages/model/OperatingDataTicker.h"
 #include "pages/model/SettingsModel.h"
 #include "service/DriveService.h"
