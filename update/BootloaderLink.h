@@ -43,6 +43,12 @@ public:
     // Tries per request in all, at least 1 (1: every failure ends the request).
     void setTries(int tries);
     void setRetrySink(RetrySink sink) { m_retrySink = std::move(sink); }
+    // Whether startApplication waits out the pause the drive's frame reader needs after the stray
+    // byte of the run check; only a process that connects to the drive again right after the
+    // update needs it (on by default, as in the window).
+    void setSettleAfterStart(bool settle) { m_settleAfterStart = settle; }
+    // Whether writeFlash leaves out the blocks the image leaves as the erase left them.
+    void setSkipBlankBlocks(bool skip) { m_skipBlankBlocks = skip; }
     // The retries since the link was made.
     [[nodiscard]] int retries() const { return m_retries; }
 
@@ -98,7 +104,8 @@ public:
     // Sends the 64 bytes of scratch as one block; the reply is received into scratch.
     [[nodiscard]] LinkResult writeFlashBlock(std::uint16_t wordAddress, std::uint8_t blocks,
                                              std::span<std::uint8_t, kBlockBytes> scratch);
-    // Writes the application area block by block from word 0 up; progress 0 to 99.
+    // Writes the application area block by block from word 0 up; progress 0 to 99. With
+    // setSkipBlankBlocks, a block the image leaves erased is not sent.
     [[nodiscard]] LinkResult writeFlash(const FlashImage& image);
 
     // count bytes from address on into buffer; refused when buffer cannot hold them or the reply
@@ -157,6 +164,8 @@ private:
     RetrySink m_retrySink;
     int m_tries = kDefaultBootTries;
     int m_retries = 0;
+    bool m_settleAfterStart = true;
+    bool m_skipBlankBlocks = false;
     std::uint16_t m_applicationWords = 0;
     BootloaderIdentity m_identity;
     std::optional<StartWords> m_startWords;
