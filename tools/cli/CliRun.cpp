@@ -5,6 +5,7 @@
 #include "HelpTexts.h"
 #include "MultiDriveCommands.h"
 #include "OutputErrors.h"
+#include "Station.h"
 #include "frontend/ProgramVersion.h"
 #include "link/Cancellation.h"
 #include "tools/common/StopSignals.h"
@@ -212,9 +213,11 @@ int runCli(const std::vector<std::string>& arguments, CliEnvironment& environmen
     }
     // Several drives decide themselves what a stop request means, like the update: a drive that
     // has started to erase runs to its end.
-    const bool severalDrives = severalDrivesAsked(options) || (options.json && command->changesDrive);
-    ExitCode code =
-        severalDrives ? runOnSeveralDrives(environment, options) : command->run(environment, options);
+    const bool severalDrives =
+        options.watch || severalDrivesAsked(options) || (options.json && command->changesDrive);
+    ExitCode code = options.watch   ? runStation(environment, options)
+                    : severalDrives ? runOnSeveralDrives(environment, options)
+                                    : command->run(environment, options);
     if (code == ExitCode::Success && !outputArrived(environment)) {
         code = command->changesDrive && !options.dryRun ? ExitCode::OutputLost : ExitCode::File;
     }

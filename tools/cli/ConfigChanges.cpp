@@ -1,9 +1,9 @@
 #include "ConfigChanges.h"
 
+#include "FlatJson.h"
 #include "pages/model/SettingsModel.h"
 #include "pages/model/SettingsTexts.h"
 #include "pages/model/SignalBits.h"
-#include "FlatJson.h"
 
 #include <algorithm>
 #include <array>
@@ -147,7 +147,8 @@ std::string parseAssignment(std::string_view assignment, ConfigChanges& changes,
                             std::vector<std::string_view>& keysSeen)
 {
     const std::size_t equals = assignment.find('=');
-    const ConfigKey* known = equals == std::string_view::npos ? nullptr : findKey(assignment.substr(0, equals));
+    const ConfigKey* known =
+        equals == std::string_view::npos ? nullptr : findKey(assignment.substr(0, equals));
     if (known == nullptr) {
         return "expected speed=, duration=, tilt= or signals=, not " + std::string(assignment);
     }
@@ -167,7 +168,8 @@ std::string keyList()
     return list;
 }
 
-std::string parseMember(const JsonMember& member, ConfigChanges& changes, std::vector<std::string_view>& keysSeen)
+std::string parseMember(const JsonMember& member, ConfigChanges& changes,
+                        std::vector<std::string_view>& keysSeen)
 {
     const ConfigKey* known = findKey(member.key);
     if (known == nullptr) {

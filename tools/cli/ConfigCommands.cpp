@@ -35,7 +35,8 @@ ExitCode runConfigGet(CliEnvironment& environment, const CliOptions& options)
         return session.result(ExitCode::Port);
     }
     if (options.outputFile) {
-        if (const std::string error = writeConfigFile(*options.outputFile, configFileText(session.settings()));
+        if (const std::string error =
+                writeConfigFile(*options.outputFile, configFileText(session.settings()));
             !error.empty()) {
             environment.err << error << '\n';
             return ExitCode::File;

@@ -37,7 +37,8 @@ void printConfigDifferences(std::ostream& out, const ConfigValues& before, const
     };
     const Line lines[] = {
         {kSpeedKey, speedText(before.speedIndex), speedText(after.speedIndex)},
-        {kVentilationKey, std::to_string(before.ventilationMinutes), std::to_string(after.ventilationMinutes)},
+        {kVentilationKey, std::to_string(before.ventilationMinutes),
+         std::to_string(after.ventilationMinutes)},
         {kTiltKey, std::to_string(before.tiltMillimetres), std::to_string(after.tiltMillimetres)},
         {kSignalsKey, hexByte(before.signalFlags), hexByte(after.signalFlags)},
     };

@@ -62,7 +62,7 @@ ConfigSetPlan planConfigSet(const CliOptions& options)
         ConfigChangesResult parsed = parseConfigFile(*text);
         if (!parsed.error.empty()) {
             plan.code = ExitCode::File;
-            plan.error = *options.fromFile + ": no configuration file: " + parsed.error;
+            plan.error = *options.fromFile + ": not a configuration file: " + parsed.error;
             return plan;
         }
         fromFile = parsed.changes;

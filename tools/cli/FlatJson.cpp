@@ -233,9 +233,9 @@ private:
         for (int i = 0; i < kHexDigits; ++i) {
             const char c = m_text[m_at++];
             const int digit = std::isdigit(static_cast<unsigned char>(c)) != 0 ? c - '0'
-                              : (c >= 'a' && c <= 'f')                       ? c - 'a' + 10
-                              : (c >= 'A' && c <= 'F')                       ? c - 'A' + 10
-                                                                             : -1;
+                              : (c >= 'a' && c <= 'f')                         ? c - 'a' + 10
+                              : (c >= 'A' && c <= 'F')                         ? c - 'A' + 10
+                                                                               : -1;
             if (digit < 0) {
                 return std::nullopt;
             }

@@ -155,22 +155,23 @@ ExitCode planRun(CliEnvironment& environment, const CliOptions& options, Prepare
     } else if (command == "firmware" && sub == "update") {
         plan.needsFirmware = true;
     } else {
-        environment.err << command << (sub.empty() ? "" : " " + sub) << (options.outputFile ? " --output" : "")
+        environment.err << command << (sub.empty() ? "" : " " + sub)
+                        << (options.outputFile ? " --output" : "")
                         << " serves one drive: give one --port, without --all-drives and --log\n";
         return ExitCode::Usage;
     }
     return ExitCode::Success;
 }
 
-ExitCode openRun(CliEnvironment& environment, const CliOptions& options, const std::vector<DriveTarget>& drives,
-                 bool folderPerDrive, PreparedRun& run)
+ExitCode openRun(CliEnvironment& environment, const CliOptions& options,
+                 const std::vector<DriveTarget>& drives, bool folderPerDrive, PreparedRun& run)
 {
     if (options.logFile) {
         std::string reason;
         std::optional<RunLog> log = RunLog::open(*options.logFile, reason);
         if (!log) {
-            environment.err << "Das Protokoll " << *options.logFile << " kann nicht geöffnet werden: " << reason
-                            << '\n';
+            environment.err << "Das Protokoll " << *options.logFile
+                            << " kann nicht geöffnet werden: " << reason << '\n';
             return ExitCode::File;
         }
         run.log.emplace(std::move(*log));
@@ -182,7 +183,8 @@ ExitCode openRun(CliEnvironment& environment, const CliOptions& options, const s
         return ExitCode::Success;
     }
     // The file's dump goes there first, then each drive's in a folder of its own below it.
-    if (const ExitCode folders = prepareDumpFolders(environment, options, drives); folders != ExitCode::Success) {
+    if (const ExitCode folders = prepareDumpFolders(environment, options, drives);
+        folders != ExitCode::Success) {
         return folders;
     }
     if (const ExitCode prepared = prepareFirmware(environment, options, run.firmware);
@@ -214,8 +216,9 @@ ExitCode runOnSeveralDrives(CliEnvironment& environment, const CliOptions& optio
         opened != ExitCode::Success) {
         return opened;
     }
-    const std::vector<DriveReport> reports = runOnEveryDrive(environment, options, targets.drives, run.answers,
-                                                             run.operation, run.log ? &*run.log : nullptr, run.job);
+    const std::vector<DriveReport> reports =
+        runOnEveryDrive(environment, options, targets.drives, run.answers, run.operation,
+                        run.log ? &*run.log : nullptr, run.job);
     if (options.json) {
         printSummaryJson(environment.out, run.operation, reports);
     } else {
