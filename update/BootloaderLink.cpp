@@ -36,7 +36,7 @@ constexpr std::chrono::milliseconds kStartEchoBound{1 + 16};
 constexpr int kMaxRunCommands = 6;
 // The STX that found the bootloader gone reached the started application as a stray byte. A drive
 // that ends a partial frame only by a pause would take a request sent sooner as its continuation,
-// so a process that connects again next waits out such a pause.
+// so whoever connects next waits out such a pause.
 constexpr std::chrono::milliseconds kStrayStxSettle{150};
 constexpr int kMaxPurgeAttempts = 10;
 
@@ -324,7 +324,7 @@ void BootloaderLink::startApplication()
         const std::chrono::milliseconds echoBound =
             std::max(kStartEchoBound, std::chrono::milliseconds(m_frames.slowestEchoMs()));
         if (m_frames.awaitByte(echoBound) != STX) {
-            if (m_settleAfterStart) {
+            if (!m_pauseHandOver || !m_pauseHandOver(kStrayStxSettle)) {
                 m_clock.sleepMs(static_cast<int>(kStrayStxSettle.count()));
             }
             return;

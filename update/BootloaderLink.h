@@ -10,6 +10,7 @@
 #include "update/StartWordStore.h"
 
 #include <array>
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -43,10 +44,12 @@ public:
     // Tries per request in all, at least 1 (1: every failure ends the request).
     void setTries(int tries);
     void setRetrySink(RetrySink sink) { m_retrySink = std::move(sink); }
-    // Whether startApplication waits out the pause the drive's frame reader needs after the stray
-    // byte of the run check; only a process that connects to the drive again right after the
-    // update needs it (on by default, as in the window).
-    void setSettleAfterStart(bool settle) { m_settleAfterStart = settle; }
+    // Hands the pause that the drive's frame reader needs after the run check's stray byte to
+    // whoever opens the drive next, instead of waiting it out in startApplication; false when it
+    // cannot, and the link waits after all. None by default: the link waits (the window, and a
+    // command that identifies the drive again at once).
+    using PauseHandOver = std::function<bool(std::chrono::milliseconds pause)>;
+    void setPauseHandOver(PauseHandOver handOver) { m_pauseHandOver = std::move(handOver); }
     // Whether writeFlash leaves out the blocks the image leaves as the erase left them.
     void setSkipBlankBlocks(bool skip) { m_skipBlankBlocks = skip; }
     // The retries since the link was made.
@@ -164,7 +167,7 @@ private:
     RetrySink m_retrySink;
     int m_tries = kDefaultBootTries;
     int m_retries = 0;
-    bool m_settleAfterStart = true;
+    PauseHandOver m_pauseHandOver;
     bool m_skipBlankBlocks = false;
     std::uint16_t m_applicationWords = 0;
     BootloaderIdentity m_identity;

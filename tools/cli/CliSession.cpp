@@ -43,7 +43,8 @@ CliSession::CliSession(CliEnvironment& environment, const CliOptions& options, H
     : m_clock(environment.clock),
       m_host(environment.err, std::move(answers), ConsoleStyle{environment.errIsTerminal, options.quiet}),
       m_cancel(&environment.stop, [this] { m_host.showNotice(kUninterruptibleNotice); }),
-      m_port(m_device, m_clock, environment.err, options.verbose),
+      m_pauses(environment.stateFolder), m_pausing(m_device, m_pauses),
+      m_port(m_pausing, m_clock, environment.err, options.verbose),
       m_service(ServiceSeams{m_port, m_clock, m_host, environment.devices, m_settings, m_data}, options.ports,
                 NamedDevices::Alone)
 {
@@ -51,10 +52,14 @@ CliSession::CliSession(CliEnvironment& environment, const CliOptions& options, H
     m_host.setNoPortHint([&devices = environment.devices] { return noDrivePortHint(devices); });
     m_service.setCancel(&m_cancel);
     m_service.bootloader().setTries(options.tries.value_or(kDefaultBootTries));
-    // The command ends after the update, or its next identify waits for the drive's start itself.
-    m_service.bootloader().setSettleAfterStart(false);
     m_service.bootloader().setSkipBlankBlocks(options.skipBlank);
     m_service.bootloader().setRetrySink([this](const BootRetry& retry) { m_port.mark(retryLine(retry)); });
+}
+
+void CliSession::handOnRestartPause()
+{
+    m_service.bootloader().setPauseHandOver(
+        [this](std::chrono::milliseconds pause) { return m_pauses.note(m_pausing.device(), pause); });
 }
 
 bool CliSession::connect()

@@ -1,7 +1,7 @@
 #include "CliFixture.h"
 
-#include "update/FirmwareLayout.h"
 #include "update/ErasedBlock.h"
+#include "update/FirmwareLayout.h"
 #include "update/FirmwareWriter.h"
 
 #include <memory>
@@ -195,8 +195,9 @@ TEST_F(FirmwareTest, SkippingTheBlankBlocksLeavesTheSameFlashEepromAndDumps)
         sim.setFlash(flashBefore);
         sim.setEeprom(eepromBefore);
         sim.clearRequests();
-        std::vector<std::string> arguments{"firmware",        "update",   kDemo, "--yes", "--password-file",
-                                           passwordFile,      "--dump-dir", (scratch / folder).string()};
+        std::vector<std::string> arguments{
+            "firmware",        "update",     kDemo,        "--yes",
+            "--password-file", passwordFile, "--dump-dir", (scratch / folder).string()};
         if (skipBlank) {
             arguments.emplace_back("--skip-blank");
         }
@@ -210,9 +211,6 @@ TEST_F(FirmwareTest, SkippingTheBlankBlocksLeavesTheSameFlashEepromAndDumps)
         return done;
     };
     const Result normal = update("normal", false);
-    // The run check's STX reached the started application as a stray byte; a command sent before the
-    // drive's frame reader has paused it out would be taken as the rest of its frame.
-    std::this_thread::sleep_for(std::chrono::milliseconds(200));
     const Result skipping = update("skipping", true);
     EXPECT_EQ(skipping.flash.bytes, normal.flash.bytes);
     EXPECT_EQ(skipping.eeprom.bytes, normal.eeprom.bytes);
