@@ -19,8 +19,14 @@ namespace zelvano::test {
 // Any set of adapters; none by default, so only --port devices are listed.
 class ListedDevices final : public PortDeviceSource {
 public:
-    PortDeviceList listDevices() override { return list; }
+    PortDeviceList listDevices() override
+    {
+        ++listings;
+        return list;
+    }
     PortDeviceList list;
+    // How often the system's devices were asked for.
+    std::atomic<int> listings{0};
 };
 
 struct CliRunResult {
