@@ -30,9 +30,12 @@ constexpr std::size_t kEepromChunk = 16;
 constexpr std::size_t kVerifyBytesPerBlock = 2;
 constexpr std::chrono::milliseconds kBreakDuration{1000};
 constexpr std::chrono::milliseconds kRunSettle{100};
-// The running application does not echo; the bootloader echoes within one byte time, which a
-// USB-serial adapter holds up to its latency timer (16 ms on FTDI chips by default).
-constexpr std::chrono::milliseconds kStartEchoBound{1 + 16};
+// The running application does not echo; the bootloader echoes within one byte time (0.52 ms at
+// 19200 baud), which a USB-serial adapter holds up to its latency timer (16 ms on FTDI chips by
+// default).
+constexpr std::chrono::milliseconds kByteTimeRoundedUp{1};
+constexpr std::chrono::milliseconds kAdapterLatency{16};
+constexpr std::chrono::milliseconds kStartEchoBound = kByteTimeRoundedUp + kAdapterLatency;
 constexpr int kMaxRunCommands = 6;
 // The STX that found the bootloader gone reached the started application as a stray byte. A drive
 // that ends a partial frame only by a pause would take a request sent sooner as its continuation,

@@ -22,9 +22,9 @@
 namespace zelvano::cli {
 namespace {
 
-// A drive plugged in waits at most this long to be seen; each look for a drive adapter lists the
-// system's devices.
-constexpr int kLookEveryMs = 200;
+// A drive plugged in waits at most this long to be seen. A look for the drive adapters lists the
+// system's devices, some milliseconds of work each time.
+constexpr int kLookEveryMs = 500;
 
 constexpr const char* kWaiting = "Station: wartet auf Antriebe; ein Stoppsignal (Strg-C) beendet sie.";
 
