@@ -231,6 +231,22 @@ TEST_F(FirmwareTest, SkippingTheBlankBlocksLeavesTheSameFlashEepromAndDumps)
     EXPECT_LT(written, blocks);
 }
 
+// The skipped blocks are still the verify's: a block the erase left holding the old program is not
+// what the file's image says there, and the update ends as any other whose flash differs.
+TEST_F(FirmwareTest, ABlankBlockTheEraseMissedFailsTheVerifyAlsoWhenItIsNotWritten)
+{
+    constexpr std::uint32_t kMissedBlock = 64 * kBlockWords;
+    FlashImage programmed = sim.flash();
+    std::fill_n(programmed.bytes.begin() + 2 * kMissedBlock, kBlockBytes, std::uint8_t{0x12});
+    sim.setFlash(programmed);
+    sim.setEraseKeepsBlock(kMissedBlock);
+    const CliRunResult result = run({"firmware", "update", kDemo, "--yes", "--password-file", passwordFile,
+                                     "--dump-dir", scratch.string(), "--skip-blank"});
+    EXPECT_EQ(result.exitCode, 10) << result.err;
+    EXPECT_THAT(result.err, HasSubstr("Firmware wurde nicht übertragen"));
+    EXPECT_EQ(sim.mode(), DriveMode::Bootloader);
+}
+
 // Where no copy of the start words can be kept, the command line refuses before the drive is
 // touched, naming the folder and why, unless told to go on without it.
 TEST_F(FirmwareTest, UpdateWithoutAPlaceForTheStartWordsIsRefusedUnlessAskedFor)
