@@ -3,16 +3,16 @@
 #include "link/PortDiscovery.h"
 #include "link/SerialPort.h"
 #include "service/ConnectionView.h"
-#include "service/Notices.h"
+#include "service/FailureBoxes.h"
 
 #include <utility>
 
 namespace zelvano {
 
-PortList::PortList(PortDeviceSource& source, SerialPort& port, ConnectionView& view, Notices& notices,
+PortList::PortList(PortDeviceSource& source, SerialPort& port, ConnectionView& view, FailureBoxes& boxes,
                    std::vector<std::string> extraDevices, NamedDevices named)
-    : m_source(source), m_port(port), m_view(view), m_notices(notices),
-      m_extraDevices(std::move(extraDevices)), m_named(named)
+    : m_source(source), m_port(port), m_view(view), m_boxes(boxes), m_extraDevices(std::move(extraDevices)),
+      m_named(named)
 {
 }
 
@@ -37,7 +37,7 @@ PortOpenResult PortList::openSelectedPort()
     }
     const PortAddress chosen = m_entries.at(static_cast<std::size_t>(m_selected));
     if (!m_port.open(chosen.location, kDriveBaudRate)) {
-        m_notices.showFailure({FailureKind::PortNotOpened, m_port.lastError()});
+        m_boxes.showFailure({FailureKind::PortNotOpened, m_port.lastError()});
         m_named = NamedDevices::WithDiscovery;
         enumeratePorts();
         return PortOpenResult::Failed;

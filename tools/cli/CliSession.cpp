@@ -64,8 +64,7 @@ void CliSession::handOnRestartPause()
 
 bool CliSession::connect()
 {
-    m_service.session().readConfiguration();
-    return m_service.session().connected() && !m_host.failure();
+    return m_service.session().readConfiguration().done() && m_service.session().connected();
 }
 
 ExitCode CliSession::result(ExitCode fallback) const

@@ -62,7 +62,8 @@ ExitCode setConfiguration(CliSession& session, const ConfigChanges& changes, boo
         printConfigDifferences(out, before, configValuesOf(session.settings()));
         return session.result();
     }
-    return session.session().writeConfiguration() ? session.result() : session.result(ExitCode::DriveRefused);
+    return session.session().writeConfiguration().done() ? session.result()
+                                                         : session.result(ExitCode::DriveRefused);
 }
 
 } // namespace zelvano::cli
