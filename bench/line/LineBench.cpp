@@ -2,8 +2,8 @@
 // baud: the whole update and identify against a minimal client replaying the same requests, the
 // port discovery identify --port does, --skip-blank against the default update, the configuration
 // file's round trip and the dry run, and the station over three drives plugged in in turn.
-#include "MinimalClient.h"
 #include "Programs.h"
+#include "RequestFile.h"
 #include "link/DriveCommands.h"
 #include "sim/DriveSimulator.h"
 
@@ -88,15 +88,27 @@ public:
         std::ofstream(m_scratch / "password.txt") << "vexlo\n";
     }
 
-    // The outcome lines; false when a goal was missed or a run failed.
-    bool run()
+    // The outcome lines of the goals named (all when none is); false when a goal was missed or a
+    // run failed.
+    bool run(const std::vector<std::string>& goals)
     {
+        const auto asked = [&goals](const char* goal) {
+            return goals.empty() || std::find(goals.begin(), goals.end(), goal) != goals.end();
+        };
         for (const Drive& drive : kDrives) {
-            wholeUpdates(drive);
+            if (asked("update")) {
+                wholeUpdates(drive);
+            }
         }
-        identify();
-        configurationFile();
-        station();
+        if (asked("identify")) {
+            identify();
+        }
+        if (asked("config")) {
+            configurationFile();
+        }
+        if (asked("station")) {
+            station();
+        }
         std::printf("\n| goal | measured | |\n|---|---|---|\n");
         for (const std::string& row : m_rows) {
             std::printf("%s\n", row.c_str());
@@ -163,24 +175,27 @@ private:
         return done;
     }
 
-    // The requests once more, by the minimal client on a fresh drive; nothing when it failed.
+    // The requests once more, by the minimal client on a fresh drive, from its start to its end;
+    // nothing when it failed.
     std::optional<double> replayOnce(const Drive& drive, const std::vector<SimulatedRequest>& requests,
                                      const FlashImage* expected)
     {
         DriveSimulator sim(optionsOf(drive));
-        if (!sim.start()) {
+        const std::string file = next("requests") + ".txt";
+        if (!sim.start() || !writeRequestFile(file, requests)) {
             return std::nullopt;
         }
-        const ReplayResult replay = replayRequests(sim.slavePath(), requests);
-        if (!replay.failure.empty()) {
-            std::fprintf(stderr, "replay: %s\n", replay.failure.c_str());
+        const ProgramRun replay =
+            runProgram(ZELVANO_MINIMAL_CLIENT_PATH, {sim.slavePath(), file}, next("replay") + ".txt");
+        if (replay.exitCode != 0) {
+            std::fprintf(stderr, "replay: exit code %d\n", replay.exitCode);
             return std::nullopt;
         }
         if (expected != nullptr && sim.flash().bytes != expected->bytes) {
             std::fprintf(stderr, "replay: another flash than the tool's\n");
             return std::nullopt;
         }
-        return replay.seconds;
+        return replay.wallSeconds;
     }
 
     void wholeUpdates(const Drive& drive)
@@ -386,11 +401,12 @@ private:
 } // namespace
 } // namespace zelvano::bench
 
-int main()
+// zelvano_bench_line [update] [identify] [config] [station]: the goals named, or all.
+int main(int argc, char* argv[])
 {
     const std::filesystem::path scratch =
         std::filesystem::temp_directory_path() / ("zelvano-bench-line-" + std::to_string(::getpid()));
-    const bool met = zelvano::bench::Bench(scratch).run();
+    const bool met = zelvano::bench::Bench(scratch).run(std::vector<std::string>(argv + 1, argv + argc));
     std::filesystem::remove_all(scratch);
     return met ? 0 : 1;
 }
