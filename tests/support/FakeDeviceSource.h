@@ -2,6 +2,8 @@
 
 #include "link/PortDeviceSource.h"
 
+#include <atomic>
+
 namespace zelvano::test {
 
 // Any set of attached adapters, counting how often it is asked. None by default: only ports given
@@ -15,7 +17,8 @@ public:
     }
 
     PortDeviceList list;
-    int listings = 0;
+    // Several drives' services may ask at once.
+    std::atomic<int> listings{0};
 };
 
 } // namespace zelvano::test
