@@ -33,11 +33,14 @@ public:
     bool waitForInput(int timeoutMs) override;
     std::string lastError() const override;
     bool gone() const override;
+    void setCancel(ChainCancel* cancel) override;
+    bool carriesLineSignals() const override;
 
 private:
     Maker m_maker;
     std::unique_ptr<SerialPort> m_port;
     PortKind m_kind = PortKind::Local;
+    ChainCancel* m_cancel = nullptr;
 };
 
 } // namespace zelvano

@@ -27,7 +27,7 @@ public:
 
     DriveExchange(SerialPort& port, Clock& clock);
 
-    // The status byte of the last reply received into a ReplyFrame.
+    // The status byte of the last whole reply received.
     [[nodiscard]] std::uint8_t lastStatus() const { return m_lastStatus; }
     // The command of the last frame sent and its first payload byte (the parameter's number, the
     // action's code; 0 without payload), so a refusal can name what was refused.
@@ -35,22 +35,23 @@ public:
     [[nodiscard]] std::uint8_t lastArgument() const { return m_lastArgument; }
     // A receive that waits gives up with LinkResult::Cancelled once this says stop; none by default.
     void setCancel(ChainCancel* cancel) { m_cancel = cancel; }
+    // Whether the last sendFrame found the line still sending when its discard of stale input had
+    // reached its bounds: something floods the line, and no drive answers through that.
+    [[nodiscard]] bool lineFloods() const { return m_lineFloods; }
 
-    // Flushes, discards stale input, then writes command, length, payload (skipped when null) and
-    // checksum one byte per write. Always 0; on a closed port nothing goes out.
+    // Flushes, discards stale input (within bounds, see link/StaleInput.h), then writes command, length,
+    // payload (skipped when null) and checksum one byte per write. Always 0; on a closed port nothing goes
+    // out.
     int sendFrame(std::uint8_t command, std::uint8_t length, const std::uint8_t* payload);
-    // Reads one reply into buffer (at least capacity bytes). LinkResult::Ok, LinkResult::Timeout,
-    // LinkResult::ChecksumError, LinkResult::Overflow, LinkResult::Cancelled or, at once when the
-    // port is gone, LinkResult::LineLost; bytes beyond the capacity are counted but not stored.
-    [[nodiscard]] LinkResult receiveFrame(std::uint8_t& replyCommand, std::uint8_t& status,
-                                          std::uint8_t capacity, std::uint8_t& length, std::uint8_t* buffer);
-    // receiveFrame into a fresh reply.
+    // Reads one reply, keeping its bytes up to frame position capacity. LinkResult::Ok, Timeout,
+    // ChecksumError, Overflow (a byte beyond the capacity, counted but not kept), Cancelled or, at
+    // once when the port is gone, LineLost.
     [[nodiscard]] LinkResult receiveFrame(ReplyFrame& reply, std::uint8_t capacity = kReplyCapacity);
     // A received frame judged by its header: LinkResult::NotTheDrive when the reply is no complement of
     // command (that wins over its status), LinkResult::StatusError when the drive reports a status; any
     // other result passes through.
     [[nodiscard]] static LinkResult checkHeader(LinkResult received, std::uint8_t command,
-                                                std::uint8_t replyCommand, std::uint8_t status);
+                                                const ReplyFrame& reply);
 
     // sendFrame, receiveFrame into a fresh reply, checkHeader. Payloads longer than 255 bytes are cut.
     [[nodiscard]] LinkResult exchange(std::uint8_t command, std::span<const std::uint8_t> payload,
@@ -72,8 +73,8 @@ public:
     [[nodiscard]] LinkResult getOperatingData(ReplyFrame& reply);
     [[nodiscard]] LinkResult endConnection();
 
-    // The drive's software version from an identify reply: payload bytes 0 to 2, ending at the
-    // first zero byte or at the end of a shorter payload.
+    // The drive's software version from an identify reply: the payload's first three bytes, ending
+    // at the first zero byte or at the end of a shorter payload.
     [[nodiscard]] static std::string identificationText(const ReplyFrame& reply);
 
 private:
@@ -85,6 +86,7 @@ private:
     std::uint8_t m_lastStatus = 0;
     std::uint8_t m_lastCommand = 0;
     std::uint8_t m_lastArgument = 0;
+    bool m_lineFloods = false;
 };
 
 } // namespace zelvano

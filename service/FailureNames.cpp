@@ -25,6 +25,7 @@ constexpr std::array kFailureNames = {
     std::pair{FailureKind::EepromReadFailed, "eeprom-read"},
     std::pair{FailureKind::FlashReadFailed, "flash-read"},
     std::pair{FailureKind::StartWordsUnknown, "start-words-unknown"},
+    std::pair{FailureKind::StartWordsUnusable, "start-words-unusable"},
     std::pair{FailureKind::StartWordsNotKept, "start-words-not-kept"},
     std::pair{FailureKind::FlashEraseFailed, "flash-erase"},
     std::pair{FailureKind::NotTransferred, "not-transferred"},

@@ -112,14 +112,14 @@ Outcome ServiceSession::onConnect()
     }
     m_settings.setSoftwareVersion(DriveExchange::identificationText(reply));
     m_data.attachPort();
-    m_connection.identified();
+    m_connection.take(DriveConnection::Event::Identified);
     return m_connection.connected() ? disconnect() : connectSequence();
 }
 
 Outcome ServiceSession::disconnect()
 {
     const Outcome ended = check(m_exchange.endConnection());
-    m_connection.drop(DriveConnection::Drop::ByTechnician);
+    m_connection.take(DriveConnection::Event::ByTechnician);
     m_data.showNoReading();
     return ended;
 }
@@ -213,7 +213,8 @@ Outcome ServiceSession::connectSequence()
     return {};
 }
 
-// A drive that is still starting up gets a new identify until it answers or the retry time is up.
+// A drive that is still starting up gets a new identify until it answers or the retry time is up; a
+// line that floods has no drive starting up on it.
 Outcome ServiceSession::identifyWithRetries()
 {
     const std::int64_t start = m_clock.wholeSeconds();
@@ -225,17 +226,16 @@ Outcome ServiceSession::identifyWithRetries()
     do {
         (void)m_exchange.sendFrame(command::Identify, 0, nullptr);
         received = m_exchange.receiveFrame(reply);
-    } while (received != LinkResult::Ok && received != LinkResult::Cancelled &&
+    } while (received != LinkResult::Ok && received != LinkResult::Cancelled && !m_exchange.lineFloods() &&
              m_clock.wholeSeconds() - start < kIdentifyRetrySeconds);
-    if (Outcome identified =
-            check(DriveExchange::checkHeader(received, command::Identify, reply.replyCommand, reply.status));
+    if (Outcome identified = check(DriveExchange::checkHeader(received, command::Identify, reply));
         !identified.done()) {
-        m_connection.drop(DriveConnection::Drop::IdentifyFailed);
+        m_connection.take(DriveConnection::Event::ConnectAbandoned);
         return identified;
     }
     m_settings.setSoftwareVersion(DriveExchange::identificationText(reply));
     m_data.attachPort();
-    m_connection.identified();
+    m_connection.take(DriveConnection::Event::Identified);
     return {};
 }
 
@@ -378,7 +378,7 @@ Outcome ServiceSession::onAbout(const std::function<void()>& showAbout)
     }
     const auto handler = m_connection.handlerGuard();
     const bool wasConnected = m_connection.connected();
-    m_connection.drop(DriveConnection::Drop::AboutBoxOpens);
+    m_connection.take(DriveConnection::Event::AboutBoxOpens);
     m_data.showNoReading();
     showAbout();
     if (!wasConnected) {
@@ -389,7 +389,7 @@ Outcome ServiceSession::onAbout(const std::function<void()>& showAbout)
     // The button still reads "Trennen" from before the box; a press must connect again. Nothing
     // polls now, so the ventilation indicator would go stale.
     if (!m_connection.connected()) {
-        m_connection.drop(DriveConnection::Drop::ReconnectFailed);
+        m_connection.take(DriveConnection::Event::ReconnectFailed);
     }
     return reconnected;
 }

@@ -1,4 +1,7 @@
-#include "link/ExchangeFixture.h"
+#include "CheckedExchangeFixture.h"
+
+#include "link/DriveCommands.h"
+#include "support/DriveFrames.h"
 
 #include <string>
 
@@ -15,7 +18,7 @@ struct CheckCase {
     std::uint8_t status;
     bool connectedBefore;
     LinkResult returned;
-    std::vector<Call> calls; // text, connected and port open at the moment of the call
+    std::vector<Call> calls; // text, whether a poll may start and port open at the moment of the call
     bool connectedAfter;
     bool portOpenAfter;
 };
@@ -93,16 +96,21 @@ std::vector<CheckCase> checkCases()
     };
 }
 
-class CheckReplyTest : public ExchangeFixture {};
+class CheckReplyTest : public CheckedExchangeFixture {};
 
 TEST_F(CheckReplyTest, EveryRowShowsItsStepsInOrder)
 {
     for (const CheckCase& c : checkCases()) {
         SCOPED_TRACE(c.name);
+        if (c.connectedBefore) {
+            exchange.becomeConnected();
+        } else {
+            exchange.connection().take(DriveConnection::Event::ByTechnician);
+        }
         EXPECT_TRUE(port.open("/dev/fake", kDriveBaudRate));
         host.calls.clear();
-        exchange.setConnected(c.connectedBefore);
-        EXPECT_EQ(exchange.checkReply(c.result, c.command, c.replyCommand, c.status), c.returned);
+        EXPECT_EQ(exchange.checkReply(c.result, c.command, receivedReply({c.replyCommand, c.status, 0})),
+                  c.returned);
         EXPECT_EQ(host.calls, c.calls);
         EXPECT_EQ(exchange.connected(), c.connectedAfter);
         EXPECT_EQ(port.isOpen(), c.portOpenAfter);
@@ -111,7 +119,7 @@ TEST_F(CheckReplyTest, EveryRowShowsItsStepsInOrder)
 
 TEST_F(CheckReplyTest, FatalCasesCloseThePortWithDtrOnLast)
 {
-    EXPECT_EQ(exchange.checkReply(LinkResult::Timeout, 0x47, 0, 0), LinkResult::Timeout);
+    EXPECT_EQ(exchange.checkReply(LinkResult::Timeout, 0x47, ReplyFrame{}), LinkResult::Timeout);
     EXPECT_EQ(port.events, (std::vector<std::string>{"rts 0", "dtr 1", "close"}));
 }
 
@@ -130,6 +138,29 @@ TEST_F(CheckReplyTest, FailedConnectExchangeLeavesTheFlagFalse)
     EXPECT_EQ(host.texts(),
               std::vector<std::string>{"message falsche Prüfsumme / Die Antwort auf die Kennung kam "
                                        "beschädigt an: Die Leitung ist gestört oder zu lang."});
+}
+
+// The box for a block longer than its capacity; the connection stays.
+TEST_F(CheckReplyTest, BlockTooLongForItsCapacityIsAnOverflow)
+{
+    answerWith(
+        [](const Bytes& request) { return replyFrame(command::replyTo(request[0]), 0, Bytes(10, 0x11)); });
+    ReplyFrame reply;
+    exchange.becomeConnected();
+    host.calls.clear();
+    EXPECT_EQ(exchange.getOperatingData(reply), LinkResult::Overflow);
+    EXPECT_EQ(host.texts(), std::vector<std::string>{"message Overflow"});
+    EXPECT_TRUE(exchange.connected());
+}
+
+TEST_F(CheckReplyTest, EchoingPeerEndsTheConnection)
+{
+    answerWith([](const Bytes& request) { return replyFrame(request[0], 0, {}); });
+    exchange.becomeConnected();
+    EXPECT_EQ(exchange.action(action::Stop), LinkResult::Rejected);
+    EXPECT_FALSE(exchange.connected());
+    EXPECT_FALSE(port.isOpen());
+    EXPECT_EQ(host.texts().back(), "message Drive Antwortet nicht");
 }
 
 } // namespace

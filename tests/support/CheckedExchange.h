@@ -21,26 +21,22 @@ public:
     [[nodiscard]] DriveExchange& link() { return m_exchange; }
     [[nodiscard]] DriveConnection& connection() { return m_connection; }
     [[nodiscard]] bool connected() const { return m_connection.connected(); }
-    void setConnected(bool on) { m_connection.setConnectedFlag(on); }
+    // The connect sequence's last event, for a test that starts on a drive it identified by its own
+    // means; the calls it makes on the host are left to the test.
+    void becomeConnected() { m_connection.becomeConnected(false); }
     void setCancel(ChainCancel* cancel) { m_exchange.setCancel(cancel); }
 
     int sendFrame(std::uint8_t command, std::uint8_t length, const std::uint8_t* payload)
     {
         return m_exchange.sendFrame(command, length, payload);
     }
-    [[nodiscard]] LinkResult receiveFrame(std::uint8_t& replyCommand, std::uint8_t& status,
-                                          std::uint8_t capacity, std::uint8_t& length, std::uint8_t* buffer)
-    {
-        return m_exchange.receiveFrame(replyCommand, status, capacity, length, buffer);
-    }
     [[nodiscard]] LinkResult receiveFrame(ReplyFrame& reply, std::uint8_t capacity = kReplyCapacity)
     {
         return m_exchange.receiveFrame(reply, capacity);
     }
-    [[nodiscard]] LinkResult checkReply(LinkResult result, std::uint8_t command, std::uint8_t replyCommand,
-                                        std::uint8_t status)
+    [[nodiscard]] LinkResult checkReply(LinkResult result, std::uint8_t command, const ReplyFrame& reply)
     {
-        return m_connection.checkReply(DriveExchange::checkHeader(result, command, replyCommand, status));
+        return m_connection.checkReply(DriveExchange::checkHeader(result, command, reply));
     }
     [[nodiscard]] LinkResult exchange(std::uint8_t command, std::span<const std::uint8_t> payload,
                                       std::uint8_t capacity, ReplyFrame& reply)

@@ -39,7 +39,7 @@ void reportFileNotFound(std::ostream& err, const std::string& path)
 PasswordSource passwordSource(CliEnvironment& environment, const CliOptions& options)
 {
     return PasswordSource(options.passwordFile, environment.in, environment.inIsTerminal, environment.err,
-                          environment.stop);
+                          environment.stop, options.quiet);
 }
 
 // What the check found, for its JSON document; the plain output prints it as it goes.
@@ -202,6 +202,7 @@ ExitCode runFirmwareUpdate(CliEnvironment& environment, const CliOptions& option
     answers.firmwareFile = options.words.at(kFileOperand);
     answers.password = [&password] { return password.read(); };
     CliSession session(environment, options, std::move(answers));
+    session.handOnRestartPause();
     const Outcome outcome = session.service().runFirmwareUpdate(updateFolders(environment, options));
     for (const std::filesystem::path& dump : session.service().lastUpdateDumps()) {
         environment.out << "dump: " << pathText(dump) << '\n';

@@ -55,15 +55,21 @@ std::string versionAfterRestart(CliSession& session)
     } while (received != LinkResult::Ok &&
              session.clock().wholeSeconds() - start < ServiceSession::kIdentifyRetrySeconds);
     session.cancel().setWindingDown(false);
-    const bool fromApplication = received == LinkResult::Ok && reply.status == 0 &&
-                                 reply.replyCommand == static_cast<std::uint8_t>(~command::Identify);
+    const bool fromApplication = received == LinkResult::Ok && reply.status() == 0 &&
+                                 reply.replyCommand() == static_cast<std::uint8_t>(~command::Identify);
     return fromApplication ? DriveExchange::identificationText(reply) : std::string();
 }
 
 } // namespace
 
+// Only of a regular file: a device never ends and a FIFO would hold the open; the update refuses
+// both as firmware files.
 std::string fileSha256(const std::string& path)
 {
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(std::filesystem::u8path(path), error)) {
+        return {};
+    }
     QFile file(QString::fromStdString(path));
     if (!file.open(QIODevice::ReadOnly)) {
         return {};
@@ -79,7 +85,7 @@ ExitCode prepareFirmware(CliEnvironment& environment, const CliOptions& options,
 {
     const std::string& path = options.words.at(kFileOperand);
     PasswordSource password(options.passwordFile, environment.in, environment.inIsTerminal, environment.err,
-                            environment.stop);
+                            environment.stop, options.quiet);
     HostAnswers answers;
     answers.assumeYes = options.yes;
     answers.confirm = terminalConfirmation(environment);

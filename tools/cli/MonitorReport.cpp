@@ -81,9 +81,9 @@ void MonitorReport::poll(std::int64_t elapsedMs, const CliOperatingData& data)
               << std::flush;
     }
     if (m_csv != nullptr) {
-        *m_csv << time << ",poll," << stateName(v.state) << ',' << position << ',' << int{v.endPositionClosed}
-               << ',' << int{v.endPositionOpen} << ',' << data.shownCurrent() << ',' << data.currentLimit()
-               << ',' << (v.ventilating ? 1 : 0) << ",,\n";
+        *m_csv << time << ",poll," << csvField(stateName(v.state)) << ',' << csvField(position) << ','
+               << int{v.endPositionClosed} << ',' << int{v.endPositionOpen} << ',' << data.shownCurrent()
+               << ',' << data.currentLimit() << ',' << (v.ventilating ? 1 : 0) << ",,\n";
     }
     check();
 }
@@ -107,7 +107,8 @@ void MonitorReport::slow(std::int64_t elapsedMs, const CliOperatingData& data)
               << std::flush;
     }
     if (m_csv != nullptr) {
-        *m_csv << time << ",slow,,,,,,,," << v.cycleCounter << ',' << errorName(v.lastError) << '\n';
+        *m_csv << time << ",slow,,,,,,,," << v.cycleCounter << ',' << csvField(errorName(v.lastError))
+               << '\n';
     }
     check();
 }

@@ -14,12 +14,15 @@ enum class InputKind {
     Nothing,  // /dev/null
     Text,     // a file holding the given text
     Terminal, // the slave of a pseudo-terminal the test holds, echo on
+    Path,     // the file or device the given text names (/dev/zero, a huge file)
 };
 
 // How a program run ended: its exit code, or the signal that killed it.
 struct ProcessEnd {
     std::optional<int> exitCode;
     std::optional<int> killedBy;
+    // The most memory the program held at once, in KiB.
+    long peakKib = 0;
 };
 
 // zelvano-cli (or another of the project's programs) as a real process, with standard output and

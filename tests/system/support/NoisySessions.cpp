@@ -1,6 +1,7 @@
 #include "NoisySessions.h"
 
 #include "UpdateRig.h"
+#include "link/qt/QtSerialPort.h"
 #include "pages/model/OperatingDataTicker.h"
 #include "pages/model/SettingsModel.h"
 #include "service/DriveService.h"
@@ -54,7 +55,7 @@ public:
         : service(ServiceSeams{port, clock, host, devices, settings, data}, {devicePath}),
           session(service.session())
     {
-        host.connectedProbe = [this] { return session.connected(); };
+        host.pollProbe = [this] { return service.connection().pollAllowed(); };
         host.portOpenProbe = [this] { return port.isOpen(); };
         data.setPoller(&session);
     }
@@ -62,7 +63,7 @@ public:
     ScaledClock clock{kTimeScale};
     QtSerialPort port;
     RecordingHost host;
-    NoDevices devices;
+    FakeDeviceSource devices;
     SettingsModel settings;
     cli::CliOperatingData data;
     DriveService service;
@@ -106,7 +107,7 @@ void judgeBoxes(const SessionRig& rig, std::size_t firstCall, Handler handler, N
             result.problems.push_back("box \"" + text + "\"");
             continue;
         }
-        if (call.connected) {
+        if (call.pollAllowed) {
             result.problems.push_back("\"" + text + "\" shown while polls could send");
         }
         last = box;

@@ -36,6 +36,7 @@ constexpr KindCase kKinds[] = {
     {FailureKind::EepromReadFailed,   "EEprom-Read fehlgeschlagen",                       ExitCode::Bootloader, "eeprom-read"},
     {FailureKind::FlashReadFailed,    "Flash-Read fehlgeschlagen",                        ExitCode::Bootloader, "flash-read"},
     {FailureKind::StartWordsUnknown,  "Startwörter des Geräts gelöscht, keine Kopie bekannt", ExitCode::Bootloader, "start-words-unknown"},
+    {FailureKind::StartWordsUnusable, "Startwörter des Geräts unbrauchbar, keine Kopie bekannt", ExitCode::Bootloader, "start-words-unusable"},
     {FailureKind::StartWordsNotKept,  "Die Startwörter des Geräts können nicht gesichert werden", ExitCode::File, "start-words-not-kept"},
     {FailureKind::FlashEraseFailed,   "Flash-Erase fehlgeschlagen",                       ExitCode::Bootloader, "flash-erase"},
     {FailureKind::NotTransferred,     "Firmware wurde nicht übertragen",                  ExitCode::Verify, "not-transferred"},
