@@ -63,7 +63,7 @@ TEST_F(CliConventions, IdentifyHonoursJsonAndLettersCombineBeforeADoubleDash)
     std::optional<ProcessEnd> end = cli->waitForEnd(30s);
     ASSERT_TRUE(end.has_value());
     EXPECT_EQ(end->exitCode, std::optional<int>(0)) << cli->err();
-    EXPECT_EQ(cli->out(), "{\"softwareVersion\": \"V21\"}\n");
+    EXPECT_EQ(cli->out(), "{\"softwareVersion\": \"V21\", \"failure\": null}\n");
 
     cli = start({"-qv", "--", "identify"});
     end = cli->waitForEnd(30s);

@@ -235,8 +235,9 @@ TEST_P(NetworkDriveFarAway, ACutOnTheWayEndsAsAnUnpluggedAdapterAndTheNextConnec
         << monitor.err();
     relay->cut();
     const ProcessEnd end = monitor.waitForEnd(kRunBound).value_or(ProcessEnd{});
-    EXPECT_EQ(end.exitCode, 4) << monitor.err();
-    EXPECT_NE(monitor.err().find("Timeout"), std::string::npos) << monitor.err();
+    // The cut is a lost line: exit code 3, the box as for a time-out, the server's end under it.
+    EXPECT_EQ(end.exitCode, 3) << monitor.err();
+    EXPECT_NE(monitor.err().find("Timeout\n  Der Server "), std::string::npos) << monitor.err();
 
     EXPECT_EQ(runFar({"identify"}).exitCode, 0) << output() << server->log();
 }

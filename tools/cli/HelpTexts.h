@@ -99,14 +99,14 @@ inline constexpr CommandHelp kAction{
     "for one drive.\n"};
 
 inline constexpr CommandHelp kMonitor{
-    "usage: zelvano-cli [--port DEVICE]... monitor [--csv FILE] [--seconds N] [--json]\n",
+    "usage: zelvano-cli [--port DEVICE]... monitor [--csv FILE] [--seconds N]\n",
     "Polls the operating data every 50 ms and prints one line per poll: time, state\n"
     "name, position, end positions, motor current, current limit, ventilating; the\n"
     "cycle counter and last error when they come (at the start, every 1200th poll\n"
     "and on state VERR_AUS). Each line carries the time its data arrived. --csv FILE\n"
-    "writes the same rows as CSV; --json makes each line a JSON object. Stops after N\n"
-    "seconds, on Ctrl-C, when the drive is lost or quietly when the reader of standard\n"
-    "output closes it; the connection is ended cleanly.\n"};
+    "writes the same rows as CSV; --json makes each line a JSON object. Stops after\n"
+    "N seconds, on Ctrl-C, when the drive is lost, or quietly when the reader of\n"
+    "standard output closes it; the connection is ended cleanly.\n"};
 
 inline constexpr CommandHelp kFirmwareCheck{
     "usage: zelvano-cli firmware check FILE [--password-file FILE] [--json]\n",

@@ -90,7 +90,7 @@ TEST_F(CliTest, IdentifyPrintsTheVersionOfOneToThreeCharactersAndEndsTheConnecti
     }
     const CliRunResult json = run({"identify", "--json"});
     EXPECT_EQ(json.exitCode, 0) << json.err;
-    EXPECT_EQ(json.out, "{\"softwareVersion\": \"A\"}\n");
+    EXPECT_EQ(json.out, "{\"softwareVersion\": \"A\", \"failure\": null}\n");
 }
 
 // One failure of each class the drive link can end in, with the box the window would show. The
