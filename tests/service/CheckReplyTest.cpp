@@ -149,9 +149,10 @@ TEST_F(CheckReplyTest, BlockTooLongForItsCapacityIsAnOverflow)
     exchange.becomeConnected();
     host.calls.clear();
     EXPECT_EQ(exchange.getOperatingData(reply), LinkResult::Overflow);
-    EXPECT_EQ(host.texts(), std::vector<std::string>{"message Overflow / Die Antwort auf das Lesen von Parameter "
-                                                     "0x1F (Betriebsdaten) ist länger als erlaubt: Ein anderes "
-                                                     "Gerät oder eine andere Firmware antwortet."});
+    EXPECT_EQ(host.texts(),
+              std::vector<std::string>{"message Overflow / Die Antwort auf das Lesen von Parameter "
+                                       "0x1F (Betriebsdaten) ist länger als erlaubt: Ein anderes "
+                                       "Gerät oder eine andere Firmware antwortet."});
     EXPECT_TRUE(exchange.connected());
 }
 
