@@ -11,7 +11,6 @@ namespace zelvano {
 namespace {
 
 constexpr std::chrono::seconds kSyncTimeout{5};
-constexpr std::chrono::seconds kReplyTimeout{5};
 constexpr std::chrono::seconds kEscapedByteTimeout{2};
 // A few byte times at 19200 baud plus the latency of a USB-serial adapter: long enough for an echo
 // to come back, short enough that synchronising costs little.
@@ -134,7 +133,7 @@ LinkResult BootFrames::receiveReply(std::span<std::uint8_t> buffer, std::size_t&
         if (byte && *byte != STX && !reply.store(*byte)) {
             return LinkResult::Overflow;
         }
-        if (hasElapsed(start, kReplyTimeout)) {
+        if (hasElapsed(start, m_replyTimeout)) {
             return LinkResult::Timeout;
         }
         if (!byte) {

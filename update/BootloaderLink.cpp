@@ -86,6 +86,14 @@ LinkResult BootloaderLink::readBootloaderInfo()
     return result;
 }
 
+LinkResult BootloaderLink::readBootloaderInfoWithin(std::chrono::seconds within)
+{
+    m_frames.setReplyTimeout(within);
+    const LinkResult result = readBootloaderInfo();
+    m_frames.setReplyTimeout(BootFrames::kReplyTimeout);
+    return result;
+}
+
 LinkResult BootloaderLink::tryInfo()
 {
     m_port.write(kInfoRequest.data(), kInfoRequest.size());

@@ -66,6 +66,9 @@ public:
     // One info request; on any failure (also a reported size that is no valid application area)
     // it sends 0x0D and leaves applicationWords as it was.
     [[nodiscard]] LinkResult readBootloaderInfo();
+    // readBootloaderInfo with its reply waited for only within (whole seconds): whether a bootloader
+    // answers at all, asked of a drive that did not answer its application's requests.
+    [[nodiscard]] LinkResult readBootloaderInfoWithin(std::chrono::seconds within);
     // Up to kFindAttempts info requests, one after the other, each announced to onAttempt (counted
     // from 1); the result of the last. A line that went away ends the search at once.
     [[nodiscard]] LinkResult findBootloader(const std::function<void(int attempt)>& onAttempt = {});

@@ -4,6 +4,7 @@
 #include "update/BootRetry.h"
 
 #include <array>
+#include <chrono>
 #include <cstdio>
 #include <string>
 #include <utility>
@@ -36,6 +37,9 @@ std::string retryLine(const BootRetry& retry)
                   failure);
     return line.data();
 }
+
+// A bootloader answers its info request within milliseconds; the whole-second clock makes this 1 to 2 s.
+constexpr std::chrono::seconds kBootloaderQuestion{2};
 
 } // namespace
 
@@ -93,7 +97,8 @@ void CliSession::askWhetherInBootloader()
     if (!m_port.open(device, kDriveBaudRate)) {
         return;
     }
-    const bool inBootloader = m_service.bootloader().readBootloaderInfo() == LinkResult::Ok;
+    const bool inBootloader =
+        m_service.bootloader().readBootloaderInfoWithin(kBootloaderQuestion) == LinkResult::Ok;
     m_port.close();
     if (inBootloader) {
         m_host.showBootloaderHint();
