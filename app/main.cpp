@@ -1,11 +1,11 @@
+#include "GuardedApplication.h"
 #include "MainDialog.h"
 #include "NoDisplay.h"
 #include "Translations.h"
+#include "frontend/LastHandler.h"
 #include "frontend/PortArguments.h"
 #include "frontend/ProgramOutput.h"
 #include "frontend/ProgramVersion.h"
-
-#include <QApplication>
 
 #include <cstdio>
 #include <filesystem>
@@ -31,6 +31,7 @@ std::string usage(const std::string& name)
 // ServiceApp: shows the main dialog modally; the program ends when it closes.
 int main(int argc, char* argv[])
 {
+    zelvano::installLastHandler("Zelvano");
     const std::string program =
         std::filesystem::path(argv[0] != nullptr ? argv[0] : "zelvano").filename().string();
     // Answered before the window system is asked for, so they work without a display.
@@ -46,7 +47,7 @@ int main(int argc, char* argv[])
         return zelvano::kExitNoDisplay;
     }
     zelvano::DisplayFailureGuard guard(program);
-    QApplication app(argc, argv);
+    zelvano::GuardedApplication app(argc, argv);
     guard.started();
     // The boxes' title, also where the program is installed under a lower-case file name.
     QApplication::setApplicationName(QStringLiteral("Zelvano"));
