@@ -1,28 +1,36 @@
 #!/usr/bin/env bash
 # The Windows programs against the Linux drive simulator through a COM port of wine:
-#   end-to-end.sh SCENARIO COM-NUMBER
+#   end-to-end.sh SCENARIO COM-NUMBER [USER]
 # The simulator serves a pseudo-terminal; a link COM<N> to it in the wine prefix is the Windows
 # side's port. Where the Linux build does the same, its output, dumps and the drive's memory
 # afterwards must be byte for byte the same.
 # Environment: WINEPREFIX, ZELVANO_WINE (wine64), ZELVANO_WINDOWS_BIN, ZELVANO_WINDOWS_TESTS,
 # ZELVANO_LINUX_BIN (the Linux zelvano-drive-sim, zelvano-cli and zelvano-mkfw), ZELVANO_SCRATCH,
 # ZELVANO_DEMO_SOURCES (the demo firmware's images and password).
+# The scenario "user" runs every command and the window's update as the Windows user USER, in a
+# wine prefix of its own whose registry names that user's folders.
 set -euo pipefail
 scenario=$1
 com=COM$2
-work=$ZELVANO_SCRATCH/$scenario
+user=${3:-}
+work=$ZELVANO_SCRATCH/$scenario${user:+-$user}
 rm -rf "$work"
 mkdir -p "$work"
 cd "$work"
 printf 'vexlo\n' >password.txt
 firmware=$ZELVANO_WINDOWS_BIN/firmware/demo.bin
-# The update keeps the drive's start words in the user's state folder: one of the test's own.
-export LOCALAPPDATA="Z:$work/appdata"
+# The other scenarios share the prefix's own user (wine builds each process's environment from the
+# registry, so a variable exported here would not reach the programs).
 
 sims=()
+own_prefix=
 cleanup() {
     for pid in "${sims[@]}"; do kill "$pid" 2>/dev/null || true; done
     rm -f "$WINEPREFIX/dosdevices/${com,,}"
+    if [ -n "$own_prefix" ]; then
+        WINEPREFIX=$own_prefix "${ZELVANO_WINE%64}server" -k >/dev/null 2>&1 || true
+        rm -rf "$own_prefix"
+    fi
 }
 trap cleanup EXIT
 
@@ -101,7 +109,74 @@ linux_reference_update() {
     stop_sim linux
 }
 
+# as_user NAME: from here on the programs run as the Windows user NAME, in a copy of the prefix
+# (hard links: wine replaces the files it changes) whose registry names the user's folders.
+as_user() {
+    # The profile as a .reg file writes it, each backslash doubled.
+    local name=$1 profile="C:\\\\users\\\\$1"
+    own_prefix=$work/prefix
+    cp -al "$WINEPREFIX" "$own_prefix"
+    rm -f "$own_prefix"/dosdevices/com*
+    export WINEPREFIX=$own_prefix
+    # Its own server, for the whole run, away from the test's output.
+    "${ZELVANO_WINE%64}server" -p </dev/null >/dev/null 2>&1
+    mkdir -p "$WINEPREFIX/drive_c/users/$name/AppData/Local" "$WINEPREFIX/drive_c/users/$name/AppData/Roaming"
+    {
+        printf 'Windows Registry Editor Version 5.00\r\n\r\n'
+        printf '[HKEY_CURRENT_USER\\Volatile Environment]\r\n'
+        printf '"USERNAME"="%s"\r\n"USERPROFILE"="%s"\r\n"HOMEPATH"="%s"\r\n' "$name" "$profile" "${profile#C:}"
+        printf '"LOCALAPPDATA"="%s\\\\AppData\\\\Local"\r\n"APPDATA"="%s\\\\AppData\\\\Roaming"\r\n\r\n' "$profile" "$profile"
+        for key in "User Shell Folders" "Shell Folders"; do
+            printf '[HKEY_CURRENT_USER\\Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\%s]\r\n' "$key"
+            printf '"Local AppData"="%s\\\\AppData\\\\Local"\r\n' "$profile"
+            printf '"AppData"="%s\\\\AppData\\\\Roaming"\r\n\r\n' "$profile"
+        done
+    } | iconv -f UTF-8 -t UTF-16 >user.reg
+    "$ZELVANO_WINE" regedit /S "Z:$work/user.reg" || fail "the registry did not take the user's folders"
+}
+
+# Nothing the program did not mean to say: no fault of its own, no runtime's abort.
+no_internal_fault() {
+    ! grep -E "interner Fehler|terminate called|filesystem_error" "$@" || fail "a fault of the program: $(cat "$@")"
+}
+
 case "$scenario" in
+user)
+    as_user "$user"
+    state="$WINEPREFIX/drive_c/users/$user/AppData/Local/zelvano"
+    windows_cli --version >version.out 2>&1 || fail "--version: $(cat version.out)"
+    windows_cli --help >help.out 2>&1 || fail "--help: $(cat help.out)"
+    status=0
+    "$ZELVANO_WINE" "$ZELVANO_WINDOWS_BIN/zelvano-cli.exe" ports >ports.out 2>&1 || status=$?
+    [ "$status" = 0 ] || [ "$status" = 3 ] || fail "ports: exit $status: $(cat ports.out)"
+    start_sim windows
+    windows_cli identify >identify.out 2>identify.err || fail "identify: $(cat identify.err)"
+    [ "$(tr -d '\r' <identify.out)" = "V21" ] || fail "identify said $(cat identify.out)"
+    windows_cli -v config get --json >get.out 2>get.err || fail "config get: $(cat get.err)"
+    windows_cli config set speed=langsam >set.out 2>&1 || fail "config set: $(cat set.out)"
+    windows_cli monitor --seconds 1 --csv "$work/Messung $user.csv" >monitor.out 2>&1 || fail "monitor: $(cat monitor.out)"
+    [ -s "Messung $user.csv" ] || fail "no CSV file named after $user"
+    stop_sim windows
+    # A cut update keeps the drive's start words in this user's folder; a second run takes them
+    # from there and finishes.
+    start_sim windows --cut-after 3000
+    status=0
+    windows_update "$work/Abzüge $user" >first.out 2>&1 || status=$?
+    [ "$status" != 0 ] || fail "the cut update reported success"
+    stop_sim windows
+    compgen -G "$state/start-words-*" >/dev/null || fail "no start words in $state: $(tail -3 first.out)"
+    start_sim windows --bootloader
+    windows_update "$work/Abzüge $user" >second.out 2>&1 || fail "second run: $(tail -3 second.out)"
+    stop_sim windows
+    [ -s "Abzüge $user/fwdump_mod.hex" ] || fail "no dumps in the folder named after $user"
+    # The window's update with the system's own folders.
+    start_sim windows
+    ZELVANO_TEST_COM_PORT=$com ZELVANO_TEST_FIRMWARE="$firmware" ZELVANO_TEST_SCRATCH="$work" \
+        ZELVANO_TEST_SYSTEM_STATE_FOLDER=1 QT_QPA_PLATFORM=windows \
+        "$ZELVANO_WINE" "$ZELVANO_WINDOWS_TESTS/test_window_on_com.exe" >window.out 2>&1 ||
+        fail "the window's run failed: $(tail -5 window.out)"
+    no_internal_fault ./*.out ./*.err
+    ;;
 identify)
     both_builds_alike identify
     [ "$(tr -d '\r' <windows.out)" = "V21" ] || fail "identify said $(cat windows.out)"
