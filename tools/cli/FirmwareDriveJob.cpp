@@ -97,6 +97,9 @@ ExitCode prepareFirmware(CliEnvironment& environment, const CliOptions& options,
     update.reportLostDumps();
     firmware.lostADump = !update.lostDumps().empty();
     if (ended) {
+        if (*ended == UpdateOutcome::WrongPassword) {
+            password.hintAfterRefusal();
+        }
         return exitCodeForUpdate(*ended, session.host(), path, environment.err);
     }
     if (firmware.sha256.empty() || fileSha256(path) != firmware.sha256) {

@@ -21,6 +21,10 @@ public:
     // Nothing, with the reason on the error stream, when no password can be had.
     [[nodiscard]] std::optional<std::u16string> read();
 
+    // After the password was refused: a hint when the one read from a file or a pipe ended in a
+    // space, as cmd's "echo geheim > pw.txt" leaves it.
+    void hintAfterRefusal() const;
+
 private:
     std::optional<std::u16string> readFromTerminal();
 
@@ -29,6 +33,7 @@ private:
     bool m_inIsTerminal;
     std::ostream& m_err;
     const CancelToken& m_stop;
+    bool m_endedInSpace = false;
 };
 
 } // namespace zelvano::cli

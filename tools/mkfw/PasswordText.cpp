@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <cstring>
 #include <fstream>
+#include <iterator>
 
 namespace zelvano::mkfw {
 namespace {
@@ -48,6 +49,54 @@ std::optional<char32_t> decodeCodePoint(std::string_view text, std::size_t& pos)
         return valid ? std::optional<char32_t>(point) : std::nullopt;
     }
     return std::nullopt;
+}
+
+// A file that begins with a UTF-16 byte-order mark (PowerShell 5.1's "> pw.txt"): its order.
+std::optional<bool> utf16Order(std::string_view text)
+{
+    if (text.starts_with("\xFF\xFE")) {
+        return true;
+    }
+    if (text.starts_with("\xFE\xFF")) {
+        return false;
+    }
+    return std::nullopt;
+}
+
+bool isSurrogate(char16_t unit)
+{
+    return unit >= 0xD800 && unit <= 0xDFFF;
+}
+
+// The first line of UTF-16 text after its byte-order mark; surrogates must come in pairs.
+Outcome passwordFromUtf16(std::string bytes, bool littleEndian, std::u16string& password)
+{
+    constexpr std::size_t kMarkBytes = 2;
+    std::u16string line;
+    for (std::size_t at = kMarkBytes; at + 1 < bytes.size(); at += 2) {
+        const auto first = static_cast<unsigned char>(bytes[at]);
+        const auto second = static_cast<unsigned char>(bytes[at + 1]);
+        const auto unit = static_cast<char16_t>(littleEndian ? first | (second << 8) : (first << 8) | second);
+        if (unit == u'\n') {
+            break;
+        }
+        line.push_back(unit);
+    }
+    std::fill(bytes.begin(), bytes.end(), '\0');
+    if (!line.empty() && line.back() == u'\r') {
+        line.pop_back();
+    }
+    for (std::size_t i = 0; i < line.size(); ++i) {
+        const bool high = line[i] >= 0xD800 && line[i] <= 0xDBFF;
+        if (high && i + 1 < line.size() && line[i + 1] >= 0xDC00 && line[i + 1] <= 0xDFFF) {
+            ++i;
+        } else if (isSurrogate(line[i])) {
+            std::fill(line.begin(), line.end(), u'\0');
+            return Outcome::failure("Das Passwort ist kein gültiger UTF-16-Text");
+        }
+    }
+    password = std::move(line);
+    return {};
 }
 
 } // namespace
@@ -115,6 +164,14 @@ Outcome readPasswordFile(const std::filesystem::path& path, std::u16string& pass
         return Outcome::failure("Die Passwortdatei " + pathText(path) +
                                 " ist leer (ihre erste Zeile ist das Passwort; eine leere Zeile ist das "
                                 "leere Passwort)");
+    }
+    if (const std::optional<bool> littleEndian = utf16Order(line)) {
+        // The first line ends at the first UTF-16 line feed, which getline cut in half (0A 00).
+        std::string rest((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+        line += '\n';
+        line += rest;
+        std::fill(rest.begin(), rest.end(), '\0');
+        return passwordFromUtf16(std::move(line), *littleEndian, password);
     }
     return passwordFromLine(std::move(line), password);
 }

@@ -17,7 +17,8 @@ namespace zelvano::mkfw {
 // empty line is the empty password, which is a valid one; only input without any line is refused.
 [[nodiscard]] Outcome passwordFromLine(std::string line, std::u16string& password);
 [[nodiscard]] Outcome readPasswordLine(std::istream& stream, std::u16string& password);
-// The first line of a file, with the system's reason when the file cannot be read.
+// The first line of a file, with the system's reason when the file cannot be read. A file that
+// begins with a UTF-16 byte-order mark (either order) is read as UTF-16.
 [[nodiscard]] Outcome readPasswordFile(const std::filesystem::path& path, std::u16string& password);
 
 } // namespace zelvano::mkfw

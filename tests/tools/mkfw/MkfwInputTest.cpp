@@ -1,9 +1,12 @@
 #include "IntelHex.h"
 #include "MkfwOptions.h"
 #include "PasswordText.h"
+#include "support/ScratchFolder.h"
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -99,6 +102,40 @@ TEST(MkfwPassword, TheFirstLineIsThePasswordWithoutAByteOrderMarkAndMayBeEmpty)
         std::u16string password;
         EXPECT_EQ(readPasswordLine(stream, password).ok, c.accepted);
         EXPECT_EQ(password, c.password);
+    }
+}
+
+TEST(MkfwPassword, AFileInUtf16WithAByteOrderMarkIsReadAsUtf16)
+{
+    using namespace std::string_literals;
+    struct Case {
+        const char* name;
+        std::string bytes;
+        std::optional<std::u16string> password;
+    };
+    const Case cases[] = {
+        // What PowerShell 5.1 writes for 'geheim' > pw.txt.
+        {"little-endian with CR LF", "\xFF\xFEg\0e\0h\0e\0i\0m\0\r\0\n\0"s, u"geheim"},
+        {"big-endian, no line end", "\xFE\xFF\0G\0r\0\xFC\0\xDF"s, u"Gr\u00FC\u00DF"},
+        {"only the first line", "\xFF\xFE" "a\0\n\0b\0"s, u"a"},
+        {"a character with a line-feed byte", "\xFF\xFE\x0A\x01x\0\r\0\n\0"s, u"\u010Ax"},
+        {"a surrogate pair", "\xFF\xFE\x3D\xD8\x11\xDD"s, u"\U0001F511"},
+        {"an empty first line", "\xFF\xFE\r\0\n\0x\0"s, u""},
+        {"a lone surrogate", "\xFF\xFE" "a\0\x3D\xD8"s, std::nullopt},
+    };
+    const test::ScratchFolder folder;
+    const std::filesystem::path file = folder.path() / "pw.txt";
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::ofstream(file, std::ios::binary) << c.bytes;
+        std::u16string password;
+        const Outcome outcome = readPasswordFile(file, password);
+        EXPECT_EQ(outcome.ok, c.password.has_value()) << outcome.message;
+        if (c.password) {
+            EXPECT_EQ(password, *c.password);
+        } else {
+            EXPECT_EQ(outcome.message, "Das Passwort ist kein gültiger UTF-16-Text");
+        }
     }
 }
 
