@@ -1,4 +1,5 @@
 #include "support/ScratchFolder.h"
+#include "tools/cli/OutputErrors.h"
 #include "tools/cli/RunLog.h"
 #include "tools/common/TerminalLine.h"
 
@@ -119,6 +120,20 @@ TEST(WindowsRunLog, LinesOfTwoWritersOnOneFileStayWhole)
         EXPECT_TRUE(line.starts_with("{\"time\": ") && line.ends_with("}")) << line;
     }
     EXPECT_EQ(lines, 2 * kLinesEach);
+}
+
+// "C:\dumps\COM5" would open the serial port; the folder is refused before anything is made.
+TEST(WindowsDumpFolder, AReservedDeviceNameIsRefusedInGermanAndNothingIsMade)
+{
+    const ScratchFolder folder;
+    const std::string dumps = utf8(folder.path() / "Abzüge" / "COM5");
+    EXPECT_EQ(cli::prepareFolder(dumps),
+              "Der Ordner " + dumps +
+                  " kann nicht angelegt werden: \"COM5\" ist unter Windows der Name "
+                  "eines Geräts (CON, PRN, AUX, NUL, COM1 bis COM9, LPT1 bis LPT9) "
+                  "und kein Ordnername");
+    EXPECT_FALSE(std::filesystem::exists(folder.path() / "Abzüge"));
+    EXPECT_EQ(cli::prepareFolder(utf8(folder.path() / "Abzüge" / "COM15")), "");
 }
 
 TEST(WindowsRunLog, AFolderThatIsNotThereGivesTheSystemsReason)

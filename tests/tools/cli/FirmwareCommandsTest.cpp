@@ -101,7 +101,11 @@ TEST_F(FirmwareTest, CheckFailuresEndInTheirExitCodes)
          "vexlo \n",
          7,
          "Hinweis: Das Passwort von der Standardeingabe endet mit einem Leerzeichen"},
-        {"a password file in UTF-16", {"firmware", "check", kDemo, "--password-file", powerShellPassword}, "", 0, ""},
+        {"a password file in UTF-16",
+         {"firmware", "check", kDemo, "--password-file", powerShellPassword},
+         "",
+         0,
+         ""},
         {"password on standard input", {"firmware", "check", kDemo}, "vexlo\n", 0, ""},
         {"wrong password",
          {"firmware", "check", kDemo, "--password-file", wrongPassword},
@@ -313,10 +317,11 @@ TEST_F(FirmwareTest, OnlyARefusedPasswordThatEndsInASpaceGetsTheHint)
     EXPECT_THAT(wrong.err, Not(HasSubstr("Hinweis")));
 
     const std::string spaced = writeFile("spaced.txt", "vexlo \n").string();
-    const CliRunResult update = run({"firmware", "update", kDemo, "--yes", "--password-file", spaced,
-                                     "--dump-dir", scratch.string()});
+    const CliRunResult update = run(
+        {"firmware", "update", kDemo, "--yes", "--password-file", spaced, "--dump-dir", scratch.string()});
     EXPECT_EQ(update.exitCode, 7);
-    EXPECT_THAT(update.err, HasSubstr("Ungültiges Passwort\nHinweis: Das Passwort in " + spaced + " endet mit"));
+    EXPECT_THAT(update.err,
+                HasSubstr("Ungültiges Passwort\nHinweis: Das Passwort in " + spaced + " endet mit"));
 }
 
 TEST_F(FirmwareTest, UpdateFailuresEndInTheirExitCodes)

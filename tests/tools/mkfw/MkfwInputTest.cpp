@@ -117,11 +117,17 @@ TEST(MkfwPassword, AFileInUtf16WithAByteOrderMarkIsReadAsUtf16)
         // What PowerShell 5.1 writes for 'geheim' > pw.txt.
         {"little-endian with CR LF", "\xFF\xFEg\0e\0h\0e\0i\0m\0\r\0\n\0"s, u"geheim"},
         {"big-endian, no line end", "\xFE\xFF\0G\0r\0\xFC\0\xDF"s, u"Gr\u00FC\u00DF"},
-        {"only the first line", "\xFF\xFE" "a\0\n\0b\0"s, u"a"},
+        {"only the first line",
+         "\xFF\xFE"
+         "a\0\n\0b\0"s,
+         u"a"},
         {"a character with a line-feed byte", "\xFF\xFE\x0A\x01x\0\r\0\n\0"s, u"\u010Ax"},
         {"a surrogate pair", "\xFF\xFE\x3D\xD8\x11\xDD"s, u"\U0001F511"},
         {"an empty first line", "\xFF\xFE\r\0\n\0x\0"s, u""},
-        {"a lone surrogate", "\xFF\xFE" "a\0\x3D\xD8"s, std::nullopt},
+        {"a lone surrogate",
+         "\xFF\xFE"
+         "a\0\x3D\xD8"s,
+         std::nullopt},
     };
     const test::ScratchFolder folder;
     const std::filesystem::path file = folder.path() / "pw.txt";
