@@ -1,4 +1,6 @@
 #include "link/PortFactory.h"
+#include "link/net/Rfc2217Port.h"
+#include "link/net/WinsockTcpConnection.h"
 #include "link/win/SetupApiDeviceSource.h"
 #include "link/win/Win32SerialPort.h"
 
@@ -8,8 +10,9 @@ std::unique_ptr<SerialPort> makeSystemPort(PortKind kind)
 {
     switch (kind) {
     case PortKind::Local:
-    case PortKind::Network:
         break;
+    case PortKind::Network:
+        return std::make_unique<net::Rfc2217Port>(net::connectWinsock);
     }
     return std::make_unique<win::Win32SerialPort>();
 }
