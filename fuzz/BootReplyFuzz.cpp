@@ -11,6 +11,7 @@
 #include "support/FuzzCheck.h"
 #include "support/StreamClock.h"
 #include "support/StreamPort.h"
+#include "update/BootFrames.h"
 #include "update/BootloaderLink.h"
 
 #include <algorithm>
@@ -52,11 +53,10 @@ void fuzzReceiveReply(std::span<const std::uint8_t> stream, std::size_t capacity
     StreamClock clock;
     StreamPort port(clock);
     port.serveNow(stream);
-    BootloaderLink link(port, clock);
-    link.setTries(1);
+    BootFrames frames(port, clock);
     std::vector<std::uint8_t> buffer(capacity, kUnset);
     std::size_t length = kUnset;
-    const LinkResult result = link.receiveReply(buffer, length, checkChecksum);
+    const LinkResult result = frames.receiveReply(buffer, length, checkChecksum);
     const BootReplyExpectation expected = expectBootReply(stream, capacity, checkChecksum);
     check(result == expected.result, "receiveReply result");
     check(length == expected.content.size(), "receiveReply length");

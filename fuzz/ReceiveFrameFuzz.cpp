@@ -24,8 +24,7 @@ constexpr std::uint8_t kUnset = 0xA5;
 
 struct Received {
     LinkResult result = LinkResult::Ok;
-    std::uint8_t replyCommand = kUnset;
-    std::uint8_t status = kUnset;
+    ReplyFrame reply;
 };
 
 struct ReplyCheckExpectation {
@@ -38,10 +37,10 @@ ReplyCheckExpectation expectReplyCheck(const Received& received, std::uint8_t co
 {
     switch (received.result) {
     case LinkResult::Ok:
-        if (received.replyCommand != command::replyTo(command)) {
+        if (received.reply.replyCommand() != command::replyTo(command)) {
             return {LinkResult::Rejected, "Drive Antwortet nicht", true};
         }
-        if (received.status != 0) {
+        if (received.reply.status() != 0) {
             return {LinkResult::Rejected, "Fehler bei Übertragung", false};
         }
         return {LinkResult::Ok, nullptr, false};
@@ -57,18 +56,18 @@ ReplyCheckExpectation expectReplyCheck(const Received& received, std::uint8_t co
 Received receiveAndCheck(DriveExchange& exchange, const StreamPort& port,
                          std::span<const std::uint8_t> stream, std::uint8_t capacity)
 {
-    // Exactly capacity bytes on the heap, so a write beyond them is caught.
-    std::vector<std::uint8_t> buffer(capacity, kUnset);
     Received received;
-    std::uint8_t length = kUnset;
-    received.result =
-        exchange.receiveFrame(received.replyCommand, received.status, capacity, length, buffer.data());
+    for (std::size_t p = 0; p < ReplyFrame::kMostBytes; ++p) {
+        received.reply.store(p, kUnset);
+    }
+    received.result = exchange.receiveFrame(received.reply, capacity);
     const DriveFrameExpectation expected = expectDriveFrame(stream, capacity);
     check(received.result == expected.result, "receiveFrame result");
-    check(received.replyCommand == expected.replyCommand && received.status == expected.status &&
-              length == expected.length,
-          "receiveFrame header fields");
-    check(buffer == expected.buffer, "receiveFrame buffer");
+    std::vector<std::uint8_t> readable(ReplyFrame::kMostBytes);
+    for (std::size_t p = 0; p < readable.size(); ++p) {
+        readable[p] = received.reply.at(p);
+    }
+    check(readable == expected.readable, "receiveFrame bytes by position");
     check(port.queuedInput() == stream.size() - expected.consumed, "receiveFrame reads one frame only");
     return received;
 }
@@ -76,8 +75,8 @@ Received receiveAndCheck(DriveExchange& exchange, const StreamPort& port,
 void checkReplyAndCheck(DriveConnection& connection, const StreamPort& port, const CountingHost& host,
                         const Received& received, std::uint8_t command, bool wasConnected)
 {
-    const LinkResult checked = connection.checkReply(
-        DriveExchange::checkHeader(received.result, command, received.replyCommand, received.status));
+    const LinkResult checked =
+        connection.checkReply(DriveExchange::checkHeader(received.result, command, received.reply));
     const ReplyCheckExpectation expected = expectReplyCheck(received, command);
     check(checked == expected.result, "checkReply result");
     check(host.messages == (expected.message != nullptr ? 1 : 0), "checkReply shows one box for a failure");

@@ -61,6 +61,24 @@ public:
     [[nodiscard]] bool uninterruptible() const { return m_uninterruptible; }
     void setWindingDown(bool on) { m_windingDown = on; }
 
+    // Sets the chain back to stoppable when it leaves the scope of work it guarded.
+    class PhaseReset {
+    public:
+        explicit PhaseReset(ChainCancel* cancel) : m_cancel(cancel) {}
+        ~PhaseReset()
+        {
+            if (m_cancel != nullptr) {
+                m_cancel->setUninterruptible(false);
+                m_cancel->setWindingDown(false);
+            }
+        }
+        PhaseReset(const PhaseReset&) = delete;
+        PhaseReset& operator=(const PhaseReset&) = delete;
+
+    private:
+        ChainCancel* m_cancel;
+    };
+
 private:
     const CancelToken* m_token = nullptr;
     std::function<void()> m_onRefused;

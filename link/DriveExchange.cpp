@@ -11,41 +11,8 @@ namespace zelvano {
 
 namespace {
 
-// Reply header: command, status, length; the payload starts at this frame position.
-constexpr int kHeaderBytes = 3;
 constexpr std::size_t kMaxPayload = 255;
 constexpr std::size_t kIdentificationChars = 3;
-
-struct ReceiveTarget {
-    std::uint8_t& replyCommand;
-    std::uint8_t& status;
-    std::uint8_t& length;
-    std::uint8_t* buffer;
-    int capacity;
-};
-
-// Puts the byte at frame position p where it belongs: the header fields, then buffer index p - 1.
-// False for a byte beyond the capacity, which is not stored.
-bool storeReplyByte(const ReceiveTarget& target, int position, std::uint8_t byte)
-{
-    switch (position) {
-    case 0:
-        target.replyCommand = byte;
-        return true;
-    case 1:
-        target.status = byte;
-        return true;
-    case 2:
-        target.length = byte;
-        return true;
-    default:
-        if (position > target.capacity) {
-            return false;
-        }
-        target.buffer[position - 1] = byte;
-        return true;
-    }
-}
 
 } // namespace
 
@@ -71,28 +38,25 @@ int DriveExchange::sendFrame(std::uint8_t command, std::uint8_t length, const st
     return 0;
 }
 
-LinkResult DriveExchange::receiveFrame(std::uint8_t& replyCommand, std::uint8_t& status,
-                                       std::uint8_t capacity, std::uint8_t& length, std::uint8_t* buffer)
+LinkResult DriveExchange::receiveFrame(ReplyFrame& reply, std::uint8_t capacity)
 {
-    std::fill_n(buffer, capacity, std::uint8_t{0});
-    replyCommand = 0;
-    status = 0;
-    length = 0;
-    const ReceiveTarget target{replyCommand, status, length, buffer, capacity};
+    reply = ReplyFrame{};
     const std::int64_t start = m_clock.wholeSeconds();
-    int position = 0;
+    std::size_t position = 0;
     std::uint8_t sum = 0;
     LinkResult result = LinkResult::Ok;
     for (;;) {
         std::uint8_t byte = 0;
         if (m_port.read(&byte, 1) == 1) {
             // Keep counting an overflowing frame so it still ends on its length; report it then.
-            if (!storeReplyByte(target, position, byte)) {
+            if (position >= ReplyFrame::kPayloadPosition && position > capacity) {
                 result = LinkResult::Overflow;
+            } else {
+                reply.store(position, byte);
             }
             sum = static_cast<std::uint8_t>(sum + byte);
             ++position;
-            if (position > kHeaderBytes + length) {
+            if (position > ReplyFrame::kPayloadPosition + reply.length()) {
                 return result == LinkResult::Ok && sum != 0 ? LinkResult::ChecksumError : result;
             }
         } else if (m_cancel != nullptr && m_cancel->stopNow()) {
@@ -104,12 +68,6 @@ LinkResult DriveExchange::receiveFrame(std::uint8_t& replyCommand, std::uint8_t&
             return LinkResult::Timeout;
         }
     }
-}
-
-LinkResult DriveExchange::receiveFrame(ReplyFrame& reply, std::uint8_t capacity)
-{
-    reply = ReplyFrame{};
-    return receiveFrame(reply.replyCommand, reply.status, capacity, reply.length, reply.buffer.data());
 }
 
 // Blocks in the port's wait instead of spinning. A wait that gives up early (a closed or vanished
@@ -126,16 +84,15 @@ void DriveExchange::waitForReplyBytes()
     }
 }
 
-LinkResult DriveExchange::checkHeader(LinkResult received, std::uint8_t command, std::uint8_t replyCommand,
-                                      std::uint8_t status)
+LinkResult DriveExchange::checkHeader(LinkResult received, std::uint8_t command, const ReplyFrame& reply)
 {
     if (received != LinkResult::Ok) {
         return received;
     }
-    if (replyCommand != command::replyTo(command)) {
+    if (reply.replyCommand() != command::replyTo(command)) {
         return LinkResult::NotTheDrive;
     }
-    return status != 0 ? LinkResult::StatusError : LinkResult::Ok;
+    return reply.status() != 0 ? LinkResult::StatusError : LinkResult::Ok;
 }
 
 LinkResult DriveExchange::exchange(std::uint8_t command, std::span<const std::uint8_t> payload,
@@ -144,8 +101,8 @@ LinkResult DriveExchange::exchange(std::uint8_t command, std::span<const std::ui
     const auto length = static_cast<std::uint8_t>(std::min(payload.size(), kMaxPayload));
     sendFrame(command, length, payload.empty() ? nullptr : payload.data());
     const LinkResult received = receiveFrame(reply, capacity);
-    m_lastStatus = reply.status;
-    return checkHeader(received, command, reply.replyCommand, reply.status);
+    m_lastStatus = reply.status();
+    return checkHeader(received, command, reply);
 }
 
 LinkResult DriveExchange::action(std::uint8_t code)
@@ -165,8 +122,10 @@ LinkResult DriveExchange::getParameterValue(std::uint8_t number, std::size_t byt
     ReplyFrame reply;
     const LinkResult result = exchange(command::GetParameter, std::span(&number, 1), kReplyCapacity, reply);
     if (result == LinkResult::Ok) {
+        // The payload repeats the parameter's number; the value follows it.
+        constexpr std::size_t kValuePosition = ReplyFrame::kPayloadPosition + 1;
         for (std::size_t k = std::min<std::size_t>(byteCount, 4); k > 0; --k) {
-            value = value << 8 | reply.payloadByte(k);
+            value = value << 8 | reply.at(kValuePosition + k - 1);
         }
     }
     return result;
@@ -222,8 +181,9 @@ LinkResult DriveExchange::endConnection()
 std::string DriveExchange::identificationText(const ReplyFrame& reply)
 {
     std::string text;
-    for (std::size_t k = 0; k < kIdentificationChars && reply.payloadByte(k) != 0; ++k) {
-        text.push_back(static_cast<char>(reply.payloadByte(k)));
+    for (std::size_t p = ReplyFrame::kPayloadPosition;
+         p < ReplyFrame::kPayloadPosition + kIdentificationChars && reply.at(p) != 0; ++p) {
+        text.push_back(static_cast<char>(reply.at(p)));
     }
     return text;
 }

@@ -35,18 +35,14 @@ public:
     // Flushes, discards stale input, then writes command, length, payload (skipped when null) and
     // checksum one byte per write. Always 0; on a closed port nothing goes out.
     int sendFrame(std::uint8_t command, std::uint8_t length, const std::uint8_t* payload);
-    // Reads one reply into buffer (at least capacity bytes). LinkResult::Ok, LinkResult::Timeout,
-    // LinkResult::ChecksumError, LinkResult::Overflow or LinkResult::Cancelled; bytes beyond the capacity are
-    // counted but not stored.
-    [[nodiscard]] LinkResult receiveFrame(std::uint8_t& replyCommand, std::uint8_t& status,
-                                          std::uint8_t capacity, std::uint8_t& length, std::uint8_t* buffer);
-    // receiveFrame into a fresh reply.
+    // Reads one reply, keeping its bytes up to frame position capacity. LinkResult::Ok, Timeout,
+    // ChecksumError, Overflow (a byte beyond the capacity, counted but not kept) or Cancelled.
     [[nodiscard]] LinkResult receiveFrame(ReplyFrame& reply, std::uint8_t capacity = kReplyCapacity);
     // A received frame judged by its header: LinkResult::NotTheDrive when the reply is no complement of
     // command (that wins over its status), LinkResult::StatusError when the drive reports a status; any
     // other result passes through.
     [[nodiscard]] static LinkResult checkHeader(LinkResult received, std::uint8_t command,
-                                                std::uint8_t replyCommand, std::uint8_t status);
+                                                const ReplyFrame& reply);
 
     // sendFrame, receiveFrame into a fresh reply, checkHeader. Payloads longer than 255 bytes are cut.
     [[nodiscard]] LinkResult exchange(std::uint8_t command, std::span<const std::uint8_t> payload,
@@ -68,8 +64,8 @@ public:
     [[nodiscard]] LinkResult getOperatingData(ReplyFrame& reply);
     [[nodiscard]] LinkResult endConnection();
 
-    // The drive's software version from an identify reply: payload bytes 0 to 2, ending at the
-    // first zero byte or at the end of a shorter payload.
+    // The drive's software version from an identify reply: the payload's first three bytes, ending
+    // at the first zero byte or at the end of a shorter payload.
     [[nodiscard]] static std::string identificationText(const ReplyFrame& reply);
 
 private:

@@ -3,15 +3,16 @@
 namespace zelvano {
 namespace {
 
-enum PayloadByte : std::size_t {
-    StateByte = 1,
-    PositionByte = 2,
-    EndClosedByte = 3,
-    EndOpenByte = 4,
-    CurrentByte = 5,
-    VentilationByte = 6,
-    LimitLowByte = 7,
-    LimitHighByte = 8,
+// Frame positions; the payload's first byte repeats the request's 0x1F.
+enum BlockPosition : std::size_t {
+    StateByte = ReplyFrame::kPayloadPosition + 1,
+    PositionByte,
+    EndClosedByte,
+    EndOpenByte,
+    CurrentByte,
+    VentilationByte,
+    LimitLowByte,
+    LimitHighByte,
 };
 
 constexpr std::uint16_t kMilliampsPerCurrentStep = 2;
@@ -20,8 +21,10 @@ constexpr std::uint16_t kMilliampsPerCurrentStep = 2;
 
 OperatingDataBlock decodeOperatingData(const ReplyFrame& reply)
 {
-    const auto payload = [&reply](PayloadByte index) { return reply.payloadByte(index); };
-    const auto asSigned = [&payload](PayloadByte index) { return static_cast<std::int8_t>(payload(index)); };
+    const auto payload = [&reply](BlockPosition position) { return reply.at(position); };
+    const auto asSigned = [&payload](BlockPosition position) {
+        return static_cast<std::int8_t>(payload(position));
+    };
     OperatingDataBlock block;
     block.state = payload(StateByte);
     block.position = asSigned(PositionByte);

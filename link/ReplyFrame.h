@@ -6,23 +6,38 @@
 
 namespace zelvano {
 
-// The header bytes and receive buffer of one reply. The buffer is laid out by frame position:
-// indexes 0 and 1 stay 0, payload byte k is at index k + 2 and the checksum follows the payload.
-struct ReplyFrame {
-    static constexpr std::size_t kBufferSize = 256; // any 8-bit capacity fits
-    static constexpr std::size_t kPayloadOffset = 2;
+// One reply, its bytes numbered by their positions in the frame: 0 the reply command, 1 the status,
+// 2 the payload's length, the payload from 3 on, then the checksum. The one numbering every reader
+// of a reply uses.
+class ReplyFrame {
+public:
+    static constexpr std::size_t kCommandPosition = 0;
+    static constexpr std::size_t kStatusPosition = 1;
+    static constexpr std::size_t kLengthPosition = 2;
+    static constexpr std::size_t kPayloadPosition = 3;
+    // The header, a payload of 255 bytes and the checksum.
+    static constexpr std::size_t kMostBytes = kPayloadPosition + 255 + 1;
 
-    std::uint8_t replyCommand = 0;
-    std::uint8_t status = 0;
-    std::uint8_t length = 0;
-    std::array<std::uint8_t, kBufferSize> buffer{};
+    [[nodiscard]] std::uint8_t replyCommand() const { return m_bytes[kCommandPosition]; }
+    [[nodiscard]] std::uint8_t status() const { return m_bytes[kStatusPosition]; }
+    [[nodiscard]] std::uint8_t length() const { return m_bytes[kLengthPosition]; }
 
-    // Payload byte k, or 0 beyond the reply's length: a short reply must not lend its checksum
-    // byte, which the buffer holds right after the payload, to a value.
-    [[nodiscard]] std::uint8_t payloadByte(std::size_t k) const
+    // The byte at a position of the header or the payload; 0 beyond the payload's length, so that a
+    // short reply does not lend its checksum byte, or a byte of an earlier reply, to a value.
+    [[nodiscard]] std::uint8_t at(std::size_t position) const
     {
-        return k < length && k + kPayloadOffset < buffer.size() ? buffer[k + kPayloadOffset] : 0;
+        return position < kPayloadPosition + length() && position < kMostBytes ? m_bytes[position] : 0;
     }
+    // The byte at a frame position as it arrives; positions from kMostBytes on are not kept.
+    void store(std::size_t position, std::uint8_t byte)
+    {
+        if (position < kMostBytes) {
+            m_bytes[position] = byte;
+        }
+    }
+
+private:
+    std::array<std::uint8_t, kMostBytes> m_bytes{};
 };
 
 } // namespace zelvano

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "link/LinkResult.h"
-#include "service/Failure.h"
+#include "service/FailureBoxes.h"
 
 #include <cstdint>
 #include <string>
@@ -16,7 +16,7 @@ class SerialPort;
 // The one owner of the connection's state: the connected flag every poller looks at, the guards that
 // keep exchanges from nesting, and the window's look of the connection (connect button, drive
 // controls, status pane 0, ventilation indicator), which change only through the transitions below.
-class DriveConnection {
+class DriveConnection final : public FailureBoxes {
 public:
     // The ways into the disconnected look. Each takes its own fixed steps in a fixed order.
     enum class Drop : std::uint8_t {
@@ -76,7 +76,7 @@ public:
     [[nodiscard]] LinkResult checkReply(LinkResult result);
     // A failure box with the polls held off while it is open; the connection stays as it was, so a
     // failed connect does not come out of the box connected.
-    void showFailure(const Failure& failure);
+    void showFailure(const Failure& failure) override;
 
 private:
     enum class Step : std::uint8_t {

@@ -8,10 +8,12 @@ namespace zelvano {
 
 DriveService::DriveService(const ServiceSeams& seams, std::vector<std::string> extraPorts)
     : m_exchange(seams.port, seams.clock), m_connection(seams.port, m_exchange, seams.host, seams.host),
-      m_ports(seams.devices, seams.port, seams.host, seams.host, std::move(extraPorts)),
-      m_line{seams.port, seams.clock, seams.host, m_exchange, m_connection, m_ports},
+      m_ports(seams.devices, seams.port, seams.host, m_connection, std::move(extraPorts)),
+      m_line{seams.port, seams.clock, m_exchange, m_connection, m_ports}, m_updateFront{seams.host,
+                                                                                        seams.host,
+                                                                                        seams.host},
       m_bootloader(seams.port, seams.clock, [&host = seams.host](int percent) { host.setProgress(percent); }),
-      m_session(m_line, seams.settings, seams.data)
+      m_session(m_line, seams.host, seams.settings, seams.data)
 {
     (void)m_ports.enumeratePorts();
 }
@@ -21,11 +23,16 @@ DriveService::~DriveService()
     m_session.shutdown();
 }
 
-UpdateOutcome DriveService::runFirmwareUpdate(UpdateFolders folders)
+FirmwareUpdate DriveService::firmwareUpdate(UpdateFolders folders)
 {
-    UpdateOutcome outcome = UpdateOutcome::Cancelled;
+    return FirmwareUpdate(m_line, m_updateFront, m_bootloader, m_startWords, std::move(folders));
+}
+
+Outcome DriveService::runFirmwareUpdate(UpdateFolders folders)
+{
+    Outcome outcome = Outcome::cancelled();
     m_session.runBusy([&] {
-        FirmwareUpdate update(m_line, m_bootloader, std::move(folders));
+        FirmwareUpdate update = firmwareUpdate(std::move(folders));
         update.setCancel(m_cancel);
         outcome = update.run();
         m_lastUpdateDumps = update.writtenDumps();

@@ -7,6 +7,7 @@
 #include "ServiceSession.h"
 #include "link/DriveExchange.h"
 #include "update/BootloaderLink.h"
+#include "update/StartWordKeeper.h"
 
 #include <string>
 #include <vector>
@@ -51,12 +52,14 @@ public:
     [[nodiscard]] DriveConnection& connection() { return m_connection; }
     [[nodiscard]] PortList& ports() { return m_ports; }
     [[nodiscard]] BootloaderLink& bootloader() { return m_bootloader; }
-    // The line the firmware update works on, for callers that run its two halves apart.
-    [[nodiscard]] const DriveLine& line() const { return m_line; }
+    // The drive's start words as this service's updates read them, kept between updates.
+    [[nodiscard]] StartWordKeeper& startWords() { return m_startWords; }
+    // A firmware update of this drive, for callers that run its two halves apart.
+    [[nodiscard]] FirmwareUpdate firmwareUpdate(UpdateFolders folders);
 
     // The button "Firmware-Update", run as one busy handler of the session; while another handler
-    // runs it is dropped and reports Cancelled.
-    UpdateOutcome runFirmwareUpdate(UpdateFolders folders);
+    // runs it is dropped and reports cancelled.
+    Outcome runFirmwareUpdate(UpdateFolders folders);
     // Where this drive's chain learns that the program is being stopped; none by default (the
     // window), so nothing ever stops it from outside.
     void setCancel(ChainCancel* cancel);
@@ -73,7 +76,9 @@ private:
     DriveConnection m_connection;
     PortList m_ports;
     DriveLine m_line;
+    UpdateFront m_updateFront;
     BootloaderLink m_bootloader;
+    StartWordKeeper m_startWords;
     ServiceSession m_session;
     ChainCancel* m_cancel = nullptr;
     std::vector<std::filesystem::path> m_lastUpdateDumps;

@@ -1,6 +1,10 @@
 #pragma once
 
+#include "link/LinkResult.h"
+
+#include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 
 namespace zelvano {
@@ -16,6 +20,7 @@ enum class FailureKind : std::uint8_t {
     ChecksumError,      // the reply arrived damaged
     Overflow,           // the reply was longer than the request allows
     FileNotFound,       // the firmware file cannot be opened
+    FileRefused,        // its unlock section is short or damaged; the window shows no box for it
     InvalidFile,        // its sections cannot be read
     WrongPassword,      // the password does not unlock it
     OtherProduct,       // the firmware is for another product
@@ -29,15 +34,32 @@ enum class FailureKind : std::uint8_t {
     DumpNotWritten,     // a diagnostic dump could not be written whole; each file and why in the detail
 };
 
-// One failure as it reaches a front end: its kind, the drive's status for a refusal, and the
-// system's reason or a hint where there is one.
+// Every kind once, for whatever must cover them all (the text and exit-code tables' tests).
+inline constexpr std::array kEveryFailureKind = {
+    FailureKind::PortNotOpened,      FailureKind::PortError,         FailureKind::Timeout,
+    FailureKind::NotTheDrive,        FailureKind::StatusError,       FailureKind::ChecksumError,
+    FailureKind::Overflow,           FailureKind::FileNotFound,      FailureKind::FileRefused,
+    FailureKind::InvalidFile,        FailureKind::WrongPassword,     FailureKind::OtherProduct,
+    FailureKind::BootloaderNotFound, FailureKind::EepromReadFailed,  FailureKind::FlashReadFailed,
+    FailureKind::StartWordsUnknown,  FailureKind::StartWordsNotKept, FailureKind::FlashEraseFailed,
+    FailureKind::NotTransferred,     FailureKind::DumpNotWritten,
+};
+
+// One failure as it reaches a front end: its kind, the drive's status for a refusal, what the line
+// gave where an exchange failed (a time-out and a damaged reply alike end a bootloader phase), and
+// the system's reason or a hint where there is one.
 struct Failure {
     FailureKind kind = FailureKind::NotTransferred;
     std::string detail = {};
     std::uint8_t status = 0;
+    LinkResult cause = LinkResult::Ok;
 };
 
 // The program's own box text for a kind of failure: the one table of them.
 [[nodiscard]] const char* failureText(FailureKind kind);
+
+// The failure an exchange's result stands for; none for Ok, Rejected and Cancelled, whose box, if
+// any, has been shown or is none.
+[[nodiscard]] std::optional<Failure> failureOfExchange(LinkResult result, std::uint8_t status);
 
 } // namespace zelvano

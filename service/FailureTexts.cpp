@@ -20,6 +20,7 @@ constexpr std::array kFailureTexts = {
     std::pair{FailureKind::ChecksumError, text::kChecksumError},
     std::pair{FailureKind::Overflow, text::kOverflow},
     std::pair{FailureKind::FileNotFound, text::kFileNotFound},
+    std::pair{FailureKind::FileRefused, text::kUnlockSectionDamaged},
     std::pair{FailureKind::InvalidFile, text::kInvalidFile},
     std::pair{FailureKind::WrongPassword, text::kWrongPassword},
     std::pair{FailureKind::OtherProduct, text::kOtherProduct},

@@ -7,18 +7,18 @@
 #include "link/Clock.h"
 #include "link/DriveCommands.h"
 #include "link/DriveExchange.h"
-#include "link/SerialPort.h"
 #include "service/DriveConnection.h"
+#include "service/FirmwareUnlock.h"
+#include "service/Notices.h"
 #include "service/PortList.h"
-#include "service/ServiceHost.h"
+#include "service/UpdateChoices.h"
+#include "service/WorkProgress.h"
 #include "update/BootloaderLink.h"
 #include "update/FirmwareFile.h"
 #include "update/HexDump.h"
 #include "update/ImagePatches.h"
-#include "update/ProgramFolder.h"
-#include "update/UserFolders.h"
+#include "update/StartWordKeeper.h"
 
-#include <algorithm>
 #include <array>
 #include <memory>
 
@@ -29,59 +29,8 @@ namespace {
 constexpr int kProbeSettleMs = 200;
 // Words 0-3 of the drive (its jump into the bootloader) are read back into the image.
 constexpr std::size_t kStartWords = 4;
-// The bits of a program word's high byte; the top two carry nothing.
-constexpr std::uint8_t kWordHighBits = 0x3F;
-
-// An erased program word reads as all ones in its 14 bits.
-bool allErased(std::span<const std::uint8_t> words)
-{
-    for (std::size_t i = 0; i + 1 < words.size(); i += 2) {
-        if (words[i] != 0xFF || (words[i + 1] & kWordHighBits) != kWordHighBits) {
-            return false;
-        }
-    }
-    return true;
-}
-
-void wipe(std::u16string& secret)
-{
-    std::fill(secret.begin(), secret.end(), u'\0');
-    secret.clear();
-}
 
 } // namespace
-
-UpdateFolders UpdateFolders::forProgram(const std::filesystem::path& programFolder,
-                                        bool programFolderWritable, const UserFolders& user)
-{
-    // The start words outlive the program run wherever the program lives.
-    const std::optional<std::filesystem::path> stateFolder =
-        user.state.empty() ? std::nullopt : std::optional(user.state);
-    if (programFolderWritable || user.data.empty() || user.state.empty()) {
-        return {programFolder / text::kFirmwareFolderName, programFolder, stateFolder};
-    }
-    UpdateFolders folders{user.data / text::kFirmwareFolderName, user.state, stateFolder};
-    // A folder that cannot be made shows up later as an empty file dialog or a missing dump, as a
-    // missing folder beside the program always has.
-    std::error_code ignored;
-    std::filesystem::create_directories(folders.firmwareFolder, ignored);
-    std::filesystem::create_directories(folders.dumpFolder, ignored);
-    return folders;
-}
-
-UpdateFolders UpdateFolders::forThisProgram()
-{
-    const std::filesystem::path folder = programFolder();
-    return forProgram(folder, isWritableFolder(folder), userFolders());
-}
-
-std::filesystem::path installedDemoFirmwareFolder(const std::filesystem::path& programFolder)
-{
-    const std::filesystem::path folder =
-        (programFolder / ".." / "share" / "zelvano" / text::kFirmwareFolderName).lexically_normal();
-    std::error_code ignored;
-    return std::filesystem::is_directory(folder, ignored) ? folder : std::filesystem::path();
-}
 
 // The working data of one update, released on every way out.
 struct FirmwareUpdate::Work : FirmwareImages {
@@ -89,46 +38,35 @@ struct FirmwareUpdate::Work : FirmwareImages {
     LinkResult writeResult = LinkResult::Ok;
 };
 
-FirmwareUpdate::FirmwareUpdate(const DriveLine& line, BootloaderLink& bootloader, UpdateFolders folders)
+FirmwareUpdate::FirmwareUpdate(const DriveLine& line, const UpdateFront& front, BootloaderLink& bootloader,
+                               StartWordKeeper& startWords, UpdateFolders folders)
     : m_clock(line.clock), m_exchange(line.exchange), m_connection(line.connection), m_ports(line.ports),
-      m_host(line.host), m_bootloader(bootloader), m_folders(std::move(folders))
+      m_front(front), m_bootloader(bootloader), m_startWords(startWords), m_folders(std::move(folders)),
+      m_dumps(m_folders.dumpFolder),
+      m_startWordPolicy(m_folders.withoutCopy, startWords, front.notices, line.connection)
 {
+    m_startWords.useFolder(m_folders.stateFolder);
 }
 
-UpdateOutcome FirmwareUpdate::run()
+Outcome FirmwareUpdate::run()
 {
     auto images = std::make_unique<FirmwareImages>();
     const PhaseResult ended = prepare(*images);
-    const UpdateOutcome outcome = ended ? *ended : runPrepared(*images);
+    Outcome outcome = ended ? *ended : runPrepared(*images);
     reportLostDumps();
     return outcome;
 }
 
 void FirmwareUpdate::reportLostDumps()
 {
-    if (m_reportedDumps == m_lostDumps.size()) {
-        return;
+    if (const std::string lost = m_dumps.takeNewlyLost(); !lost.empty()) {
+        m_connection.showFailure({FailureKind::DumpNotWritten, lost});
     }
-    std::string detail;
-    for (std::size_t i = m_reportedDumps; i < m_lostDumps.size(); ++i) {
-        detail += (detail.empty() ? "" : "\n") + m_lostDumps[i];
-    }
-    m_reportedDumps = m_lostDumps.size();
-    m_host.showFailure({FailureKind::DumpNotWritten, detail});
 }
 
-UpdateOutcome FirmwareUpdate::runPrepared(const FirmwareImages& images)
+Outcome FirmwareUpdate::runPrepared(const FirmwareImages& images)
 {
-    struct PhaseReset {
-        ChainCancel* cancel;
-        ~PhaseReset()
-        {
-            if (cancel != nullptr) {
-                cancel->setUninterruptible(false);
-                cancel->setWindingDown(false);
-            }
-        }
-    } phaseReset{m_cancel};
+    const ChainCancel::PhaseReset phaseReset(m_cancel);
     // From here the update holds the line: no poll may start until it has ended.
     const auto exchanging = m_connection.exchangeGuard();
     auto work = std::make_unique<Work>();
@@ -145,100 +83,37 @@ UpdateOutcome FirmwareUpdate::runPrepared(const FirmwareImages& images)
 // Up to here neither the drive nor the connection is touched.
 FirmwareUpdate::PhaseResult FirmwareUpdate::prepare(FirmwareImages& work)
 {
-    const std::optional<std::string> path = m_host.chooseFirmwareFile(m_folders.firmwareFolder.string());
+    const std::optional<std::string> path =
+        m_front.choices.chooseFirmwareFile(m_folders.firmwareFolder.string());
     if (!path || path->empty()) {
-        return UpdateOutcome::Cancelled;
+        return Outcome::cancelled();
     }
-    std::optional<FirmwareFile> file = openFirmwareFile(std::filesystem::u8path(*path));
-    if (!file) {
-        m_host.showFailure({FailureKind::FileNotFound});
-        return UpdateOutcome::FileNotFound;
+    if (PhaseResult locked = unlockFirmware(std::filesystem::u8path(*path), m_front.choices, m_connection,
+                                            work, [this] { return stopping(); })) {
+        return locked;
     }
-    UnlockBlock unlock{};
-    if (!readUnlockSection(*file, unlock)) {
-        return UpdateOutcome::FileRefused;
-    }
-    std::optional<std::u16string> password = m_host.askPassword();
-    if (!password) {
-        return stopping() ? UpdateOutcome::Interrupted : UpdateOutcome::Cancelled;
-    }
-    const PasswordCheck check = computePasswordCheck(*password);
-    wipe(*password);
-    if (!std::equal(check.begin(), check.end(), unlock.begin())) {
-        m_host.showFailure({FailureKind::WrongPassword});
-        return UpdateOutcome::WrongPassword;
-    }
-    const ImageSectionsResult sections = readImageSections(*file, work.flash, work.eeprom);
-    file.reset();
-    if (!sections.valid) {
-        m_host.showFailure({FailureKind::InvalidFile});
-        return UpdateOutcome::InvalidFile;
-    }
-    work.flashBytes = sections.flashBytesRead;
-    work.eepromBytes = sections.eepromBytesRead;
-    writeDump(kFirmwareDumpName.data(), work);
+    m_dumps.write(kFirmwareDumpName.data(), work);
     if (!isForThisProduct(work.eeprom)) {
-        m_host.showFailure({FailureKind::OtherProduct});
-        return UpdateOutcome::OtherProduct;
+        m_connection.showFailure({FailureKind::OtherProduct});
+        return FailureKind::OtherProduct;
     }
-    if (const PhaseResult refused = askForStartWordCopy()) {
+    if (PhaseResult refused = m_startWordPolicy.askBeforeTheWarning()) {
         return refused;
     }
-    if (!m_host.askOkCancel(text::kStartQuestion)) {
-        return UpdateOutcome::Cancelled;
+    if (!m_front.notices.askOkCancel(text::kStartQuestion)) {
+        return Outcome::cancelled();
     }
     return std::nullopt;
-}
-
-// Without a copy of the start words in the state folder, an update cut off after the erase cannot
-// be finished by a later run; the technician learns it before anything is touched.
-FirmwareUpdate::PhaseResult FirmwareUpdate::askForStartWordCopy()
-{
-    const std::string why = whyNoStartWordCopy();
-    return why.empty() ? std::nullopt : goOnWithoutCopy(why);
-}
-
-// The technician's choice (asked, or given in advance) when no copy can be kept, for the reason why.
-FirmwareUpdate::PhaseResult FirmwareUpdate::goOnWithoutCopy(const std::string& why)
-{
-    switch (m_folders.withoutCopy) {
-    case WithoutStartWordCopy::Ask:
-        if (!m_host.askOkCancel(std::string(text::kStartWordsNotKept) + ".\n\n" +
-                                text::kStartWordsNotKeptFolder + startWordFolderText() + "\n" +
-                                text::kStartWordsNotKeptReason + why + "\n\n" +
-                                text::kStartWordsNotKeptQuestion)) {
-            return UpdateOutcome::Cancelled;
-        }
-        break;
-    case WithoutStartWordCopy::Refuse:
-        m_host.showFailure({FailureKind::StartWordsNotKept, startWordFolderText() + ": " + why});
-        return UpdateOutcome::StartWordsNotKept;
-    case WithoutStartWordCopy::GoOn:
-        break;
-    }
-    m_goesOnWithoutCopy = true;
-    return std::nullopt;
-}
-
-std::string FirmwareUpdate::whyNoStartWordCopy() const
-{
-    return m_folders.stateFolder ? StartWordStore(*m_folders.stateFolder).checkWritable()
-                                 : std::string(text::kNoStateFolderReason);
-}
-
-std::string FirmwareUpdate::startWordFolderText() const
-{
-    return m_folders.stateFolder ? m_folders.stateFolder->string() : std::string(text::kNoStateFolder);
 }
 
 FirmwareUpdate::PhaseResult FirmwareUpdate::enterBootloader(Work& work)
 {
-    m_host.repaintOperatingData();
+    m_front.progress.repaintOperatingData();
     // Nothing polls from here on, and the drive restarts: the indicator must not stay on.
     m_connection.drop(DriveConnection::Drop::UpdateStarts);
     if (m_ports.openSelectedPort() != PortOpenResult::Ok) {
-        m_host.showFailure({FailureKind::PortError});
-        return UpdateOutcome::PortError;
+        m_connection.showFailure({FailureKind::PortError});
+        return FailureKind::PortError;
     }
 
     // Neither exchange goes through checkReply: a drive that is already in its bootloader does
@@ -248,7 +123,7 @@ FirmwareUpdate::PhaseResult FirmwareUpdate::enterBootloader(Work& work)
     const LinkResult probe = m_exchange.receiveFrame(reply);
     m_clock.sleepMs(kProbeSettleMs);
     if (stopping()) {
-        return UpdateOutcome::Interrupted;
+        return Outcome::interrupted();
     }
     if (probe == LinkResult::Ok) {
         m_probedVersion = DriveExchange::identificationText(reply);
@@ -263,13 +138,14 @@ FirmwareUpdate::PhaseResult FirmwareUpdate::enterBootloader(Work& work)
     if (stopping()) {
         return leaveBootloader();
     }
-    if (m_bootloader.findBootloader() != LinkResult::Ok) {
+    if (const LinkResult found = m_bootloader.findBootloader(); found != LinkResult::Ok) {
         if (stopping()) {
             return leaveBootloader();
         }
-        m_host.showFailure({FailureKind::BootloaderNotFound});
+        const Failure notFound{FailureKind::BootloaderNotFound, {}, 0, found};
+        m_connection.showFailure(notFound);
         m_connection.showUpdatePhase(text::kDisconnected);
-        return UpdateOutcome::BootloaderNotFound;
+        return notFound;
     }
     m_connection.holdConnectButton(true);
     return std::nullopt;
@@ -281,47 +157,41 @@ FirmwareUpdate::PhaseResult FirmwareUpdate::enterBootloader(Work& work)
 FirmwareUpdate::PhaseResult FirmwareUpdate::carryOverDriveCells(Work& work)
 {
     if (!work.appAnswered) {
-        const std::optional<bool> programmed = driveHoldsProductTag();
-        if (!programmed) {
-            return endInBootloader(UpdateOutcome::EepromReadFailed, {FailureKind::EepromReadFailed});
+        std::array<std::uint8_t, 1> tag{};
+        if (const LinkResult read = m_bootloader.readEeprom(EepromImage::kProductTagAddress, 1, tag);
+            read != LinkResult::Ok) {
+            return endInBootloader({FailureKind::EepromReadFailed, {}, 0, read});
         }
-        if (!*programmed) {
+        if (tag[0] != EepromImage::kProductTag) {
             return std::nullopt;
         }
     }
     for (const CarryOverRule& rule : kCarryOverRules) {
         std::array<std::uint8_t, kLongestCarryOverRead> values{};
         const std::span<std::uint8_t> cells(values.data(), rule.count);
-        if (m_bootloader.readEeprom(rule.address, rule.count, cells) != LinkResult::Ok ||
-            !applyCarryOver(work.eeprom, rule, cells)) {
-            return endInBootloader(UpdateOutcome::EepromReadFailed, {FailureKind::EepromReadFailed});
+        const LinkResult read = m_bootloader.readEeprom(rule.address, rule.count, cells);
+        if (read != LinkResult::Ok) {
+            return endInBootloader({FailureKind::EepromReadFailed, {}, 0, read});
+        }
+        if (!applyCarryOver(work.eeprom, rule, cells)) {
+            return endInBootloader({FailureKind::EepromReadFailed, {}, 0, LinkResult::Refused});
         }
     }
     return std::nullopt;
-}
-
-// Whether the drive's EEPROM carries this product's tag; no value when it cannot be read.
-std::optional<bool> FirmwareUpdate::driveHoldsProductTag()
-{
-    std::array<std::uint8_t, 1> tag{};
-    if (m_bootloader.readEeprom(EepromImage::kProductTagAddress, 1, tag) != LinkResult::Ok) {
-        return std::nullopt;
-    }
-    return tag[0] == EepromImage::kProductTag;
 }
 
 FirmwareUpdate::PhaseResult FirmwareUpdate::eraseAndWrite(Work& work)
 {
     if (!relocateResetVector(work.flash, m_bootloader.applicationWords())) {
         // Cannot happen after a bootloader was found, which checks the size; nothing is erased.
-        return endInBootloader(UpdateOutcome::FlashReadFailed, {FailureKind::FlashReadFailed});
+        return endInBootloader({FailureKind::FlashReadFailed, {}, 0, LinkResult::Refused});
     }
     m_connection.showUpdatePhase(text::kStatusErase);
-    m_host.showProgress(true);
-    m_host.setProgress(0);
+    m_front.progress.showProgress(true);
+    m_front.progress.setProgress(0);
     const std::span<std::uint8_t, 2 * kStartWords> startWords(work.flash.bytes.data(), 2 * kStartWords);
-    if (m_bootloader.readFlash(0, kStartWords, startWords) != LinkResult::Ok) {
-        return endInBootloader(UpdateOutcome::FlashReadFailed, {FailureKind::FlashReadFailed});
+    if (const LinkResult read = m_bootloader.readFlash(0, kStartWords, startWords); read != LinkResult::Ok) {
+        return endInBootloader({FailureKind::FlashReadFailed, {}, 0, read});
     }
     if (const PhaseResult ended = keepBootloaderJump(startWords)) {
         return ended;
@@ -333,125 +203,67 @@ FirmwareUpdate::PhaseResult FirmwareUpdate::eraseAndWrite(Work& work)
     if (m_cancel != nullptr) {
         m_cancel->setUninterruptible(true);
     }
-    if (m_bootloader.eraseFlash() != LinkResult::Ok) {
-        return endInBootloader(UpdateOutcome::FlashEraseFailed, {FailureKind::FlashEraseFailed});
+    if (const LinkResult erased = m_bootloader.eraseFlash(); erased != LinkResult::Ok) {
+        return endInBootloader({FailureKind::FlashEraseFailed, {}, 0, erased});
     }
     m_connection.showUpdatePhase(text::kStatusWrite);
-    writeDump(kPatchedDumpName.data(), work);
+    m_dumps.write(kPatchedDumpName.data(), work);
     work.writeResult = m_bootloader.writeFlash(work.flash);
     return std::nullopt;
 }
 
-// Words 0-3 must hold the drive's jump into its bootloader, or the drive cannot be reached again
-// after its next reset. An update cut off after it erased them leaves them erased; then only a copy
-// from an earlier read can put the jump back: the one this program run remembers, or the one kept
-// in the state folder by an earlier run. Without exactly one, nothing is erased.
+// Words 0-3 must hold the drive's jump into its bootloader; without it nothing is erased.
 FirmwareUpdate::PhaseResult
 FirmwareUpdate::keepBootloaderJump(std::span<std::uint8_t, 2 * kStartWords> startWords)
 {
-    const BootloaderIdentity identity = m_bootloader.identity();
-    StartWords words{};
-    std::copy(startWords.begin(), startWords.end(), words.begin());
-    if (!allErased(startWords)) {
-        m_bootloader.rememberStartWords(words, identity);
-        const std::string notKept = m_folders.stateFolder
-                                        ? StartWordStore(*m_folders.stateFolder).keep(identity, words)
-                                        : std::string(text::kNoStateFolderReason);
-        if (notKept.empty() || m_goesOnWithoutCopy || !holdsAJump(words)) {
-            return std::nullopt;
-        }
-        // The folder took the check before the warning but not the copy (a disk filled since):
-        // the same choice as before the warning; nothing is erased yet, so a drive that does not go
-        // on runs its application again.
-        const PhaseResult ended = goOnWithoutCopy(notKept);
-        if (ended) {
-            m_bootloader.startApplication();
-            return finish(*ended);
-        }
+    const std::optional<Outcome> ended = m_startWordPolicy.beforeErase(startWords, m_bootloader.identity());
+    if (!ended) {
         return std::nullopt;
     }
-    std::string whyNot;
-    const std::optional<StartWords> known = keptStartWords(whyNot);
-    if (!known) {
-        return endInBootloader(UpdateOutcome::StartWordsUnknown, {FailureKind::StartWordsUnknown, whyNot});
+    if (ended->failedWith(FailureKind::StartWordsUnknown)) {
+        return endInBootloader(ended->failure());
     }
-    std::copy(known->begin(), known->end(), startWords.begin());
-    return std::nullopt;
+    // Nothing is erased yet: the drive runs its application again.
+    m_bootloader.startApplication();
+    return finish(*ended);
 }
 
-std::optional<StartWords> FirmwareUpdate::keptStartWords(std::string& whyNot) const
+Outcome FirmwareUpdate::verifyAndFinish(Work& work)
 {
-    if (std::optional<StartWords> remembered = m_bootloader.knownStartWords()) {
-        return remembered;
-    }
-    if (!m_folders.stateFolder) {
-        return std::nullopt;
-    }
-    const KeptStartWords kept = StartWordStore(*m_folders.stateFolder).find(m_bootloader.identity());
-    if (kept.copies.size() == 1) {
-        return kept.copies.front();
-    }
-    if (kept.copies.size() > 1) {
-        whyNot = text::kSeveralStartWordCopiesBefore + std::to_string(kept.copies.size()) +
-                 text::kSeveralStartWordCopiesAfter;
-    }
-    for (const std::string& refused : kept.refused) {
-        whyNot += (whyNot.empty() ? "" : "\n") + std::string(text::kUnusableStartWordCopy) + refused;
-    }
-    return std::nullopt;
-}
-
-UpdateOutcome FirmwareUpdate::verifyAndFinish(Work& work)
-{
-    if (!verifyFlash(work)) {
+    if (!m_bootloader.verifyImage(work.flash)) {
         m_bootloader.eraseTopBlock();
         m_connection.showUpdatePhase(text::kStatusVerifyFailed);
-        m_host.showFailure({FailureKind::NotTransferred});
-        return finish(UpdateOutcome::NotTransferred);
+        return failAndFinish(FailureKind::NotTransferred, LinkResult::Ok);
     }
     if (work.writeResult != LinkResult::Ok) {
-        m_host.showFailure({FailureKind::NotTransferred});
-        return finish(UpdateOutcome::NotTransferred);
+        return failAndFinish(FailureKind::NotTransferred, work.writeResult);
     }
     m_connection.showUpdatePhase(text::kStatusWriteEeprom);
-    if (m_bootloader.writeEeprom(work.eeprom) != LinkResult::Ok) {
-        m_host.showFailure({FailureKind::NotTransferred});
-        return finish(UpdateOutcome::NotTransferred);
+    if (const LinkResult written = m_bootloader.writeEeprom(work.eeprom); written != LinkResult::Ok) {
+        return failAndFinish(FailureKind::NotTransferred, written);
     }
     m_connection.showUpdatePhase(text::kStatusOk);
-    m_host.showMessage(text::kTransferred);
+    m_front.notices.showMessage(text::kTransferred);
     m_bootloader.startApplication();
-    return finish(UpdateOutcome::Transferred);
+    return finish(Outcome());
 }
 
-bool FirmwareUpdate::verifyFlash(const Work& work)
+Outcome FirmwareUpdate::failAndFinish(FailureKind kind, LinkResult cause)
 {
-    return m_bootloader.verifyImage(work.flash);
+    const Failure failure{kind, {}, 0, cause};
+    m_connection.showFailure(failure);
+    return finish(failure);
 }
 
-void FirmwareUpdate::writeDump(const char* name, const FirmwareImages& work)
-{
-    // A dump that cannot be written is a missing diagnosis, reported after the update's result;
-    // the update goes on.
-    const std::string reason =
-        writeUpdateDump(m_folders.dumpFolder, name, std::span(work.flash.bytes).first(work.flashBytes),
-                        std::span(work.eeprom.bytes).first(work.eepromBytes));
-    if (reason.empty()) {
-        m_writtenDumps.push_back(m_folders.dumpFolder / name);
-    } else {
-        m_lostDumps.push_back((m_folders.dumpFolder / name).string() + ": " + reason);
-    }
-}
-
-UpdateOutcome FirmwareUpdate::endInBootloader(UpdateOutcome outcome, const Failure& failure)
+Outcome FirmwareUpdate::endInBootloader(const Failure& failure)
 {
     if (stopping()) {
         return leaveBootloader();
     }
-    m_host.showFailure(failure);
-    m_host.showProgress(false);
+    m_connection.showFailure(failure);
+    m_front.progress.showProgress(false);
     m_connection.holdConnectButton(false);
-    return outcome;
+    return failure;
 }
 
 bool FirmwareUpdate::stopping()
@@ -461,16 +273,16 @@ bool FirmwareUpdate::stopping()
 
 // Stopped before anything was erased: the drive's application is whole, so it is started again
 // rather than leaving the drive waiting in its bootloader.
-UpdateOutcome FirmwareUpdate::leaveBootloader()
+Outcome FirmwareUpdate::leaveBootloader()
 {
     m_cancel->setWindingDown(true);
     m_bootloader.startApplication();
-    return finish(UpdateOutcome::Interrupted);
+    return finish(Outcome::interrupted());
 }
 
-UpdateOutcome FirmwareUpdate::finish(UpdateOutcome outcome)
+Outcome FirmwareUpdate::finish(Outcome outcome)
 {
-    m_host.showProgress(false);
+    m_front.progress.showProgress(false);
     m_connection.drop(DriveConnection::Drop::UpdateEnds);
     return outcome;
 }

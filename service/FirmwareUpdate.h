@@ -1,17 +1,17 @@
 #pragma once
 
-#include "update/MemoryImages.h"
+#include "service/Outcome.h"
+#include "service/StartWordPolicy.h"
+#include "update/FirmwareImages.h"
+#include "update/UpdateDumps.h"
+#include "update/UpdateFolders.h"
 
-#include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <span>
 #include <string>
 #include <vector>
-
-#include "service/Failure.h"
-#include "update/StartWordStore.h"
 
 namespace zelvano {
 
@@ -20,97 +20,50 @@ class ChainCancel;
 class Clock;
 class DriveConnection;
 class DriveExchange;
+class Notices;
 class PortList;
-class SerialPort;
-class ServiceHost;
+class StartWordKeeper;
+class UpdateChoices;
+class WorkProgress;
 struct DriveLine;
-struct UserFolders;
 
-// How an update ended, for callers that report it without a window (exit codes).
-enum class UpdateOutcome {
-    Cancelled,          // the file dialog, the password dialog or the warning was cancelled
-    FileNotFound,       // FailureKind::FileNotFound shown
-    FileRefused,        // the unlock section is short or damaged (no message)
-    WrongPassword,      // FailureKind::WrongPassword shown
-    InvalidFile,        // FailureKind::InvalidFile shown
-    OtherProduct,       // FailureKind::OtherProduct shown
-    PortError,          // FailureKind::PortError shown
-    BootloaderNotFound, // FailureKind::BootloaderNotFound shown
-    EepromReadFailed,   // FailureKind::EepromReadFailed shown
-    FlashReadFailed,    // FailureKind::FlashReadFailed shown
-    StartWordsUnknown,  // FailureKind::StartWordsUnknown shown
-    StartWordsNotKept,  // FailureKind::StartWordsNotKept shown; the drive runs its application again
-    FlashEraseFailed,   // FailureKind::FlashEraseFailed shown
-    NotTransferred,     // FailureKind::NotTransferred shown
-    Transferred,        // "Firmware wurde erfolgreich übertragen"
-    Interrupted,        // stopped from outside before anything was erased (no message)
+// What the update asks of the front end besides the connection's look: its boxes and questions,
+// the progress bar, the file and the password.
+struct UpdateFront {
+    Notices& notices;
+    WorkProgress& progress;
+    UpdateChoices& choices;
 };
-
-// What the update does when no copy of the drive's start words can be kept, before the drive is
-// touched: a later run could then not finish an update cut off after the erase.
-enum class WithoutStartWordCopy {
-    Ask,    // a question before the update's warning (the window)
-    Refuse, // FailureKind::StartWordsNotKept (the command line without --no-keep-start-words)
-    GoOn,   // asked for in advance (--no-keep-start-words)
-};
-
-// Where the update looks and writes: the file dialog starts in firmwareFolder, the two HEX dumps
-// go to dumpFolder. The drive's start words are kept in stateFolder across program runs (the
-// user's state folder; none: only while the program runs).
-struct UpdateFolders {
-    std::filesystem::path firmwareFolder;
-    std::filesystem::path dumpFolder;
-    std::optional<std::filesystem::path> stateFolder;
-    WithoutStartWordCopy withoutCopy = WithoutStartWordCopy::Ask;
-    // Beside the program ("firmware" and the program's folder itself) when that folder can be
-    // written; otherwise the user's data folder's "firmware" and the user's state folder, both
-    // created here.
-    [[nodiscard]] static UpdateFolders forProgram(const std::filesystem::path& programFolder,
-                                                  bool programFolderWritable, const UserFolders& user);
-    // The same for the running program and the process's environment.
-    [[nodiscard]] static UpdateFolders forThisProgram();
-};
-
-// A firmware file unlocked and checked: the images to program and how much of each the file held.
-struct FirmwareImages {
-    FlashImage flash;
-    EepromImage eeprom;
-    std::size_t flashBytes = 0;
-    std::size_t eepromBytes = 0;
-};
-
-// The demo firmware of an installed program (share/zelvano/firmware beside the program's bin
-// folder), or empty when there is none.
-[[nodiscard]] std::filesystem::path installedDemoFirmwareFolder(const std::filesystem::path& programFolder);
 
 // The "Firmware-Update" button: from the choice of the file through the unlocking, the bootloader,
 // the carry-over of the drive's own EEPROM cells, erase, write and verify, to the restarted drive
-// and a disconnected tool. Every box, status text and progress step goes through the host.
+// and a disconnected tool. Every failure box goes out through the connection.
 class FirmwareUpdate {
 public:
-    FirmwareUpdate(const DriveLine& line, BootloaderLink& bootloader, UpdateFolders folders);
+    FirmwareUpdate(const DriveLine& line, const UpdateFront& front, BootloaderLink& bootloader,
+                   StartWordKeeper& startWords, UpdateFolders folders);
 
-    // Until the erase starts, a stop request ends the update with Interrupted and a drive that runs
+    // Until the erase starts, a stop request ends the update as interrupted, with a drive that runs
     // its application again; from the erase on it is refused and the update runs to its end.
     void setCancel(ChainCancel* cancel) { m_cancel = cancel; }
 
     // The dump files this run wrote whole, in the order written.
-    [[nodiscard]] const std::vector<std::filesystem::path>& writtenDumps() const { return m_writtenDumps; }
+    [[nodiscard]] const std::vector<std::filesystem::path>& writtenDumps() const { return m_dumps.written(); }
     // "FILE: why" for each dump that could not be written whole; nothing is left under its name.
-    [[nodiscard]] const std::vector<std::string>& lostDumps() const { return m_lostDumps; }
+    [[nodiscard]] const std::vector<std::string>& lostDumps() const { return m_dumps.lost(); }
     // The box FailureKind::DumpNotWritten when dumps were lost and not yet reported; run() shows it
     // after the update's own result, callers of prepare and runPrepared call it themselves.
     void reportLostDumps();
 
     // The result of a phase of run: no value goes on with the next phase, a value ends the update.
-    using PhaseResult = std::optional<UpdateOutcome>;
+    using PhaseResult = std::optional<Outcome>;
 
-    UpdateOutcome run();
+    Outcome run();
     // The two halves of run(), so that several drives get one file read and checked once: the
     // file, its password, its sections, the first dump and the question; then the drive's part,
     // from the bootloader to the restarted drive.
     PhaseResult prepare(FirmwareImages& images);
-    UpdateOutcome runPrepared(const FirmwareImages& images);
+    Outcome runPrepared(const FirmwareImages& images);
 
     // The software version the drive's application answered the probe with; empty when it did
     // not answer (a drive left in its bootloader).
@@ -122,35 +75,26 @@ private:
     PhaseResult enterBootloader(Work& work);
     PhaseResult carryOverDriveCells(Work& work);
     PhaseResult eraseAndWrite(Work& work);
-    UpdateOutcome verifyAndFinish(Work& work);
-    [[nodiscard]] std::optional<bool> driveHoldsProductTag();
-    [[nodiscard]] PhaseResult askForStartWordCopy();
-    [[nodiscard]] PhaseResult goOnWithoutCopy(const std::string& why);
-    [[nodiscard]] std::string whyNoStartWordCopy() const;
-    [[nodiscard]] std::string startWordFolderText() const;
+    Outcome verifyAndFinish(Work& work);
     [[nodiscard]] PhaseResult keepBootloaderJump(std::span<std::uint8_t, 8> startWords);
-    [[nodiscard]] std::optional<StartWords> keptStartWords(std::string& whyNot) const;
-    bool verifyFlash(const Work& work);
-    void writeDump(const char* name, const FirmwareImages& images);
-    UpdateOutcome endInBootloader(UpdateOutcome outcome, const Failure& failure);
+    Outcome failAndFinish(FailureKind kind, LinkResult cause);
+    Outcome endInBootloader(const Failure& failure);
     [[nodiscard]] bool stopping();
-    UpdateOutcome leaveBootloader();
-    UpdateOutcome finish(UpdateOutcome outcome);
+    Outcome leaveBootloader();
+    Outcome finish(Outcome outcome);
 
     Clock& m_clock;
     DriveExchange& m_exchange;
     DriveConnection& m_connection;
     PortList& m_ports;
-    ServiceHost& m_host;
+    UpdateFront m_front;
     BootloaderLink& m_bootloader;
+    StartWordKeeper& m_startWords;
     UpdateFolders m_folders;
+    UpdateDumps m_dumps;
+    StartWordPolicy m_startWordPolicy;
     std::string m_probedVersion;
     ChainCancel* m_cancel = nullptr;
-    std::vector<std::filesystem::path> m_writtenDumps;
-    std::vector<std::string> m_lostDumps;
-    std::size_t m_reportedDumps = 0;
-    // The technician chose to update although no copy of the start words can be kept.
-    bool m_goesOnWithoutCopy = false;
 };
 
 } // namespace zelvano

@@ -3,16 +3,15 @@
 #include "link/PortDiscovery.h"
 #include "link/SerialPort.h"
 #include "service/ConnectionView.h"
-#include "service/Notices.h"
+#include "service/FailureBoxes.h"
 
 #include <utility>
 
 namespace zelvano {
 
-PortList::PortList(PortDeviceSource& source, SerialPort& port, ConnectionView& view, Notices& notices,
+PortList::PortList(PortDeviceSource& source, SerialPort& port, ConnectionView& view, FailureBoxes& boxes,
                    std::vector<std::string> extraDevices)
-    : m_source(source), m_port(port), m_view(view), m_notices(notices),
-      m_extraDevices(std::move(extraDevices))
+    : m_source(source), m_port(port), m_view(view), m_boxes(boxes), m_extraDevices(std::move(extraDevices))
 {
 }
 
@@ -36,7 +35,7 @@ PortOpenResult PortList::openSelectedPort()
     }
     const PortAddress chosen = m_entries.at(static_cast<std::size_t>(m_selected));
     if (!m_port.open(chosen.location, kDriveBaudRate)) {
-        m_notices.showFailure({FailureKind::PortNotOpened, m_port.lastError()});
+        m_boxes.showFailure({FailureKind::PortNotOpened, m_port.lastError()});
         enumeratePorts();
         return PortOpenResult::Failed;
     }

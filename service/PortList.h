@@ -9,7 +9,7 @@
 namespace zelvano {
 
 class ConnectionView;
-class Notices;
+class FailureBoxes;
 class SerialPort;
 
 // The outcome of openSelectedPort; callers show their own box unless it is Ok (a device that
@@ -30,7 +30,7 @@ inline constexpr const char* kPortNotOpenedText = "com-port not opend";
 class PortList {
 public:
     // extraDevices: device paths from the command line, listed first and counted as drive adapters.
-    PortList(PortDeviceSource& source, SerialPort& port, ConnectionView& view, Notices& notices,
+    PortList(PortDeviceSource& source, SerialPort& port, ConnectionView& view, FailureBoxes& boxes,
              std::vector<std::string> extraDevices);
 
     // Rebuilds the list from the attached devices and selects its first entry; returns portFound().
@@ -53,7 +53,7 @@ private:
     PortDeviceSource& m_source;
     SerialPort& m_port;
     ConnectionView& m_view;
-    Notices& m_notices;
+    FailureBoxes& m_boxes;
     std::vector<std::string> m_extraDevices;
     std::vector<PortAddress> m_entries;
     int m_selected = -1;

@@ -10,8 +10,12 @@
 #include "pages/model/OperatingDataHandOver.h"
 #include "pages/model/SettingsView.h"
 #include "service/DriveConnection.h"
+#include "service/Failure.h"
+#include "service/Notices.h"
 #include "service/PortList.h"
-#include "service/ServiceHost.h"
+
+#include <functional>
+#include <utility>
 
 namespace zelvano {
 
@@ -41,9 +45,10 @@ struct ServiceSession::DriveValues {
     ReplyFrame operatingData;
 };
 
-ServiceSession::ServiceSession(const DriveLine& line, SettingsView& settings, OperatingDataView& data)
+ServiceSession::ServiceSession(const DriveLine& line, Notices& notices, SettingsView& settings,
+                               OperatingDataView& data)
     : m_port(line.port), m_exchange(line.exchange), m_connection(line.connection), m_ports(line.ports),
-      m_host(line.host), m_clock(line.clock), m_settings(settings), m_data(data)
+      m_notices(notices), m_clock(line.clock), m_settings(settings), m_data(data)
 {
 }
 
@@ -62,135 +67,150 @@ LinkResult ServiceSession::checked(LinkResult result)
     return m_connection.checkReply(result);
 }
 
-// A port that does not open gets its box, and the exchange that follows ends in the time-out.
-bool ServiceSession::openPort()
+Outcome ServiceSession::check(LinkResult result)
 {
-    if (m_ports.openSelectedPort() == PortOpenResult::Ok) {
-        return true;
+    const LinkResult judged = checked(result);
+    if (judged == LinkResult::Ok) {
+        return {};
     }
-    m_host.showFailure({FailureKind::PortError});
-    return false;
+    if (judged == LinkResult::Cancelled) {
+        return Outcome::interrupted();
+    }
+    return failureOfExchange(result, m_exchange.lastStatus()).value_or(Failure{FailureKind::PortError});
 }
 
-void ServiceSession::onConnect()
+// A port that does not open gets its box, and the exchange that follows ends in the time-out.
+Outcome ServiceSession::openPort()
+{
+    if (m_ports.openSelectedPort() == PortOpenResult::Ok) {
+        return {};
+    }
+    const Failure failure{FailureKind::PortError};
+    m_connection.showFailure(failure);
+    return failure;
+}
+
+Outcome ServiceSession::onConnect()
 {
     if (busy()) {
-        return;
+        return Outcome::cancelled();
     }
     const auto handler = m_connection.handlerGuard();
     const auto exchanging = m_connection.exchangeGuard();
-    (void)openPort();
+    const Outcome opened = openPort();
     ReplyFrame reply;
-    if (checked(m_exchange.identify(reply)) != LinkResult::Ok) {
+    if (const Outcome identified = check(m_exchange.identify(reply)); !identified.done()) {
         m_port.close();
-        return;
+        return opened.failed() ? opened : identified;
     }
     m_settings.setSoftwareVersion(DriveExchange::identificationText(reply));
     m_data.attachPort();
     m_connection.identified();
-    if (m_connection.connected()) {
-        disconnect();
-    } else {
-        connectSequence();
-    }
+    return m_connection.connected() ? disconnect() : connectSequence();
 }
 
-void ServiceSession::disconnect()
+Outcome ServiceSession::disconnect()
 {
-    (void)checked(m_exchange.endConnection());
+    const Outcome ended = check(m_exchange.endConnection());
     m_connection.drop(DriveConnection::Drop::ByTechnician);
+    return ended;
 }
 
-void ServiceSession::onAction(std::uint8_t code)
+Outcome ServiceSession::onAction(std::uint8_t code)
 {
     if (busy()) {
-        return;
+        return Outcome::cancelled();
     }
     const auto handler = m_connection.handlerGuard();
     const auto exchanging = m_connection.exchangeGuard();
-    (void)checked(m_exchange.action(code));
+    return check(m_exchange.action(code));
 }
 
-void ServiceSession::onVentilate()
+Outcome ServiceSession::onVentilate()
 {
     if (busy()) {
-        return;
+        return Outcome::cancelled();
     }
     const auto handler = m_connection.handlerGuard();
     const auto exchanging = m_connection.exchangeGuard();
-    (void)openPort();
-    if (checked(m_exchange.action(action::Ventilate)) == LinkResult::Ok) {
+    const Outcome opened = openPort();
+    const Outcome ventilating = check(m_exchange.action(action::Ventilate));
+    if (ventilating.done()) {
         m_connection.showVentilation(true);
     }
+    return opened.failed() ? opened : ventilating;
 }
 
-void ServiceSession::onPositionReset()
+Outcome ServiceSession::onPositionReset()
 {
     if (busy()) {
-        return;
+        return Outcome::cancelled();
     }
     const auto handler = m_connection.handlerGuard();
     const auto exchanging = m_connection.exchangeGuard();
-    resetAndReadEndPositions(action::PositionReset);
+    return resetAndReadEndPositions(action::PositionReset);
 }
 
-void ServiceSession::onMasterReset()
+Outcome ServiceSession::onMasterReset()
 {
     if (busy()) {
-        return;
+        return Outcome::cancelled();
     }
     const auto handler = m_connection.handlerGuard();
-    if (!m_host.askOkCancel(text::kMasterResetQuestion)) {
-        return;
+    if (!m_notices.askOkCancel(text::kMasterResetQuestion)) {
+        return Outcome::cancelled();
     }
     const auto exchanging = m_connection.exchangeGuard();
-    resetAndReadEndPositions(action::MasterReset);
+    return resetAndReadEndPositions(action::MasterReset);
 }
 
-void ServiceSession::resetAndReadEndPositions(std::uint8_t code)
+Outcome ServiceSession::resetAndReadEndPositions(std::uint8_t code)
 {
-    // The reset's own result is not looked at: the reads that follow report any failure.
-    (void)checked(m_exchange.action(code));
+    // The reset's own result is not looked at apart from its box: the reads that follow report any
+    // failure.
+    const Outcome reset = check(m_exchange.action(code));
     std::uint8_t endOpen = 0;
     std::uint8_t endClosed = 0;
-    if (checked(m_exchange.getParameter8(parameter::EndPositionOpen, endOpen)) != LinkResult::Ok) {
-        return;
-    }
-    if (checked(m_exchange.getParameter8(parameter::EndPositionClosed, endClosed)) != LinkResult::Ok) {
-        return;
+    for (const auto& [number, value] : {std::pair{parameter::EndPositionOpen, &endOpen},
+                                        std::pair{parameter::EndPositionClosed, &endClosed}}) {
+        if (const Outcome read = check(m_exchange.getParameter8(number, *value)); !read.done()) {
+            return reset.failed() ? reset : read;
+        }
     }
     m_data.setEndPositionOpen(asSigned(endOpen));
     m_data.setEndPositionClosed(asSigned(endClosed));
+    return reset;
 }
 
-void ServiceSession::readConfiguration()
+Outcome ServiceSession::readConfiguration()
 {
     if (busy()) {
-        return;
+        return Outcome::cancelled();
     }
     const auto handler = m_connection.handlerGuard();
     const auto exchanging = m_connection.exchangeGuard();
-    connectSequence();
+    return connectSequence();
 }
 
-void ServiceSession::connectSequence()
+Outcome ServiceSession::connectSequence()
 {
-    if (!identifyWithRetries()) {
-        return;
+    if (Outcome identified = identifyWithRetries(); !identified.done()) {
+        return identified;
     }
     DriveValues values;
-    if (!readDriveValues(values)) {
-        return;
+    if (Outcome read = readDriveValues(values); !read.done()) {
+        return read;
     }
     showDriveValues(values);
+    return {};
 }
 
 // A drive that is still starting up gets a new identify until it answers or the retry time is up.
-bool ServiceSession::identifyWithRetries()
+Outcome ServiceSession::identifyWithRetries()
 {
     const std::int64_t start = m_clock.wholeSeconds();
-    if (!openPort()) {
-        return false;
+    if (Outcome opened = openPort(); !opened.done()) {
+        return opened;
     }
     ReplyFrame reply;
     LinkResult received = LinkResult::Timeout;
@@ -199,38 +219,40 @@ bool ServiceSession::identifyWithRetries()
         received = m_exchange.receiveFrame(reply);
     } while (received != LinkResult::Ok && received != LinkResult::Cancelled &&
              m_clock.wholeSeconds() - start < kIdentifyRetrySeconds);
-    if (checked(DriveExchange::checkHeader(received, command::Identify, reply.replyCommand, reply.status)) !=
-        LinkResult::Ok) {
+    if (Outcome identified = check(DriveExchange::checkHeader(received, command::Identify, reply));
+        !identified.done()) {
         m_connection.drop(DriveConnection::Drop::IdentifyFailed);
-        return false;
+        return identified;
     }
     m_settings.setSoftwareVersion(DriveExchange::identificationText(reply));
     m_data.attachPort();
     m_connection.identified();
-    return true;
+    return {};
 }
 
 // Stops at the first value that cannot be read; its box has been shown by then.
-bool ServiceSession::readDriveValues(DriveValues& values)
+Outcome ServiceSession::readDriveValues(DriveValues& values)
 {
     std::uint8_t unused = 0;
-    return checked(m_exchange.getParameter8(parameter::Speed, values.speed)) == LinkResult::Ok &&
-           checked(m_exchange.getParameter8(parameter::ConnectCheck, unused)) == LinkResult::Ok &&
-           checked(m_exchange.getParameter16(parameter::VentilationDuration, values.ventilationDuration)) ==
-               LinkResult::Ok &&
-           checked(m_exchange.getParameter16(parameter::CurrentLimit, values.currentLimit)) ==
-               LinkResult::Ok &&
-           checked(m_exchange.getParameter8(parameter::AcousticSignals, values.signalFlags)) ==
-               LinkResult::Ok &&
-           checked(m_exchange.getParameter8(parameter::TiltWidth, values.tiltWidth)) == LinkResult::Ok &&
-           checked(m_exchange.getParameter8(parameter::EndPositionOpen, values.endPositionOpen)) ==
-               LinkResult::Ok &&
-           checked(m_exchange.getParameter8(parameter::EndPositionClosed, values.endPositionClosed)) ==
-               LinkResult::Ok &&
-           checked(m_exchange.getParameter24(parameter::CycleCounter, values.cycleCounter)) ==
-               LinkResult::Ok &&
-           checked(m_exchange.getParameter8(parameter::LastError, values.lastError)) == LinkResult::Ok &&
-           checked(m_exchange.getOperatingData(values.operatingData)) == LinkResult::Ok;
+    const std::function<LinkResult()> reads[] = {
+        [&] { return m_exchange.getParameter8(parameter::Speed, values.speed); },
+        [&] { return m_exchange.getParameter8(parameter::ConnectCheck, unused); },
+        [&] { return m_exchange.getParameter16(parameter::VentilationDuration, values.ventilationDuration); },
+        [&] { return m_exchange.getParameter16(parameter::CurrentLimit, values.currentLimit); },
+        [&] { return m_exchange.getParameter8(parameter::AcousticSignals, values.signalFlags); },
+        [&] { return m_exchange.getParameter8(parameter::TiltWidth, values.tiltWidth); },
+        [&] { return m_exchange.getParameter8(parameter::EndPositionOpen, values.endPositionOpen); },
+        [&] { return m_exchange.getParameter8(parameter::EndPositionClosed, values.endPositionClosed); },
+        [&] { return m_exchange.getParameter24(parameter::CycleCounter, values.cycleCounter); },
+        [&] { return m_exchange.getParameter8(parameter::LastError, values.lastError); },
+        [&] { return m_exchange.getOperatingData(values.operatingData); },
+    };
+    for (const auto& read : reads) {
+        if (Outcome value = check(read()); !value.done()) {
+            return value;
+        }
+    }
+    return {};
 }
 
 void ServiceSession::showDriveValues(const DriveValues& values)
@@ -249,36 +271,38 @@ void ServiceSession::showDriveValues(const DriveValues& values)
     m_data.setLastError(values.lastError);
 }
 
-bool ServiceSession::writeConfiguration()
+Outcome ServiceSession::writeConfiguration()
 {
     if (busy()) {
-        return false;
+        return Outcome::cancelled();
     }
     const auto handler = m_connection.handlerGuard();
     {
         const auto exchanging = m_connection.exchangeGuard();
         const std::uint8_t speed = m_settings.getSpeed();
-        if (checked(m_exchange.setParameter8(parameter::SetSpeed, speed)) != LinkResult::Ok) {
-            return false;
+        if (Outcome written = check(m_exchange.setParameter8(parameter::SetSpeed, speed)); !written.done()) {
+            return written;
         }
         const std::uint16_t duration = m_settings.getVentilationDuration();
-        if (checked(m_exchange.setParameter16(parameter::SetVentilationDuration, duration)) !=
-            LinkResult::Ok) {
-            return false;
+        if (Outcome written = check(m_exchange.setParameter16(parameter::SetVentilationDuration, duration));
+            !written.done()) {
+            return written;
         }
         const std::uint8_t tilt = m_settings.getTiltWidth();
         // "Endlage Auf" shows the tilt value being written.
         m_data.setEndPositionOpen(asSigned(tilt));
-        if (checked(m_exchange.setParameter8(parameter::SetTiltWidth, tilt)) != LinkResult::Ok) {
-            return false;
+        if (Outcome written = check(m_exchange.setParameter8(parameter::SetTiltWidth, tilt));
+            !written.done()) {
+            return written;
         }
         const std::uint8_t flags = m_settings.getSignalFlags();
-        if (checked(m_exchange.setParameter8(parameter::SetAcousticSignals, flags)) != LinkResult::Ok) {
-            return false;
+        if (Outcome written = check(m_exchange.setParameter8(parameter::SetAcousticSignals, flags));
+            !written.done()) {
+            return written;
         }
     }
-    m_host.showMessage(text::kConfigurationWritten);
-    return true;
+    m_notices.showMessage(text::kConfigurationWritten);
+    return {};
 }
 
 void ServiceSession::onVentilationPollTick(bool operatingDataPageExists)
@@ -338,25 +362,26 @@ LinkResult ServiceSession::onGetSlowOperatingData()
     return LinkResult::Ok;
 }
 
-void ServiceSession::onAbout(const std::function<void()>& showAbout)
+Outcome ServiceSession::onAbout(const std::function<void()>& showAbout)
 {
     if (busy()) {
-        return;
+        return Outcome::cancelled();
     }
     const auto handler = m_connection.handlerGuard();
     const bool wasConnected = m_connection.connected();
     m_connection.drop(DriveConnection::Drop::AboutBoxOpens);
     showAbout();
     if (!wasConnected) {
-        return;
+        return {};
     }
     const auto exchanging = m_connection.exchangeGuard();
-    connectSequence();
+    const Outcome reconnected = connectSequence();
     // The button still reads "Trennen" from before the box; a press must connect again. Nothing
     // polls now, so the ventilation indicator would go stale.
     if (!m_connection.connected()) {
         m_connection.drop(DriveConnection::Drop::ReconnectFailed);
     }
+    return reconnected;
 }
 
 void ServiceSession::runBusy(const std::function<void()>& work)

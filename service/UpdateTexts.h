@@ -1,9 +1,13 @@
 #pragma once
 
+#include "update/StartWordTexts.h"
+
 namespace zelvano::text {
 
 // Boxes of the firmware update.
 inline constexpr const char* kFileNotFound = "Firmwaredatei nicht gefunden";
+// What the command line says when the unlock section fails; the window shows no box then.
+inline constexpr const char* kUnlockSectionDamaged = "Freischaltblock beschädigt";
 inline constexpr const char* kWrongPassword = "Ungültiges Passwort";
 inline constexpr const char* kInvalidFile = "ungültige Firmwaredatei";
 inline constexpr const char* kOtherProduct = "Die Firmware ist nicht für Vexlo Drive bestimmt";
@@ -18,12 +22,6 @@ inline constexpr const char* kStartWordsUnknown =
     "Programmwörter gelöscht, und für diesen Bootloader ist auf diesem PC keine Kopie gespeichert. Es wurde "
     "nichts gelöscht. Wiederholen Sie das Update an dem PC und mit dem Benutzer, mit dem es unterbrochen "
     "wurde, oder lassen Sie das Gerät vom Service neu programmieren.";
-// Why the erased words cannot be put back, under kStartWordsUnknown: before and after the count.
-inline constexpr const char* kSeveralStartWordCopiesBefore = "Für diesen Bootloader sind ";
-inline constexpr const char* kSeveralStartWordCopiesAfter =
-    " verschiedene Kopien gespeichert (von Geräten mit demselben Bootloader); welche zu diesem Gerät gehört, "
-    "ist nicht bekannt.";
-inline constexpr const char* kUnusableStartWordCopy = "Nicht verwendbare Kopie: ";
 inline constexpr const char* kStartWordsNotKept = "Die Startwörter des Geräts können nicht gesichert werden";
 // The question before the update's warning when no copy can be kept: kStartWordsNotKept, the
 // folder and why, then this.
@@ -32,9 +30,6 @@ inline constexpr const char* kStartWordsNotKeptReason = "Grund: ";
 inline constexpr const char* kStartWordsNotKeptQuestion =
     "Wird das Update unterbrochen, nachdem der Flash gelöscht wurde, kann es kein späterer Lauf zu Ende "
     "führen, und das Gerät bleibt im Bootloader.\n\nUpdate trotzdem starten?";
-inline constexpr const char* kNoStateFolder = "(keiner)";
-inline constexpr const char* kNoStateFolderReason =
-    "Kein Benutzerordner bekannt: HOME (Windows: LOCALAPPDATA) ist nicht gesetzt.";
 inline constexpr const char* kFlashEraseFailed = "Flash-Erase fehlgeschlagen";
 inline constexpr const char* kNotTransferred = "Firmware wurde nicht übertragen";
 inline constexpr const char* kTransferred = "Firmware wurde erfolgreich übertragen";
@@ -47,8 +42,5 @@ inline constexpr const char* kStatusWrite = "Bootloader: Write Flash";
 inline constexpr const char* kStatusVerifyFailed = "Bootloader: Verify Fehlgeschlagen";
 inline constexpr const char* kStatusWriteEeprom = "Bootloader: Write EEPROM";
 inline constexpr const char* kStatusOk = "Bootloader: OK";
-
-// The folder beside the program where the file dialog starts.
-inline constexpr const char* kFirmwareFolderName = "firmware";
 
 } // namespace zelvano::text

@@ -64,17 +64,6 @@ BootloaderLink::BootloaderLink(SerialPort& port, Clock& clock, ProgressSink prog
 {
 }
 
-LinkResult BootloaderLink::sendRequest(std::span<const std::uint8_t> request)
-{
-    return m_frames.sendRequest(request);
-}
-
-LinkResult BootloaderLink::receiveReply(std::span<std::uint8_t> buffer, std::size_t& length,
-                                        bool checkChecksum)
-{
-    return m_frames.receiveReply(buffer, length, checkChecksum);
-}
-
 void BootloaderLink::setTries(int tries)
 {
     m_tries = std::max(tries, 1);
@@ -427,20 +416,6 @@ void BootloaderLink::purgeBounded()
 {
     for (int attempt = 0; attempt < kMaxPurgeAttempts && !m_port.purge(); ++attempt) {
     }
-}
-
-void BootloaderLink::rememberStartWords(const StartWords& words, const BootloaderIdentity& identity)
-{
-    m_startWords = words;
-    m_startWordsIdentity = identity;
-}
-
-std::optional<StartWords> BootloaderLink::knownStartWords() const
-{
-    if (m_startWordsIdentity != m_identity) {
-        return std::nullopt;
-    }
-    return m_startWords;
 }
 
 } // namespace zelvano

@@ -52,17 +52,6 @@ public:
     // What the last successful readBootloaderInfo reported about the bootloader.
     [[nodiscard]] BootloaderIdentity identity() const { return m_identity; }
 
-    // The drive's start words as an update read them before it erased them, for the bootloader
-    // they were read through. Kept between updates like applicationWords, so that a retry after an
-    // update that was cut off between erasing and rewriting them can still put the jump back.
-    void rememberStartWords(const StartWords& words, const BootloaderIdentity& identity);
-    // The words remembered for the current bootloader; none otherwise.
-    [[nodiscard]] std::optional<StartWords> knownStartWords() const;
-
-    [[nodiscard]] LinkResult sendRequest(std::span<const std::uint8_t> request);
-    [[nodiscard]] LinkResult receiveReply(std::span<std::uint8_t> buffer, std::size_t& length,
-                                          bool checkChecksum);
-
     // One info request; on any failure (also a reported size that is no valid application area)
     // it sends 0x0D and leaves applicationWords as it was.
     [[nodiscard]] LinkResult readBootloaderInfo();
@@ -159,8 +148,6 @@ private:
     int m_retries = 0;
     std::uint16_t m_applicationWords = 0;
     BootloaderIdentity m_identity;
-    std::optional<StartWords> m_startWords;
-    BootloaderIdentity m_startWordsIdentity;
 };
 
 } // namespace zelvano

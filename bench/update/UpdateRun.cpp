@@ -13,6 +13,7 @@
 #include "support/ScratchFolder.h"
 #include "support/Ser2netServer.h"
 #include "update/BootloaderLink.h"
+#include "update/StartWordKeeper.h"
 
 #include <sys/resource.h>
 #include <unistd.h>
@@ -93,14 +94,16 @@ struct UpdateBench {
     test::NoDevices adapters;
     DriveExchange exchange{port, clock};
     DriveConnection connection{port, exchange, host, host};
-    PortList ports{adapters, port, host, host, {device}};
+    PortList ports{adapters, port, host, connection, {device}};
     BootloaderLink bootloader{port, clock, [this](int percent) { host.setProgress(percent); }};
+    StartWordKeeper startWords;
 };
 
-std::string checkEnd(const UpdateBench& bench, UpdateOutcome outcome)
+std::string checkEnd(const UpdateBench& bench, const Outcome& outcome)
 {
-    if (outcome != UpdateOutcome::Transferred) {
-        return "the update ended with outcome " + std::to_string(static_cast<int>(outcome));
+    if (!outcome.done()) {
+        return std::string("the update did not end transferred: ") +
+               (outcome.failed() ? failureText(outcome.failure().kind) : "cancelled or interrupted");
     }
     if (bench.sim.mode() != DriveMode::Application) {
         return "the drive stayed in its bootloader";
@@ -146,9 +149,9 @@ UpdateRun runWholeUpdate(std::chrono::milliseconds adapterLatency, UpdateRoute r
     const auto dumps =
         std::filesystem::temp_directory_path() / ("zelvano-bench-update-" + std::to_string(getpid()));
     std::filesystem::create_directories(dumps);
-    FirmwareUpdate update(
-        DriveLine{bench.port, bench.clock, bench.host, bench.exchange, bench.connection, bench.ports},
-        bench.bootloader, UpdateFolders{ZELVANO_DEMO_FIRMWARE_DIR, dumps});
+    FirmwareUpdate update(DriveLine{bench.port, bench.clock, bench.exchange, bench.connection, bench.ports},
+                          UpdateFront{bench.host, bench.host, bench.host}, bench.bootloader, bench.startWords,
+                          UpdateFolders{ZELVANO_DEMO_FIRMWARE_DIR, dumps});
     const WireCounts wireBefore = bench.sim.wireCounts();
     bench.sim.clearRequests();
     const double toolCpuStart = cpuSeconds(RUSAGE_THREAD);

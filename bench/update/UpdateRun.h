@@ -22,7 +22,7 @@ struct UpdateRun {
     std::chrono::milliseconds adapterLatency{0};
     UpdateRoute route;
     BootTimings timings;
-    UpdateOutcome outcome = UpdateOutcome::Cancelled;
+    Outcome outcome = Outcome::cancelled();
     // Empty when the update ended as it should: transferred, the application running again.
     std::string failure;
     // The machine does not allow the route: failure says why, and nothing was measured.

@@ -7,23 +7,23 @@ namespace zelvano::fuzz {
 namespace {
 
 constexpr std::size_t kHeaderBytes = 3;
-constexpr std::size_t kFirstStoredPosition = 3;
+constexpr std::size_t kLengthPosition = 2;
+// The header, a payload of 255 bytes and the checksum.
+constexpr std::size_t kMostFrameBytes = kHeaderBytes + 255 + 1;
 
 } // namespace
 
 DriveFrameExpectation expectDriveFrame(std::span<const std::uint8_t> stream, std::uint8_t capacity)
 {
     DriveFrameExpectation expected;
-    expected.buffer.assign(capacity, 0);
-    std::uint8_t* const fields[] = {&expected.replyCommand, &expected.status, &expected.length};
-    for (std::size_t i = 0; i < kHeaderBytes && i < stream.size(); ++i) {
-        *fields[i] = stream[i];
-    }
-    const std::size_t frameBytes = kHeaderBytes + expected.length + 1;
+    expected.readable.assign(kMostFrameBytes, 0);
+    const std::size_t length = stream.size() > kLengthPosition ? stream[kLengthPosition] : 0;
+    const std::size_t frameBytes = kHeaderBytes + length + 1;
     expected.consumed = std::min(stream.size(), frameBytes);
-    for (std::size_t position = kFirstStoredPosition; position < expected.consumed && position <= capacity;
-         ++position) {
-        expected.buffer[position - 1] = stream[position];
+    for (std::size_t position = 0; position < expected.consumed && position < frameBytes - 1; ++position) {
+        if (position < kHeaderBytes || position <= capacity) {
+            expected.readable[position] = stream[position];
+        }
     }
     if (stream.size() < frameBytes) {
         expected.result = LinkResult::Timeout;

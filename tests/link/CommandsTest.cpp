@@ -117,9 +117,9 @@ TEST_F(CommandsTest, OperatingDataBlockUsesCapacityTwelve)
     EXPECT_EQ(exchange.getOperatingData(reply), LinkResult::Ok);
     EXPECT_EQ(requests, std::vector<Bytes>{withChecksum({0x47, 0x02, 0x1F, 0x00})});
     for (std::size_t k = 0; k < block.size(); ++k) {
-        EXPECT_EQ(reply.payloadByte(k), block[k]);
+        EXPECT_EQ(reply.at(ReplyFrame::kPayloadPosition + k), block[k]);
     }
-    EXPECT_EQ(reply.length, block.size());
+    EXPECT_EQ(reply.length(), block.size());
 }
 
 TEST_F(CommandsTest, BlockTooLongForItsCapacityIsAnOverflow)

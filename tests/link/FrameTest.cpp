@@ -10,23 +10,26 @@ class FrameTest : public ExchangeFixture {
 protected:
     struct Received {
         LinkResult result;
-        std::uint8_t replyCommand;
-        std::uint8_t status;
-        std::uint8_t length;
+        ReplyFrame reply;
     };
 
-    // Receives into a buffer with guard bytes behind the capacity, to catch writes past it.
     Received receive(std::uint8_t capacity)
     {
-        buffer.fill(kGuard);
         Received r{};
-        r.result = exchange.receiveFrame(r.replyCommand, r.status, capacity, r.length, buffer.data());
+        r.result = exchange.receiveFrame(r.reply, capacity);
         return r;
     }
-
-    static constexpr std::uint8_t kGuard = 0xEE;
-    std::array<std::uint8_t, 300> buffer{};
 };
+
+// Every frame position as the reply reads it.
+Bytes readable(const ReplyFrame& reply)
+{
+    Bytes bytes(ReplyFrame::kMostBytes);
+    for (std::size_t p = 0; p < bytes.size(); ++p) {
+        bytes[p] = reply.at(p);
+    }
+    return bytes;
+}
 
 struct RequestCase {
     const char* name;
@@ -76,8 +79,8 @@ TEST_F(FrameTest, StaleInputIsDiscardedBeforeTheRequest)
     exchange.sendFrame(0x3F, 0, nullptr);
     const Received r = receive(8);
     EXPECT_EQ(r.result, LinkResult::Ok);
-    EXPECT_EQ(r.replyCommand, 0xC0);
-    EXPECT_EQ(std::string(buffer.begin() + 2, buffer.begin() + 5), "V21");
+    EXPECT_EQ(r.reply.replyCommand(), 0xC0);
+    EXPECT_EQ(DriveExchange::identificationText(r.reply), "V21");
 }
 
 TEST_F(FrameTest, BytesAfterACompleteFrameWaitForTheNextSend)
@@ -99,7 +102,6 @@ struct ReceiveCase {
     std::uint8_t replyCommand;
     std::uint8_t status;
     std::uint8_t length;
-    Bytes buffer; // the expected first `capacity` bytes, all 0 if empty
 };
 
 Bytes payloadOfLength(std::size_t n)
@@ -117,12 +119,17 @@ Bytes corrupted(Bytes frame)
     return frame;
 }
 
-// The buffer a complete reply leaves: 0, 0, payload, checksum, zeros up to the capacity.
-Bytes laidOut(const Bytes& frame, std::size_t capacity)
+// What a reply reads at each frame position after these bytes arrived: the header, the payload
+// bytes that arrived up to the capacity and within the length, 0 everywhere else (the checksum too).
+Bytes keptBytes(const Bytes& input, std::size_t capacity)
 {
-    Bytes expected(capacity, 0);
-    for (std::size_t p = 3; p < frame.size() && p <= capacity; ++p) {
-        expected[p - 1] = frame[p];
+    Bytes expected(ReplyFrame::kMostBytes, 0);
+    const std::size_t length = input.size() > 2 ? input[2] : 0;
+    for (std::size_t p = 0; p < input.size() && p < expected.size(); ++p) {
+        const bool header = p < ReplyFrame::kPayloadPosition;
+        if (header || (p < ReplyFrame::kPayloadPosition + length && p <= capacity)) {
+            expected[p] = input[p];
+        }
     }
     return expected;
 }
@@ -137,37 +144,25 @@ std::vector<ReceiveCase> receiveCases()
     const Bytes largest = replyFrame(0xB8, 0, payloadOfLength(255));
     const Bytes seven = replyFrame(0xB8, 0, payloadOfLength(7));
     return {
-        {"five payload bytes fit capacity 8", five, 8, LinkResult::Ok, 0xB8, 0, 5, laidOut(five, 8)},
+        {"five payload bytes fit capacity 8", five, 8, LinkResult::Ok, 0xB8, 0, 5},
         {"six payload bytes overflow capacity 8, checksum not stored", six, 8, LinkResult::Overflow, 0xB8, 0,
-         6, laidOut(six, 8)},
-        {"wrong checksum", corrupted(five), 8, LinkResult::ChecksumError, 0xB8, 0, 5,
-         laidOut(corrupted(five), 8)},
-        {"overflow beats a wrong checksum", corrupted(six), 8, LinkResult::Overflow, 0xB8, 0, 6,
-         laidOut(six, 8)},
-        {"length 0 completes after four bytes", empty, 8, LinkResult::Ok, 0xBC, 0, 0, laidOut(empty, 8)},
-        {"status byte is passed on", replyFrame(0xB8, 7, {0x14}), 8, LinkResult::Ok, 0xB8, 7, 1,
-         laidOut(replyFrame(0xB8, 7, {0x14}), 8)},
-        {"252 payload bytes fit capacity 255", fits, 255, LinkResult::Ok, 0xB8, 0, 252, laidOut(fits, 255)},
-        {"253 payload bytes overflow capacity 255", tooLong, 255, LinkResult::Overflow, 0xB8, 0, 253,
-         laidOut(tooLong, 255)},
-        {"length 255 still ends on its length", largest, 255, LinkResult::Overflow, 0xB8, 0, 255,
-         laidOut(largest, 255)},
-        {"capacity 0 stores no payload", five, 0, LinkResult::Overflow, 0xB8, 0, 5, {}},
-        {"no byte at all", {}, 8, LinkResult::Timeout, 0, 0, 0, Bytes(8, 0)},
-        {"frame cut short",
-         {0xB8, 0x00, 0x02, 0x14},
-         8,
-         LinkResult::Timeout,
-         0xB8,
-         0,
-         2,
-         {0, 0, 0x14, 0, 0, 0, 0, 0}},
+         6},
+        {"wrong checksum", corrupted(five), 8, LinkResult::ChecksumError, 0xB8, 0, 5},
+        {"overflow beats a wrong checksum", corrupted(six), 8, LinkResult::Overflow, 0xB8, 0, 6},
+        {"length 0 completes after four bytes", empty, 8, LinkResult::Ok, 0xBC, 0, 0},
+        {"status byte is passed on", replyFrame(0xB8, 7, {0x14}), 8, LinkResult::Ok, 0xB8, 7, 1},
+        {"252 payload bytes fit capacity 255", fits, 255, LinkResult::Ok, 0xB8, 0, 252},
+        {"253 payload bytes overflow capacity 255", tooLong, 255, LinkResult::Overflow, 0xB8, 0, 253},
+        {"length 255 still ends on its length", largest, 255, LinkResult::Overflow, 0xB8, 0, 255},
+        {"capacity 0 stores no payload", five, 0, LinkResult::Overflow, 0xB8, 0, 5},
+        {"no byte at all", {}, 8, LinkResult::Timeout, 0, 0, 0},
+        {"frame cut short", {0xB8, 0x00, 0x02, 0x14}, 8, LinkResult::Timeout, 0xB8, 0, 2},
         {"time-out beats an earlier overflow", Bytes(seven.begin(), seven.end() - 1), 8, LinkResult::Timeout,
-         0xB8, 0, 7, laidOut(seven, 8)},
+         0xB8, 0, 7},
     };
 }
 
-TEST_F(FrameTest, ReceiveFrameResultsAndBufferLayout)
+TEST_F(FrameTest, ReceiveFrameResultsAndTheBytesKeptByPosition)
 {
     for (const ReceiveCase& c : receiveCases()) {
         SCOPED_TRACE(c.name);
@@ -175,12 +170,10 @@ TEST_F(FrameTest, ReceiveFrameResultsAndBufferLayout)
         port.queueInput(c.input);
         const Received r = receive(c.capacity);
         EXPECT_EQ(r.result, c.result);
-        EXPECT_EQ(r.replyCommand, c.replyCommand);
-        EXPECT_EQ(r.status, c.status);
-        EXPECT_EQ(r.length, c.length);
-        const Bytes expected = c.buffer.empty() ? Bytes(c.capacity, 0) : c.buffer;
-        EXPECT_EQ(Bytes(buffer.begin(), buffer.begin() + c.capacity), expected);
-        EXPECT_EQ(buffer[c.capacity], kGuard) << "written past the capacity";
+        EXPECT_EQ(r.reply.replyCommand(), c.replyCommand);
+        EXPECT_EQ(r.reply.status(), c.status);
+        EXPECT_EQ(r.reply.length(), c.length);
+        EXPECT_EQ(readable(r.reply), keptBytes(c.input, c.capacity));
         EXPECT_EQ(port.queuedInput(), 0u) << "every byte of the frame is consumed";
     }
 }

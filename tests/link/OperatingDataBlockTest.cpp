@@ -1,4 +1,5 @@
 #include "link/OperatingDataBlock.h"
+#include "support/DriveFrames.h"
 
 #include <gtest/gtest.h>
 
@@ -15,12 +16,10 @@ namespace {
 ReplyFrame replyCarrying(std::array<std::uint8_t, kOperatingDataPayloadBytes> payload,
                          std::size_t length = kOperatingDataPayloadBytes)
 {
-    ReplyFrame reply;
-    reply.replyCommand = 0xB8;
-    reply.length = static_cast<std::uint8_t>(length);
-    std::copy_n(payload.begin(), length, reply.buffer.begin() + ReplyFrame::kPayloadOffset);
-    reply.buffer[ReplyFrame::kPayloadOffset + length] = 0x5A; // checksum
-    return reply;
+    test::Bytes frame{0xB8, 0x00, static_cast<std::uint8_t>(length)};
+    frame.insert(frame.end(), payload.begin(), payload.begin() + static_cast<std::ptrdiff_t>(length));
+    frame.push_back(0x5A); // checksum
+    return test::receivedReply(frame);
 }
 
 TEST(OperatingDataBlock, DecodesEveryFieldFromItsPayloadByte)

@@ -14,11 +14,8 @@ struct WindowCase {
 
 LinkResult receiveSilence(DriveExchange& exchange)
 {
-    std::array<std::uint8_t, 8> buffer{};
-    std::uint8_t replyCommand = 0;
-    std::uint8_t status = 0;
-    std::uint8_t length = 0;
-    return exchange.receiveFrame(replyCommand, status, 8, length, buffer.data());
+    ReplyFrame reply;
+    return exchange.receiveFrame(reply, 8);
 }
 
 // A whole-second time-out of 3 s strikes 2 to 3 s after the start, depending on where in its

@@ -3,6 +3,7 @@
 #include "pages/OperatingDataPage.h"
 #include "pages/model/ChartTimeStep.h"
 #include "pages/model/OperatingDataHandOver.h"
+#include "support/DriveFrames.h"
 #include "support/FakeClock.h"
 
 #include <QCheckBox>
@@ -43,11 +44,8 @@ public:
         if (replies.empty()) {
             return LinkResult::Timeout;
         }
-        ReplyFrame reply;
-        reply.replyCommand = 0xB8;
-        reply.length = static_cast<std::uint8_t>(replies.front().size());
-        std::copy(replies.front().begin(), replies.front().end(),
-                  reply.buffer.begin() + ReplyFrame::kPayloadOffset);
+        const ReplyFrame reply =
+            receivedReply(replyFrame(0xB8, 0x00, Bytes(replies.front().begin(), replies.front().end())));
         replies.pop_front();
         m_insideFastPoll = true;
         ventilationIndicator = handOperatingDataToPage(decodeOperatingData(reply), m_page);

@@ -1,4 +1,5 @@
 #include "link/ExchangeFixture.h"
+#include "support/DriveFrames.h"
 
 #include <string>
 
@@ -102,7 +103,8 @@ TEST_F(CheckReplyTest, EveryRowShowsItsStepsInOrder)
         EXPECT_TRUE(port.open("/dev/fake", kDriveBaudRate));
         host.calls.clear();
         exchange.setConnected(c.connectedBefore);
-        EXPECT_EQ(exchange.checkReply(c.result, c.command, c.replyCommand, c.status), c.returned);
+        EXPECT_EQ(exchange.checkReply(c.result, c.command, receivedReply({c.replyCommand, c.status, 0})),
+                  c.returned);
         EXPECT_EQ(host.calls, c.calls);
         EXPECT_EQ(exchange.connected(), c.connectedAfter);
         EXPECT_EQ(port.isOpen(), c.portOpenAfter);
@@ -111,7 +113,7 @@ TEST_F(CheckReplyTest, EveryRowShowsItsStepsInOrder)
 
 TEST_F(CheckReplyTest, FatalCasesCloseThePortWithDtrOnLast)
 {
-    EXPECT_EQ(exchange.checkReply(LinkResult::Timeout, 0x47, 0, 0), LinkResult::Timeout);
+    EXPECT_EQ(exchange.checkReply(LinkResult::Timeout, 0x47, ReplyFrame{}), LinkResult::Timeout);
     EXPECT_EQ(port.events, (std::vector<std::string>{"rts 0", "dtr 1", "close"}));
 }
 

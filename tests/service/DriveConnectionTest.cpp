@@ -6,7 +6,6 @@
 
 #include <gtest/gtest.h>
 
-#include <set>
 #include <string>
 #include <vector>
 
@@ -123,15 +122,6 @@ TEST_F(DriveConnectionTest, AStatusErrorCarriesTheDrivesStatusInItsFailure)
     EXPECT_EQ(connection.checkReply(exchange.action(0x32)), LinkResult::Rejected);
     ASSERT_EQ(host.failures, std::vector<FailureKind>{FailureKind::StatusError});
     EXPECT_EQ(exchange.lastStatus(), 0x07);
-}
-
-TEST(FailureTexts, EveryKindHasATextOfItsOwn)
-{
-    std::set<std::string> texts;
-    for (int k = 0; k <= static_cast<int>(FailureKind::NotTransferred); ++k) {
-        texts.insert(failureText(static_cast<FailureKind>(k)));
-    }
-    EXPECT_EQ(texts.size(), static_cast<std::size_t>(FailureKind::NotTransferred) + 1);
 }
 
 } // namespace

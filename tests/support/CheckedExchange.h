@@ -28,19 +28,13 @@ public:
     {
         return m_exchange.sendFrame(command, length, payload);
     }
-    [[nodiscard]] LinkResult receiveFrame(std::uint8_t& replyCommand, std::uint8_t& status,
-                                          std::uint8_t capacity, std::uint8_t& length, std::uint8_t* buffer)
-    {
-        return m_exchange.receiveFrame(replyCommand, status, capacity, length, buffer);
-    }
     [[nodiscard]] LinkResult receiveFrame(ReplyFrame& reply, std::uint8_t capacity = kReplyCapacity)
     {
         return m_exchange.receiveFrame(reply, capacity);
     }
-    [[nodiscard]] LinkResult checkReply(LinkResult result, std::uint8_t command, std::uint8_t replyCommand,
-                                        std::uint8_t status)
+    [[nodiscard]] LinkResult checkReply(LinkResult result, std::uint8_t command, const ReplyFrame& reply)
     {
-        return m_connection.checkReply(DriveExchange::checkHeader(result, command, replyCommand, status));
+        return m_connection.checkReply(DriveExchange::checkHeader(result, command, reply));
     }
     [[nodiscard]] LinkResult exchange(std::uint8_t command, std::span<const std::uint8_t> payload,
                                       std::uint8_t capacity, ReplyFrame& reply)

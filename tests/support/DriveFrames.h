@@ -1,5 +1,7 @@
 #pragma once
 
+#include "link/ReplyFrame.h"
+
 #include <cstdint>
 #include <numeric>
 #include <utility>
@@ -36,6 +38,16 @@ using Bytes = std::vector<std::uint8_t>;
     Bytes frame{replyCommand, status, static_cast<std::uint8_t>(payload.size())};
     frame.insert(frame.end(), payload.begin(), payload.end());
     return withChecksum(std::move(frame));
+}
+
+// A reply as the link leaves it after receiving these bytes of a frame.
+[[nodiscard]] inline ReplyFrame receivedReply(const Bytes& frame)
+{
+    ReplyFrame reply;
+    for (std::size_t position = 0; position < frame.size(); ++position) {
+        reply.store(position, frame[position]);
+    }
+    return reply;
 }
 
 } // namespace zelvano::test

@@ -16,7 +16,7 @@ struct FailureCase {
     const char* name;
     // Makes the file to update from, in the scratch folder, or prepares the drive.
     std::function<void(UpdateTest&, std::filesystem::path&)> arrange;
-    UpdateOutcome outcome;
+    Ended outcome;
     Texts messages;
     std::string lastStatus; // pane 0 at the end, empty when untouched
     EndsAt endsAt;
@@ -41,14 +41,14 @@ void corruptBootReply(UpdateTest& test, std::uint64_t request)
 const std::vector<FailureCase> kFailures{
     {"FileNotFound",
      [](UpdateTest& t, std::filesystem::path& file) { file = t.scratch.path() / "missing.bin"; },
-     UpdateOutcome::FileNotFound,
+     Ended::failed(FailureKind::FileNotFound),
      {"Firmwaredatei nicht gefunden"},
      "",
      EndsAt::Untouched,
      false},
     {"DamagedUnlockSection",
      [](UpdateTest& t, std::filesystem::path& file) { corruptFileByte(t, file, 50, "unlock.bin"); },
-     UpdateOutcome::FileRefused,
+     Ended::failed(FailureKind::FileRefused),
      {},
      "",
      EndsAt::Untouched,
@@ -58,13 +58,13 @@ const std::vector<FailureCase> kFailures{
          t.firmware.unlockBlock = makeUnlockBlock(u"andere", std::array<std::uint8_t, 8>{});
          file = t.scratch.write("password.bin", buildFirmwareFile(t.firmware));
      },
-     UpdateOutcome::WrongPassword,
+     Ended::failed(FailureKind::WrongPassword),
      {"Ungültiges Passwort"},
      "",
      EndsAt::Untouched},
     {"DamagedFlashSection",
      [](UpdateTest& t, std::filesystem::path& file) { corruptFileByte(t, file, 5000, "flash.bin"); },
-     UpdateOutcome::InvalidFile,
+     Ended::failed(FailureKind::InvalidFile),
      {"ungültige Firmwaredatei"},
      "",
      EndsAt::Untouched},
@@ -73,7 +73,7 @@ const std::vector<FailureCase> kFailures{
          t.firmware.eeprom.bytes[EepromImage::kProductTagAddress] = 0xEC;
          file = t.scratch.write("other.bin", buildFirmwareFile(t.firmware));
      },
-     UpdateOutcome::OtherProduct,
+     Ended::failed(FailureKind::OtherProduct),
      {"Die Firmware ist nicht für Vexlo Drive bestimmt"},
      "",
      EndsAt::Untouched,
@@ -81,7 +81,7 @@ const std::vector<FailureCase> kFailures{
      true},
     {"PortError",
      [](UpdateTest& t, std::filesystem::path&) { t.sim->hangUp(); },
-     UpdateOutcome::PortError,
+     Ended::failed(FailureKind::PortError),
      {"com-port not opend", "COM-Port Fehler"},
      "",
      EndsAt::PortError,
@@ -89,7 +89,7 @@ const std::vector<FailureCase> kFailures{
      true},
     {"BootloaderSilent",
      [](UpdateTest& t, std::filesystem::path&) { t.sim->setBootloaderSilent(true); },
-     UpdateOutcome::BootloaderNotFound,
+     Ended::failed(FailureKind::BootloaderNotFound),
      {"Bootloader nicht gefunden"},
      "Getrennt",
      EndsAt::BeforeBootloader,
@@ -97,7 +97,7 @@ const std::vector<FailureCase> kFailures{
      true},
     {"EepromRead",
      [](UpdateTest& t, std::filesystem::path&) { corruptBootReply(t, R::kFirstEepromRead + 2); },
-     UpdateOutcome::EepromReadFailed,
+     Ended::failed(FailureKind::EepromReadFailed),
      {"EEprom-Read fehlgeschlagen"},
      "Bootloader...",
      EndsAt::InBootloader,
@@ -105,7 +105,7 @@ const std::vector<FailureCase> kFailures{
      true},
     {"FlashRead",
      [](UpdateTest& t, std::filesystem::path&) { corruptBootReply(t, R::kReadFlash); },
-     UpdateOutcome::FlashReadFailed,
+     Ended::failed(FailureKind::FlashReadFailed),
      {"Flash-Read fehlgeschlagen"},
      "Bootloader: Erase Flash",
      EndsAt::InBootloader,
@@ -113,7 +113,7 @@ const std::vector<FailureCase> kFailures{
      true},
     {"FlashErase",
      [](UpdateTest& t, std::filesystem::path&) { corruptBootReply(t, R::kFirstErase + 100); },
-     UpdateOutcome::FlashEraseFailed,
+     Ended::failed(FailureKind::FlashEraseFailed),
      {"Flash-Erase fehlgeschlagen"},
      "Bootloader: Erase Flash",
      EndsAt::InBootloader,
@@ -121,7 +121,7 @@ const std::vector<FailureCase> kFailures{
      true},
     {"FlashWrite",
      [](UpdateTest& t, std::filesystem::path&) { corruptBootReply(t, R::kFirstWrite + 10); },
-     UpdateOutcome::NotTransferred,
+     Ended::failed(FailureKind::NotTransferred),
      {"Firmware wurde nicht übertragen"},
      "Getrennt",
      EndsAt::Disconnected,
@@ -129,7 +129,7 @@ const std::vector<FailureCase> kFailures{
      true},
     {"EepromWrite",
      [](UpdateTest& t, std::filesystem::path&) { corruptBootReply(t, R::kFirstEepromWrite + 3); },
-     UpdateOutcome::NotTransferred,
+     Ended::failed(FailureKind::NotTransferred),
      {"Firmware wurde nicht übertragen"},
      "Getrennt",
      EndsAt::Disconnected,
@@ -145,7 +145,7 @@ TEST_P(FailureMessages, ShowTheirTextAndEndInTheirState)
     startDrive();
     std::filesystem::path file = firmwareFile;
     failure.arrange(*this, file);
-    EXPECT_EQ(rig->run(file), failure.outcome) << callsText();
+    EXPECT_EQ(endOf(rig->run(file)), failure.outcome) << callsText();
 
     const RecordingHost& host = rig->host;
     EXPECT_EQ(host.messages, failure.messages);
@@ -172,8 +172,8 @@ TEST_P(FailureMessages, ShowTheirTextAndEndInTheirState)
     if (std::find(status.begin(), status.end(), "Bootloader: Write EEPROM") == status.end()) {
         EXPECT_EQ(sim->eeprom().bytes, driveEeprom.bytes);
     }
-    if (failure.outcome == UpdateOutcome::EepromReadFailed ||
-        failure.outcome == UpdateOutcome::FlashReadFailed) {
+    if (failure.outcome == Ended::failed(FailureKind::EepromReadFailed) ||
+        failure.outcome == Ended::failed(FailureKind::FlashReadFailed)) {
         EXPECT_EQ(sim->flash().bytes, driveFlash.bytes);
     }
 }
@@ -186,7 +186,7 @@ TEST_F(UpdateTest, SilentBootloaderIsAskedFiveTimesEachEndedByTheAbandonByte)
     startDrive();
     rig->clock.setFactor(5);
     sim->setBootloaderSilent(true);
-    ASSERT_EQ(rig->run(firmwareFile), UpdateOutcome::BootloaderNotFound) << callsText();
+    ASSERT_EQ(endOf(rig->run(firmwareFile)), Ended::failed(FailureKind::BootloaderNotFound)) << callsText();
 
     const std::vector<std::uint8_t> attempt{0x0F, 0x00, 0x00, 0x00, 0x00, 0x04, 0x0D};
     std::vector<std::uint8_t> expected;

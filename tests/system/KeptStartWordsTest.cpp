@@ -47,7 +47,8 @@ protected:
     // The erased drive found a copy it would not use: nothing erased, the box says why.
     void expectStopBeforeErasing(const FlashImage& cutOff, const std::string& why)
     {
-        EXPECT_EQ(rig->run(firmwareFile), UpdateOutcome::StartWordsUnknown) << callsText();
+        EXPECT_EQ(endOf(rig->run(firmwareFile)), Ended::failed(FailureKind::StartWordsUnknown))
+            << callsText();
         const std::vector<std::string> boxes = callsStartingWith("message ");
         ASSERT_EQ(boxes.size(), 1u) << callsText();
         EXPECT_THAT(boxes[0], StartsWith(kUnknown));
@@ -78,7 +79,7 @@ TEST_F(KeptStartWordsUpdate, NoPlaceForACopyIsAskedBeforeTheWarning)
         rig->folders.stateFolder = c.stateFolder;
         rig->host.okCancelAnswers.push_back(false);
         sim->clearRequests();
-        EXPECT_EQ(rig->run(firmwareFile), UpdateOutcome::Cancelled) << callsText();
+        EXPECT_EQ(endOf(rig->run(firmwareFile)), Ended::cancelled()) << callsText();
         std::vector<std::string> questions = callsStartingWith("ask ");
         ASSERT_EQ(questions.size(), 1u) << callsText();
         EXPECT_THAT(questions[0], StartsWith(kNotKept));
@@ -87,7 +88,7 @@ TEST_F(KeptStartWordsUpdate, NoPlaceForACopyIsAskedBeforeTheWarning)
 
         newProgram();
         rig->folders.stateFolder = c.stateFolder;
-        EXPECT_EQ(rig->run(firmwareFile), UpdateOutcome::Transferred) << callsText();
+        EXPECT_EQ(endOf(rig->run(firmwareFile)), Ended::done()) << callsText();
         questions = callsStartingWith("ask ");
         ASSERT_EQ(questions.size(), 2u) << callsText();
         EXPECT_THAT(questions[0], StartsWith(kNotKept));
@@ -101,7 +102,7 @@ TEST_F(KeptStartWordsUpdate, NoPlaceForACopyIsAskedBeforeTheWarning)
 TEST_F(KeptStartWordsUpdate, ACopyRefusedAfterTheCheckIsTheSameChoiceBeforeErasing)
 {
     startDrive();
-    ASSERT_EQ(rig->run(firmwareFile), UpdateOutcome::Transferred) << callsText();
+    ASSERT_EQ(endOf(rig->run(firmwareFile)), Ended::done()) << callsText();
     const std::filesystem::path copy = std::filesystem::directory_iterator(*rig->folders.stateFolder)->path();
     std::filesystem::remove(copy);
     std::filesystem::create_directories(copy / "in-the-way");
@@ -109,13 +110,13 @@ TEST_F(KeptStartWordsUpdate, ACopyRefusedAfterTheCheckIsTheSameChoiceBeforeErasi
     struct Case {
         const char* what;
         WithoutStartWordCopy choice;
-        UpdateOutcome outcome;
+        Ended outcome;
         const char* shown;
     };
     const Case cases[] = {
-        {"refused", WithoutStartWordCopy::Refuse, UpdateOutcome::StartWordsNotKept,
+        {"refused", WithoutStartWordCopy::Refuse, Ended::failed(FailureKind::StartWordsNotKept),
          "message Die Startwörter des Geräts können nicht gesichert werden / "},
-        {"asked and cancelled", WithoutStartWordCopy::Ask, UpdateOutcome::Cancelled,
+        {"asked and cancelled", WithoutStartWordCopy::Ask, Ended::cancelled(),
          "ask Die Startwörter des Geräts können nicht gesichert werden."},
     };
     for (const Case& c : cases) {
@@ -124,7 +125,7 @@ TEST_F(KeptStartWordsUpdate, ACopyRefusedAfterTheCheckIsTheSameChoiceBeforeErasi
         rig->folders.withoutCopy = c.choice;
         // The warning is answered OK, the late question Cancel.
         rig->host.okCancelAnswers = {true, false};
-        EXPECT_EQ(rig->run(firmwareFile), c.outcome) << callsText();
+        EXPECT_EQ(endOf(rig->run(firmwareFile)), c.outcome) << callsText();
         const std::string calls = callsText();
         EXPECT_THAT(calls, HasSubstr(std::string(c.shown)));
         EXPECT_LT(calls.find("Firmware-File ist gültig"), calls.find(c.shown));
@@ -140,13 +141,13 @@ TEST_F(KeptStartWordsUpdate, ACopyRefusedAfterTheCheckIsTheSameChoiceBeforeErasi
 TEST_F(KeptStartWordsUpdate, SeveralCopiesForTheBootloaderStopBeforeErasing)
 {
     startDrive();
-    ASSERT_EQ(rig->run(firmwareFile), UpdateOutcome::Transferred) << callsText();
+    ASSERT_EQ(endOf(rig->run(firmwareFile)), Ended::done()) << callsText();
     FlashImage otherDrive = sim->flash();
     otherDrive.bytes[6] = 0x10;
     otherDrive.bytes[7] = 0x28;
     sim->setFlash(otherDrive);
     newProgram();
-    ASSERT_EQ(rig->run(firmwareFile), UpdateOutcome::Transferred) << callsText();
+    ASSERT_EQ(endOf(rig->run(firmwareFile)), Ended::done()) << callsText();
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(*rig->folders.stateFolder),
                             std::filesystem::directory_iterator()),
               2);
@@ -161,7 +162,7 @@ TEST_F(KeptStartWordsUpdate, SeveralCopiesForTheBootloaderStopBeforeErasing)
 TEST_F(KeptStartWordsUpdate, ACopyThatCannotBeTrustedIsNamedAndNeverWrittenBack)
 {
     startDrive();
-    ASSERT_EQ(rig->run(firmwareFile), UpdateOutcome::Transferred) << callsText();
+    ASSERT_EQ(endOf(rig->run(firmwareFile)), Ended::done()) << callsText();
     const std::filesystem::path folder = *rig->folders.stateFolder;
     ASSERT_EQ(
         std::distance(std::filesystem::directory_iterator(folder), std::filesystem::directory_iterator()), 1);
@@ -212,7 +213,7 @@ TEST_F(KeptStartWordsUpdate, DumpsThatCannotBeWrittenAreReportedAfterTheResult)
 {
     startDrive();
     rig->folders.dumpFolder = scratch.path() / "gone";
-    EXPECT_EQ(rig->run(firmwareFile), UpdateOutcome::Transferred) << callsText();
+    EXPECT_EQ(endOf(rig->run(firmwareFile)), Ended::done()) << callsText();
     const std::vector<std::string> boxes = callsStartingWith("message ");
     ASSERT_EQ(boxes.size(), 2u) << callsText();
     EXPECT_EQ(boxes[0], "Firmware wurde erfolgreich übertragen");

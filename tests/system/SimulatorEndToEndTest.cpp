@@ -65,7 +65,7 @@ TEST_F(SimulatorEndToEndTest, WriteThenReadBack)
     EXPECT_EQ(sim.parameter(parameter::VentilationDuration), 1234u);
     ReplyFrame block;
     EXPECT_EQ(exchange.getOperatingData(block), LinkResult::Ok);
-    EXPECT_EQ(block.length, 9);
+    EXPECT_EQ(block.length(), 9);
 }
 
 TEST_F(SimulatorEndToEndTest, ActionReachesTheDrive)

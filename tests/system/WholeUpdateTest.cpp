@@ -19,7 +19,7 @@ class WholeUpdate : public UpdateTest {};
 TEST_F(WholeUpdate, ProgramsFlashAndEepromStartsTheDriveAndEndsDisconnected)
 {
     startDrive();
-    EXPECT_EQ(rig->run(firmwareFile), UpdateOutcome::Transferred) << callsText();
+    EXPECT_EQ(endOf(rig->run(firmwareFile)), Ended::done()) << callsText();
 
     EXPECT_EQ(rig->host.messages, Texts{"Firmware wurde erfolgreich übertragen"});
     EXPECT_EQ(rig->host.statusTexts, kSuccessStatus);
@@ -39,7 +39,7 @@ TEST_F(WholeUpdate, ProgramsFlashAndEepromStartsTheDriveAndEndsDisconnected)
 TEST_F(WholeUpdate, ReportsProgressOfEraseWriteAndEeprom)
 {
     startDrive();
-    ASSERT_EQ(rig->run(firmwareFile), UpdateOutcome::Transferred) << callsText();
+    ASSERT_EQ(endOf(rig->run(firmwareFile)), Ended::done()) << callsText();
 
     const std::vector<int> erase = rig->host.progressDuring("Bootloader: Erase Flash");
     const std::vector<int> write = rig->host.progressDuring("Bootloader: Write Flash");
@@ -62,7 +62,7 @@ TEST_F(WholeUpdate, ReportsProgressOfEraseWriteAndEeprom)
 TEST_F(WholeUpdate, WritesBothDumpsWithTheirRecords)
 {
     startDrive();
-    ASSERT_EQ(rig->run(firmwareFile), UpdateOutcome::Transferred) << callsText();
+    ASSERT_EQ(endOf(rig->run(firmwareFile)), Ended::done()) << callsText();
 
     const std::optional<HexDumpContent> dump = readHexDump(scratch.path() / "fwdump.hex");
     const std::optional<HexDumpContent> patched = readHexDump(scratch.path() / "fwdump_mod.hex");
@@ -94,7 +94,7 @@ TEST_F(WholeUpdate, WritesBothDumpsWithTheirRecords)
 TEST_F(WholeUpdate, SynchronisesWithOneOrTwoBytesPerRequest)
 {
     startDrive();
-    ASSERT_EQ(rig->run(firmwareFile), UpdateOutcome::Transferred) << callsText();
+    ASSERT_EQ(endOf(rig->run(firmwareFile)), Ended::done()) << callsText();
 
     const std::vector<int> sync = syncBytesPerFrame(rig->port.written);
     // The info request goes out without synchronising; every other one waits for its echo.
@@ -120,7 +120,7 @@ TEST_P(DriveInBootloader, CarriesTheDrivesCellsOverOnlyFromAProgrammedEeprom)
     options.startInBootloader = true;
     options.blankEeprom = GetParam().blankEeprom;
     startDrive(options);
-    EXPECT_EQ(rig->run(firmwareFile), UpdateOutcome::Transferred) << callsText();
+    EXPECT_EQ(endOf(rig->run(firmwareFile)), Ended::done()) << callsText();
 
     std::vector<std::uint8_t> readAddresses;
     for (const SimulatedRequest& request : sim->requests()) {
@@ -148,7 +148,7 @@ TEST_F(WholeUpdate, VerifyMismatchErasesTheTopBlockAgainAndLeavesTheDriveInItsBo
 {
     startDrive();
     sim->setVerifyMismatch(true);
-    EXPECT_EQ(rig->run(firmwareFile), UpdateOutcome::NotTransferred) << callsText();
+    EXPECT_EQ(endOf(rig->run(firmwareFile)), Ended::failed(FailureKind::NotTransferred)) << callsText();
 
     EXPECT_EQ(rig->host.messages, Texts{"Firmware wurde nicht übertragen"});
     const Texts& status = rig->host.statusTexts;
@@ -178,11 +178,11 @@ TEST_F(WholeUpdate, VerifyMismatchErasesTheTopBlockAgainAndLeavesTheDriveInItsBo
 TEST_F(WholeUpdate, RetryAfterTheStartWordsWereErasedPutsBackTheWordsReadBefore)
 {
     startDrive();
-    ASSERT_EQ(rig->run(firmwareFile), UpdateOutcome::Transferred) << callsText();
+    ASSERT_EQ(endOf(rig->run(firmwareFile)), Ended::done()) << callsText();
     const FlashImage good = sim->flash();
     cutOffAfterTheFirstErase();
 
-    EXPECT_EQ(rig->run(firmwareFile), UpdateOutcome::Transferred) << callsText();
+    EXPECT_EQ(endOf(rig->run(firmwareFile)), Ended::done()) << callsText();
     EXPECT_EQ(firstDifference(sim->flash().bytes, good.bytes), "");
 }
 
@@ -191,12 +191,12 @@ TEST_F(WholeUpdate, RetryAfterTheStartWordsWereErasedPutsBackTheWordsReadBefore)
 TEST_F(WholeUpdate, RetryInANewProgramPutsBackTheWordsAnEarlierRunKept)
 {
     startDrive();
-    ASSERT_EQ(rig->run(firmwareFile), UpdateOutcome::Transferred) << callsText();
+    ASSERT_EQ(endOf(rig->run(firmwareFile)), Ended::done()) << callsText();
     const FlashImage good = sim->flash();
     cutOffAfterTheFirstErase();
 
     rig = std::make_unique<UpdateRig>(sim->slavePath(), scratch.path());
-    EXPECT_EQ(rig->run(firmwareFile), UpdateOutcome::Transferred) << callsText();
+    EXPECT_EQ(endOf(rig->run(firmwareFile)), Ended::done()) << callsText();
     EXPECT_EQ(firstDifference(sim->flash().bytes, good.bytes), "");
 }
 
@@ -205,7 +205,7 @@ TEST_F(WholeUpdate, RetryInANewProgramPutsBackTheWordsAnEarlierRunKept)
 TEST_F(WholeUpdate, RetryWithoutAFittingCopyOfTheStartWordsStopsBeforeErasing)
 {
     startDrive();
-    ASSERT_EQ(rig->run(firmwareFile), UpdateOutcome::Transferred) << callsText();
+    ASSERT_EQ(endOf(rig->run(firmwareFile)), Ended::done()) << callsText();
     const FlashImage cutOff = cutOffAfterTheFirstErase();
     sim->setApplicationWords(kWords - 32);
 
@@ -216,7 +216,8 @@ TEST_F(WholeUpdate, RetryWithoutAFittingCopyOfTheStartWordsStopsBeforeErasing)
             sim->setApplicationWords(kWords);
         }
         rig = std::make_unique<UpdateRig>(sim->slavePath(), scratch.path());
-        EXPECT_EQ(rig->run(firmwareFile), UpdateOutcome::StartWordsUnknown) << callsText();
+        EXPECT_EQ(endOf(rig->run(firmwareFile)), Ended::failed(FailureKind::StartWordsUnknown))
+            << callsText();
         ASSERT_EQ(rig->host.messages.size(), 1u);
         EXPECT_EQ(rig->host.messages[0].rfind("Startwörter des Geräts gelöscht, keine Kopie bekannt", 0), 0u);
         EXPECT_EQ(firstDifference(sim->flash().bytes, cutOff.bytes), "");
@@ -234,7 +235,7 @@ TEST_P(ApplicationWordsOutOfRange, EndsAsBootloaderNotFoundWithNothingErased)
 {
     startDrive();
     sim->setApplicationWords(GetParam());
-    EXPECT_EQ(rig->run(firmwareFile), UpdateOutcome::BootloaderNotFound) << callsText();
+    EXPECT_EQ(endOf(rig->run(firmwareFile)), Ended::failed(FailureKind::BootloaderNotFound)) << callsText();
 
     EXPECT_EQ(rig->host.messages, Texts{"Bootloader nicht gefunden"});
     EXPECT_EQ(bootloaderCommands(), std::vector<std::uint8_t>(5, 0x00));

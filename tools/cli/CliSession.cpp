@@ -55,8 +55,7 @@ CliSession::CliSession(CliEnvironment& environment, const CliOptions& options, H
 
 bool CliSession::connect()
 {
-    m_service.session().readConfiguration();
-    return m_service.session().connected() && !m_host.failure();
+    return m_service.session().readConfiguration().done() && m_service.session().connected();
 }
 
 ExitCode CliSession::result(ExitCode fallback) const

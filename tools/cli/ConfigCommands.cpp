@@ -60,7 +60,7 @@ ExitCode runConfigSet(CliEnvironment& environment, const CliOptions& options)
         return session.result(ExitCode::Port);
     }
     applyConfigChanges(parsed.changes, session.settings());
-    if (!session.session().writeConfiguration()) {
+    if (!session.session().writeConfiguration().done()) {
         return session.result(ExitCode::DriveRefused);
     }
     return session.result();

@@ -15,6 +15,7 @@ constexpr std::array kFailureClasses = {
     std::pair{FailureKind::ChecksumError, ExitCode::DriveRefused},
     std::pair{FailureKind::Overflow, ExitCode::DriveRefused},
     std::pair{FailureKind::FileNotFound, ExitCode::File},
+    std::pair{FailureKind::FileRefused, ExitCode::File},
     std::pair{FailureKind::InvalidFile, ExitCode::File},
     std::pair{FailureKind::WrongPassword, ExitCode::Password},
     std::pair{FailureKind::OtherProduct, ExitCode::Product},
@@ -26,25 +27,6 @@ constexpr std::array kFailureClasses = {
     std::pair{FailureKind::FlashEraseFailed, ExitCode::Bootloader},
     std::pair{FailureKind::NotTransferred, ExitCode::Verify},
     std::pair{FailureKind::DumpNotWritten, ExitCode::File},
-};
-
-constexpr std::array kOutcomeClasses = {
-    std::pair{UpdateOutcome::Cancelled, ExitCode::NotConfirmed},
-    std::pair{UpdateOutcome::FileNotFound, ExitCode::File},
-    std::pair{UpdateOutcome::FileRefused, ExitCode::File},
-    std::pair{UpdateOutcome::WrongPassword, ExitCode::Password},
-    std::pair{UpdateOutcome::InvalidFile, ExitCode::File},
-    std::pair{UpdateOutcome::OtherProduct, ExitCode::Product},
-    std::pair{UpdateOutcome::PortError, ExitCode::Port},
-    std::pair{UpdateOutcome::BootloaderNotFound, ExitCode::Bootloader},
-    std::pair{UpdateOutcome::EepromReadFailed, ExitCode::Bootloader},
-    std::pair{UpdateOutcome::FlashReadFailed, ExitCode::Bootloader},
-    std::pair{UpdateOutcome::StartWordsUnknown, ExitCode::Bootloader},
-    std::pair{UpdateOutcome::StartWordsNotKept, ExitCode::File},
-    std::pair{UpdateOutcome::FlashEraseFailed, ExitCode::Bootloader},
-    std::pair{UpdateOutcome::NotTransferred, ExitCode::Verify},
-    std::pair{UpdateOutcome::Transferred, ExitCode::Success},
-    std::pair{UpdateOutcome::Interrupted, ExitCode::Interrupted},
 };
 
 } // namespace
@@ -59,14 +41,19 @@ ExitCode exitCodeForFailure(FailureKind kind)
     return ExitCode::Verify;
 }
 
-ExitCode exitCodeForOutcome(UpdateOutcome outcome)
+ExitCode exitCodeFor(const Outcome& outcome)
 {
-    for (const auto& [known, code] : kOutcomeClasses) {
-        if (known == outcome) {
-            return code;
-        }
+    switch (outcome.end()) {
+    case Outcome::End::Done:
+        return ExitCode::Success;
+    case Outcome::End::Cancelled:
+        return ExitCode::NotConfirmed;
+    case Outcome::End::Interrupted:
+        return ExitCode::Interrupted;
+    case Outcome::End::Failed:
+        break;
     }
-    return ExitCode::Verify;
+    return exitCodeForFailure(outcome.failure().kind);
 }
 
 } // namespace zelvano::cli

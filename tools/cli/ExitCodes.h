@@ -1,7 +1,7 @@
 #pragma once
 
 #include "service/Failure.h"
-#include "service/FirmwareUpdate.h"
+#include "service/Outcome.h"
 #include "tools/common/ExitCode.h"
 
 namespace zelvano::cli {
@@ -12,7 +12,7 @@ using tools::toInt;
 // The exit code of a kind of failure: the one table of them.
 [[nodiscard]] ExitCode exitCodeForFailure(FailureKind kind);
 
-// The failure class of an update's end; Cancelled is the caller's to tell apart.
-[[nodiscard]] ExitCode exitCodeForOutcome(UpdateOutcome outcome);
+// The exit code of how a handler or an update ended; a cancelled question ends NotConfirmed.
+[[nodiscard]] ExitCode exitCodeFor(const Outcome& outcome);
 
 } // namespace zelvano::cli

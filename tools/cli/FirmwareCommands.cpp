@@ -70,7 +70,7 @@ ExitCode runFirmwareCheck(CliEnvironment& environment, const CliOptions& options
     }
     UnlockBlock unlock{};
     if (!readUnlockSection(*file, unlock)) {
-        environment.err << kUnlockSectionDamaged << '\n';
+        environment.err << failureText(FailureKind::FileRefused) << '\n';
         return ExitCode::File;
     }
     environment.out << "unlock section: ok\n";
@@ -111,7 +111,7 @@ ExitCode runFirmwareUpdate(CliEnvironment& environment, const CliOptions& option
     answers.firmwareFile = options.words.at(kFileOperand);
     answers.password = [&password] { return password.read(); };
     CliSession session(environment, options, std::move(answers));
-    const UpdateOutcome outcome = session.service().runFirmwareUpdate(updateFolders(environment, options));
+    const Outcome outcome = session.service().runFirmwareUpdate(updateFolders(environment, options));
     for (const std::filesystem::path& dump : session.service().lastUpdateDumps()) {
         environment.out << "dump: " << pathText(dump) << '\n';
     }

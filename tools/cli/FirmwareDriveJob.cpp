@@ -70,8 +70,8 @@ std::string versionAfterRestart(CliSession& session)
     } while (received != LinkResult::Ok &&
              session.clock().wholeSeconds() - start < ServiceSession::kIdentifyRetrySeconds);
     session.cancel().setWindingDown(false);
-    const bool fromApplication = received == LinkResult::Ok && reply.status == 0 &&
-                                 reply.replyCommand == static_cast<std::uint8_t>(~command::Identify);
+    const bool fromApplication = received == LinkResult::Ok && reply.status() == 0 &&
+                                 reply.replyCommand() == static_cast<std::uint8_t>(~command::Identify);
     return fromApplication ? DriveExchange::identificationText(reply) : std::string();
 }
 
@@ -89,8 +89,7 @@ ExitCode prepareFirmware(CliEnvironment& environment, const CliOptions& options,
     CliOptions noPorts = options;
     noPorts.ports.clear();
     CliSession session(environment, noPorts, std::move(answers));
-    FirmwareUpdate update(session.service().line(), session.service().bootloader(),
-                          updateFolders(environment, options));
+    FirmwareUpdate update = session.service().firmwareUpdate(updateFolders(environment, options));
     update.setCancel(&session.cancel());
     // The hash before and after the reading must agree, or the record would name other bytes than
     // those programmed.
@@ -148,19 +147,19 @@ DriveJob firmwareUpdateJob(CliEnvironment& environment, const CliOptions& option
         }
         CliSession session(run.environment, run.options, run.answers);
         DriveOutcome outcome;
-        UpdateOutcome ended = UpdateOutcome::Cancelled;
+        Outcome ended = Outcome::cancelled();
         bool lostADump = false;
         session.session().runBusy([&] {
-            FirmwareUpdate update(session.service().line(), session.service().bootloader(), std::move(own));
+            FirmwareUpdate update = session.service().firmwareUpdate(std::move(own));
             update.setCancel(&session.cancel());
             ended = update.runPrepared(firmware.images);
             update.reportLostDumps();
             lostADump = firmware.lostADump || !update.lostDumps().empty();
             outcome.versionBefore = update.probedVersion();
         });
-        outcome.exitCode = withLostDumps(exitCodeForOutcome(ended), lostADump);
+        outcome.exitCode = withLostDumps(exitCodeFor(ended), lostADump);
         outcome.retries = session.service().bootloader().retries();
-        if (ended == UpdateOutcome::Transferred) {
+        if (ended.done()) {
             outcome.versionAfter = versionAfterRestart(session);
         }
         outcome.result = driveResultText(session.host(), outcome.exitCode, text::kTransferred);

@@ -4,6 +4,7 @@
 #include "RunLog.h"
 #include "TextFormat.h"
 #include "link/Cancellation.h"
+#include "service/UpdateTexts.h"
 
 #include <algorithm>
 #include <chrono>
@@ -81,7 +82,7 @@ struct QuietEnd {
 };
 constexpr QuietEnd kQuietEnds[] = {
     {ExitCode::Port, "kein Antriebsport"},         {ExitCode::NotConfirmed, "nicht bestätigt"},
-    {ExitCode::DriveRefused, "nicht geschrieben"}, {ExitCode::File, kUnlockSectionDamaged},
+    {ExitCode::DriveRefused, "nicht geschrieben"}, {ExitCode::File, text::kUnlockSectionDamaged},
     {ExitCode::Interrupted, "abgebrochen"},
 };
 

@@ -71,8 +71,8 @@ DriveJob configSetJob(ConfigChanges changes)
             run,
             [&changes](CliSession& session, std::ostream&) {
                 applyConfigChanges(changes, session.settings());
-                return session.session().writeConfiguration() ? session.result()
-                                                              : session.result(ExitCode::DriveRefused);
+                return session.session().writeConfiguration().done() ? session.result()
+                                                                     : session.result(ExitCode::DriveRefused);
             },
             text::kConfigurationWritten);
     };

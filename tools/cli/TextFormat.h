@@ -20,8 +20,6 @@ namespace zelvano::cli {
 // "0x1B".
 [[nodiscard]] std::string hexByte(std::uint8_t value);
 
-// What the update and the check say when the unlock section fails (the window shows no box then).
-inline constexpr const char* kUnlockSectionDamaged = "Freischaltblock beschädigt";
 // What the command line adds when it refuses to update without a copy of the start words.
 inline constexpr const char* kWithoutStartWordCopyHint =
     "  --no-keep-start-words aktualisiert trotzdem, ohne eine Kopie der Startwörter";

@@ -43,24 +43,24 @@ std::string whyFileDoesNotOpen(const std::string& path)
     return "  " + path + ": " + std::strerror(reason);
 }
 
-ExitCode exitCodeForUpdate(UpdateOutcome outcome, const ConsoleHost& host, const std::string& path,
+ExitCode exitCodeForUpdate(const Outcome& outcome, const ConsoleHost& host, const std::string& path,
                            std::ostream& err)
 {
-    if (outcome == UpdateOutcome::FileNotFound) {
+    if (outcome.failedWith(FailureKind::FileNotFound)) {
         if (const std::string why = whyFileDoesNotOpen(path); !why.empty()) {
             err << why << '\n';
         }
     }
-    if (outcome == UpdateOutcome::FileRefused) {
-        err << kUnlockSectionDamaged << '\n';
+    if (outcome.failedWith(FailureKind::FileRefused)) {
+        err << failureText(FailureKind::FileRefused) << '\n';
     }
-    if (outcome == UpdateOutcome::Cancelled && host.passwordMissing()) {
+    if (outcome.end() == Outcome::End::Cancelled && host.passwordMissing()) {
         return ExitCode::Password;
     }
-    if (outcome == UpdateOutcome::StartWordsNotKept) {
+    if (outcome.failedWith(FailureKind::StartWordsNotKept)) {
         err << kWithoutStartWordCopyHint << '\n';
     }
-    return exitCodeForOutcome(outcome);
+    return exitCodeFor(outcome);
 }
 
 ExitCode withLostDumps(ExitCode code, bool lostADump)

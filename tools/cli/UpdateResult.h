@@ -22,7 +22,7 @@ namespace zelvano::cli {
 // The exit code of an update's end, telling a missing password from a cancelled question; the
 // reason a file does not open and the damaged unlock section, for which the window shows no box,
 // are said on err.
-[[nodiscard]] ExitCode exitCodeForUpdate(UpdateOutcome outcome, const ConsoleHost& host,
+[[nodiscard]] ExitCode exitCodeForUpdate(const Outcome& outcome, const ConsoleHost& host,
                                          const std::string& path, std::ostream& err);
 
 // A transferred update that lost a dump is done on the drive, with output lost; any other code

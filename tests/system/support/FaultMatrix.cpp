@@ -157,7 +157,7 @@ FaultRun FaultMatrix::run(Fault fault, const RequestSlot& slot, Retry retry) con
         if (result.message == kTransferred && !sameMemory) {
             result.problems.push_back("\"" + kTransferred + "\" with a wrong memory");
         }
-        startWords = rig.bootloader.knownStartWords();
+        startWords = rig.startWords.remembered(rig.bootloader.identity());
         startWordsFor = rig.bootloader.identity();
         // A drive cut off is timed from its last byte: the update before it is an ordinary one,
         // slower or faster with the machine's load, which this clock multiplies tenfold.
@@ -181,12 +181,12 @@ FaultRun FaultMatrix::run(Fault fault, const RequestSlot& slot, Retry retry) con
     UpdateRig second(sim.slavePath(), m_scratch);
     wire(second);
     if (startWords && retry == Retry::SameProgram) {
-        second.bootloader.rememberStartWords(*startWords, startWordsFor);
+        second.startWords.remember(*startWords, startWordsFor);
     }
-    const UpdateOutcome outcome = second.run(m_reference.firmware);
+    const Outcome outcome = second.run(m_reference.firmware);
     const bool flashSame = sim.flash().bytes == m_reference.flash.bytes;
     const bool eepromSame = sim.eeprom().bytes == m_reference.eeprom.bytes;
-    result.retrySucceeded = outcome == UpdateOutcome::Transferred && flashSame && eepromSame;
+    result.retrySucceeded = outcome.done() && flashSame && eepromSame;
     if (!result.retrySucceeded) {
         result.problems.push_back(
             "retry: " +

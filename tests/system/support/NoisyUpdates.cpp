@@ -76,7 +76,7 @@ NoisyUpdateRun NoisyUpdates::run(double bitErrorRate, std::uint64_t seed) const
         result.verifyMismatch =
             std::find(statuses.begin(), statuses.end(), kVerifyFailedStatus) != statuses.end();
         judge(rig, sim, result);
-        learnt = {rig.bootloader.knownStartWords(), rig.bootloader.identity()};
+        learnt = {rig.startWords.remembered(rig.bootloader.identity()), rig.bootloader.identity()};
     }
     if (result.message == kTransferred || !isUpdateEndBox(result.message)) {
         return result;
@@ -159,14 +159,14 @@ void NoisyUpdates::retry(DriveSimulator& sim, const LearntStartWords& learnt, No
     result.retried = true;
     std::this_thread::sleep_for(kPauseBeforeRetry);
     UpdateRig retry(sim.slavePath(), m_scratch);
-    // The window keeps one bootloader link for its whole life, and with it what the link learnt.
+    // The window keeps one service for its whole life, and with it the start words it learnt.
     if (learnt.words) {
-        retry.bootloader.rememberStartWords(*learnt.words, learnt.forBootloader);
+        retry.startWords.remember(*learnt.words, learnt.forBootloader);
     }
-    const UpdateOutcome outcome = retry.run(m_reference.firmware);
+    const Outcome outcome = retry.run(m_reference.firmware);
     const bool flashSame = sim.flash().bytes == m_reference.flash.bytes;
     const bool eepromSame = sim.eeprom().bytes == m_reference.eeprom.bytes;
-    result.retrySucceeded = outcome == UpdateOutcome::Transferred && flashSame && eepromSame;
+    result.retrySucceeded = outcome.done() && flashSame && eepromSame;
     if (!result.retrySucceeded) {
         result.problems.push_back("second update: " + lastBox(retry.host) +
                                   (flashSame ? "" : ", flash differs") +

@@ -20,7 +20,7 @@ ReferenceUpdate ReferenceUpdate::run(const std::filesystem::path& scratch)
         return reference;
     }
     UpdateRig rig(sim.slavePath(), scratch);
-    if (rig.run(reference.firmware) != UpdateOutcome::Transferred) {
+    if (!rig.run(reference.firmware).done()) {
         return reference;
     }
     std::array<std::uint64_t, 2> counts{};

@@ -34,21 +34,21 @@ std::vector<std::uint8_t> testFirmwareFile()
 }
 
 UpdateRig::UpdateRig(const std::string& devicePath, std::filesystem::path dumpFolder)
-    : ports(devices, port, host, host, {devicePath}),
+    : ports(devices, port, host, exchange.connection(), {devicePath}),
       bootloader(port, clock, [this](int percent) { host.setProgress(percent); }),
       folders{dumpFolder / "firmware", dumpFolder, dumpFolder / "state"}
 {
     (void)ports.enumeratePorts();
 }
 
-UpdateOutcome UpdateRig::run(const std::filesystem::path& file, std::u16string password, bool startAnswer)
+Outcome UpdateRig::run(const std::filesystem::path& file, std::u16string password, bool startAnswer)
 {
     host.firmwareFiles.push_back(file.string());
     host.passwords.push_back(std::move(password));
     host.okCancelAnswers.push_back(startAnswer);
-    FirmwareUpdate update(line, bootloader, folders);
+    FirmwareUpdate update(line, front, bootloader, startWords, folders);
     const std::int64_t start = clock.milliseconds();
-    const UpdateOutcome outcome = update.run();
+    Outcome outcome = update.run();
     m_endMs = clock.milliseconds();
     m_elapsedMs = m_endMs - start;
     return outcome;

@@ -6,12 +6,14 @@
 #include "service/FirmwareUpdate.h"
 #include "service/PortList.h"
 #include "support/CheckedExchange.h"
+#include "support/Ended.h"
 #include "support/NoDevices.h"
 #include "support/RecordingHost.h"
 #include "support/ScaledClock.h"
 #include "support/ScratchFolder.h"
 #include "update/BootloaderLink.h"
 #include "update/FirmwareWriter.h"
+#include "update/StartWordKeeper.h"
 
 #include <cstdint>
 #include <filesystem>
@@ -35,8 +37,8 @@ public:
 
     // One press of "Firmware-Update": the file, the password and the answer to the last question
     // are scripted; the host keeps what the window would have shown.
-    UpdateOutcome run(const std::filesystem::path& file, std::u16string password = kTestPassword,
-                      bool startAnswer = true);
+    Outcome run(const std::filesystem::path& file, std::u16string password = kTestPassword,
+                bool startAnswer = true);
     // The clock's time the last run took.
     [[nodiscard]] std::int64_t elapsedMs() const { return m_elapsedMs; }
     // The clock's time from the last byte the drive sent to the end of the last run.
@@ -49,8 +51,10 @@ public:
     NoDevices devices;
     CheckedExchange exchange{port, clock, host};
     PortList ports;
-    DriveLine line{port, clock, host, exchange.link(), exchange.connection(), ports};
+    DriveLine line{port, clock, exchange.link(), exchange.connection(), ports};
+    UpdateFront front{host, host, host};
     BootloaderLink bootloader;
+    StartWordKeeper startWords;
     UpdateFolders folders;
 
 private:

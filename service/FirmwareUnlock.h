@@ -1,0 +1,23 @@
+#pragma once
+
+#include "service/Outcome.h"
+
+#include <filesystem>
+#include <functional>
+#include <optional>
+
+namespace zelvano {
+
+class FailureBoxes;
+class UpdateChoices;
+struct FirmwareImages;
+
+// Opens the firmware file, checks the password the technician gives against its unlock section
+// and reads its sections into images. Nothing when the file is unlocked and read, otherwise how
+// the update ends (its box shown, where it has one). stopping tells a password dialog that ended
+// because the program is being stopped from one the technician cancelled.
+[[nodiscard]] std::optional<Outcome> unlockFirmware(const std::filesystem::path& file, UpdateChoices& choices,
+                                                    FailureBoxes& boxes, FirmwareImages& images,
+                                                    const std::function<bool()>& stopping);
+
+} // namespace zelvano

@@ -1,0 +1,73 @@
+#include "update/StartWordKeeper.h"
+
+#include "update/StartWordTexts.h"
+
+namespace zelvano {
+namespace {
+
+// The bits of a program word's high byte; the top two carry nothing.
+constexpr std::uint8_t kWordHighBits = 0x3F;
+
+} // namespace
+
+bool isErased(std::span<const std::uint8_t> words)
+{
+    for (std::size_t i = 0; i + 1 < words.size(); i += 2) {
+        if (words[i] != 0xFF || (words[i + 1] & kWordHighBits) != kWordHighBits) {
+            return false;
+        }
+    }
+    return true;
+}
+
+std::string StartWordKeeper::whyNoCopy() const
+{
+    return m_folder ? StartWordStore(*m_folder).checkWritable() : std::string(text::kNoStateFolderReason);
+}
+
+std::string StartWordKeeper::folderText() const
+{
+    return m_folder ? m_folder->string() : std::string(text::kNoStateFolder);
+}
+
+std::string StartWordKeeper::keep(const StartWords& words, const BootloaderIdentity& identity)
+{
+    remember(words, identity);
+    return m_folder ? StartWordStore(*m_folder).keep(identity, words)
+                    : std::string(text::kNoStateFolderReason);
+}
+
+std::optional<StartWords> StartWordKeeper::find(const BootloaderIdentity& identity, std::string& whyNot) const
+{
+    if (std::optional<StartWords> words = remembered(identity)) {
+        return words;
+    }
+    if (!m_folder) {
+        return std::nullopt;
+    }
+    const KeptStartWords kept = StartWordStore(*m_folder).find(identity);
+    if (kept.copies.size() == 1) {
+        return kept.copies.front();
+    }
+    if (kept.copies.size() > 1) {
+        whyNot = text::kSeveralStartWordCopiesBefore + std::to_string(kept.copies.size()) +
+                 text::kSeveralStartWordCopiesAfter;
+    }
+    for (const std::string& refused : kept.refused) {
+        whyNot += (whyNot.empty() ? "" : "\n") + std::string(text::kUnusableStartWordCopy) + refused;
+    }
+    return std::nullopt;
+}
+
+std::optional<StartWords> StartWordKeeper::remembered(const BootloaderIdentity& identity) const
+{
+    return m_rememberedFor == identity ? m_remembered : std::nullopt;
+}
+
+void StartWordKeeper::remember(const StartWords& words, const BootloaderIdentity& identity)
+{
+    m_remembered = words;
+    m_rememberedFor = identity;
+}
+
+} // namespace zelvano
