@@ -21,13 +21,16 @@ fail() {
 
 folder="$WINEPREFIX/drive_c/Program Files/Zelvano"
 for file in Zelvano.exe zelvano-cli.exe zelvano-mkfw.exe Uninstall.exe qt.conf platforms/qwindows.dll \
-            styles/qwindowsvistastyle.dll translations/qtbase_de.qm firmware/demo.bin; do
+            styles/qwindowsvistastyle.dll translations/qtbase_de.qm firmware/demo.bin README.txt Lizenzen.txt; do
     [ -f "$folder/$file" ] || fail "$file is not installed"
 done
 [ ! -e "$folder/platforms/qoffscreen.dll" ] && [ ! -e "$folder/Qt6Test.dll" ] || fail "the tests' files are installed"
 start_menu="$WINEPREFIX/drive_c/ProgramData/Microsoft/Windows/Start Menu/Programs/Zelvano/Zelvano.lnk"
 [ -f "$start_menu" ] || fail "no Start-menu entry"
 "$wine" "C:\\Program Files\\Zelvano\\zelvano-cli.exe" --version | grep -q "^zelvano-cli " || fail "zelvano-cli does not run"
+grep -q 'ihr Passwort ist: vexlo' "$folder/README.txt" || fail "the README names no demo password"
+grep -q 'GCC RUNTIME LIBRARY EXCEPTION' "$folder/Lizenzen.txt" || fail "the notices lack the GCC runtime's"
+(cd "$(dirname "$installer")" && sha256sum -c --quiet "$(basename "$installer").sha256") || fail "the installer's SHA-256 sum does not match"
 "$wine" "C:\\Program Files\\Zelvano\\Zelvano.exe" --version | grep -q "^Zelvano " || fail "Zelvano does not run"
 
 data="$WINEPREFIX/drive_c/users/$(id -un)/AppData/Local/zelvano"

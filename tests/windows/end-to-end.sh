@@ -109,14 +109,14 @@ linux_reference_update() {
     stop_sim linux
 }
 
-# as_user NAME: from here on the programs run as the Windows user NAME, in a copy of the prefix
-# (hard links: wine replaces the files it changes) whose registry names the user's folders.
+# as_user NAME: from here on the programs run as the Windows user NAME, in a copy of the prefix's
+# pattern (hard links: wine replaces the files it changes) whose registry names the user's folders.
 as_user() {
     # The profile as a .reg file writes it, each backslash doubled.
     local name=$1 profile="C:\\\\users\\\\$1"
     own_prefix=$work/prefix
-    cp -al "$WINEPREFIX" "$own_prefix"
-    rm -f "$own_prefix"/dosdevices/com*
+    # scripts/windows-tests.sh leaves the pattern, copied while no server ran.
+    cp -al "$WINEPREFIX-pattern" "$own_prefix"
     export WINEPREFIX=$own_prefix
     # Its own server, for the whole run, away from the test's output.
     "${ZELVANO_WINE%64}server" -p </dev/null >/dev/null 2>&1

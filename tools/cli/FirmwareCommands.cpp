@@ -115,7 +115,7 @@ ExitCode runFirmwareUpdate(CliEnvironment& environment, const CliOptions& option
     for (const std::filesystem::path& dump : session.service().lastUpdateDumps()) {
         environment.out << "dump: " << pathText(dump) << '\n';
     }
-    if (outcome == UpdateOutcome::WrongPassword) {
+    if (outcome.failedWith(FailureKind::WrongPassword)) {
         password.hintAfterRefusal();
     }
     return withLostDumps(

@@ -98,7 +98,7 @@ ExitCode prepareFirmware(CliEnvironment& environment, const CliOptions& options,
     update.reportLostDumps();
     firmware.lostADump = !update.lostDumps().empty();
     if (ended) {
-        if (*ended == UpdateOutcome::WrongPassword) {
+        if (ended->failedWith(FailureKind::WrongPassword)) {
             password.hintAfterRefusal();
         }
         return exitCodeForUpdate(*ended, session.host(), path, environment.err);
