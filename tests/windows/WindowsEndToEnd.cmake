@@ -5,7 +5,7 @@ set(ZELVANO_LINUX_BIN ${PROJECT_SOURCE_DIR}/build/ci/bin CACHE PATH
 
 # The scenario "user" once for each user: names in the system's 8-bit code page, outside it, and
 # in a script of its own.
-set(scenarios identify config-get config-set verbose monitor update cut-update mkfw ctrl-c back-to-back window network
+set(scenarios identify config-get config-set verbose monitor update cut-update mkfw ctrl-c back-to-back window network console
     user:Jürgen user:Łukasz user:山田太郎)
 set(com 5)
 foreach(scenario ${scenarios})

@@ -156,6 +156,21 @@ start_ser2net() {
 }
 
 case "$scenario" in
+console)
+    # On wine's console (a terminal): the text in UTF-16 as it reads, the selection guard of the
+    # console's input.
+    start_sim windows
+    script -qec "'$ZELVANO_WINE' '$ZELVANO_WINDOWS_BIN/zelvano-cli.exe' --port $com firmware update '$firmware' \
+        --password-file password.txt --yes --dump-dir '$work/dumps'" console.txt >/dev/null ||
+        fail "the update on the console: $(tail -3 console.txt)"
+    grep -q "Firmware wurde erfolgreich übertragen" console.txt || fail "the console shows: $(tail -3 console.txt)"
+    stop_sim windows
+    # The console is its input here; what the test says goes to a file.
+    script -qec "'$ZELVANO_WINE' '$ZELVANO_WINDOWS_TESTS/test_tools_windows.exe' --gtest_filter='WindowsConsole*' \
+        >selection.txt 2>&1" /dev/null >/dev/null || fail "the selection guard: $(cat selection.txt)"
+    grep -q "\[       OK \] WindowsConsoleSelection" selection.txt ||
+        fail "the selection guard did not run: $(cat selection.txt)"
+    ;;
 network)
     # The network port on Winsock: identify and a whole update through ser2net, the drive's
     # memory and both dumps afterwards as the Linux build leaves them.

@@ -7,6 +7,7 @@
 #include "OutputErrors.h"
 #include "frontend/ProgramVersion.h"
 #include "link/Cancellation.h"
+#include "tools/common/ConsoleSelection.h"
 #include "tools/common/StopSignals.h"
 
 #include <algorithm>
@@ -34,6 +35,8 @@ struct CommandEntry {
     // before the drive was touched. Such a command's own output is the summary of several drives,
     // so its --json asks for that summary, also for one drive.
     bool changesDrive = false;
+    // Whether it spends long on the line, where a selection in the console must not hold it.
+    bool longOnTheLine = false;
 };
 
 constexpr std::size_t kAny = 64;
@@ -50,7 +53,7 @@ constexpr std::array kCommands = {
     CommandEntry{"firmware", "check", 1, 1, runFirmwareCheck, help::kFirmwareCheck, "--password-file"},
     CommandEntry{"firmware", "update", 1, 1, runFirmwareUpdate, help::kFirmwareUpdate,
                  "--password-file --yes --dump-dir --no-keep-start-words --tries --json --all-drives --log",
-                 true, true},
+                 true, true, true},
 };
 
 bool isGroup(std::string_view word)
@@ -212,6 +215,10 @@ int runCli(const std::vector<std::string>& arguments, CliEnvironment& environmen
     // Several drives decide themselves what a stop request means, like the update: a drive that
     // has started to erase runs to its end.
     const bool severalDrives = severalDrivesAsked(options) || (options.json && command->changesDrive);
+    std::optional<tools::ConsoleSelectionOff> selectionOff;
+    if (command->longOnTheLine) {
+        selectionOff.emplace();
+    }
     ExitCode code =
         severalDrives ? runOnSeveralDrives(environment, options) : command->run(environment, options);
     if (code == ExitCode::Success && !outputArrived(environment)) {
