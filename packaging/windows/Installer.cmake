@@ -22,4 +22,10 @@ set(CPACK_NSIS_MANIFEST_DPI_AWARE ON)
 # A 64-bit installer for the 64-bit program (NSIS makes 32-bit ones unless told).
 set(CPACK_NSIS_DEFINES "Target amd64-unicode")
 
+# Signing, when a certificate is given: the programs in the staged folder, the uninstaller; the
+# installer itself after cpack (./run windows).
+set(CPACK_PRE_BUILD_SCRIPTS ${CMAKE_CURRENT_SOURCE_DIR}/SignStaged.cmake)
+set(CPACK_PROJECT_CONFIG_FILE ${CMAKE_CURRENT_SOURCE_DIR}/CPackSigning.cmake)
+set(CPACK_ZELVANO_SIGN_SCRIPT ${CMAKE_CURRENT_SOURCE_DIR}/sign.sh)
+
 include(CPack)

@@ -29,6 +29,13 @@ start_menu="$WINEPREFIX/drive_c/ProgramData/Microsoft/Windows/Start Menu/Program
 [ -f "$start_menu" ] || fail "no Start-menu entry"
 "$wine" "C:\\Program Files\\Zelvano\\zelvano-cli.exe" --version | grep -q "^zelvano-cli " || fail "zelvano-cli does not run"
 grep -q 'ihr Passwort ist: vexlo' "$folder/README.txt" || fail "the README names no demo password"
+# Signed when a certificate was given: the installer, every installed program, the uninstaller.
+if [ -n "${ZELVANO_SIGN_CERT:-}" ]; then
+    for program in "$installer" "$folder"/*.exe; do
+        osslsigncode verify -CAfile "$ZELVANO_SIGN_CERT" -in "$program" >/dev/null ||
+            fail "$(basename "$program") is not signed with the certificate"
+    done
+fi
 grep -q 'GCC RUNTIME LIBRARY EXCEPTION' "$folder/Lizenzen.txt" || fail "the notices lack the GCC runtime's"
 (cd "$(dirname "$installer")" && sha256sum -c --quiet "$(basename "$installer").sha256") || fail "the installer's SHA-256 sum does not match"
 "$wine" "C:\\Program Files\\Zelvano\\Zelvano.exe" --version | grep -q "^Zelvano " || fail "Zelvano does not run"
