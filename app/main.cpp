@@ -7,6 +7,9 @@
 #include "frontend/ProgramOutput.h"
 #include "frontend/ProgramVersion.h"
 
+#include <QGuiApplication>
+#include <QScreen>
+
 #include <cstdio>
 #include <filesystem>
 #include <string>
@@ -66,7 +69,12 @@ int main(int argc, char* argv[])
         return 2;
     }
 
-    zelvano::MainDialog dialog(ports.devices);
+    // The window opens on the primary screen and must fit there, at any scale.
+    zelvano::MainDialogSeams seams;
+    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+        seams.screenSpace = screen->availableGeometry().size();
+    }
+    zelvano::MainDialog dialog(ports.devices, std::move(seams));
     dialog.exec();
     return 0;
 }
