@@ -4,8 +4,6 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
-#include <fstream>
-#include <iterator>
 
 namespace zelvano::mkfw {
 namespace {
@@ -51,7 +49,7 @@ std::optional<char32_t> decodeCodePoint(std::string_view text, std::size_t& pos)
     return std::nullopt;
 }
 
-// A file that begins with a UTF-16 byte-order mark (PowerShell 5.1's "> pw.txt"): its order.
+// Input that begins with a UTF-16 byte-order mark (PowerShell 5.1's "> pw.txt"): its order.
 std::optional<bool> utf16Order(std::string_view text)
 {
     if (text.starts_with("\xFF\xFE")) {
@@ -68,32 +66,44 @@ bool isSurrogate(char16_t unit)
     return unit >= 0xD800 && unit <= 0xDFFF;
 }
 
-// The first line of UTF-16 text after its byte-order mark; surrogates must come in pairs.
-Outcome passwordFromUtf16(std::string bytes, bool littleEndian, std::u16string& password)
+// The first line of UTF-16 text after its byte-order mark, which must end within the bytes read
+// unless the input ended; surrogates must come in pairs.
+Outcome passwordFromUtf16(std::string bytes, bool littleEndian, const std::string& name,
+                          std::u16string& password)
 {
     constexpr std::size_t kMarkBytes = 2;
     std::u16string line;
+    bool ended = false;
     for (std::size_t at = kMarkBytes; at + 1 < bytes.size(); at += 2) {
         const auto first = static_cast<unsigned char>(bytes[at]);
         const auto second = static_cast<unsigned char>(bytes[at + 1]);
         const auto unit = static_cast<char16_t>(littleEndian ? first | (second << 8) : (first << 8) | second);
         if (unit == u'\n') {
+            ended = true;
             break;
         }
         line.push_back(unit);
     }
+    const bool tooLong = !ended && bytes.size() > kPasswordInputBytes;
     std::fill(bytes.begin(), bytes.end(), '\0');
     if (!line.empty() && line.back() == u'\r') {
         line.pop_back();
     }
-    for (std::size_t i = 0; i < line.size(); ++i) {
+    bool paired = true;
+    for (std::size_t i = 0; i < line.size() && paired; ++i) {
         const bool high = line[i] >= 0xD800 && line[i] <= 0xDBFF;
         if (high && i + 1 < line.size() && line[i + 1] >= 0xDC00 && line[i + 1] <= 0xDFFF) {
             ++i;
-        } else if (isSurrogate(line[i])) {
-            std::fill(line.begin(), line.end(), u'\0');
-            return Outcome::failure("Das Passwort ist kein gültiger UTF-16-Text");
+        } else {
+            paired = !isSurrogate(line[i]);
         }
+    }
+    if (tooLong || !paired) {
+        std::fill(line.begin(), line.end(), u'\0');
+        return Outcome::failure(
+            tooLong ? name + " ist zu lang: ihre erste Zeile (das Passwort) endet nicht in den ersten " +
+                          std::to_string(kPasswordInputBytes) + " Bytes"
+                    : std::string("Das Passwort ist kein gültiger UTF-16-Text"));
     }
     password = std::move(line);
     return {};
@@ -140,38 +150,38 @@ Outcome passwordFromLine(std::string line, std::u16string& password)
 
 Outcome readPasswordLine(std::istream& stream, std::u16string& password)
 {
-    std::string line;
-    if (!std::getline(stream, line)) {
+    std::string bytes;
+    char c = 0;
+    // Byte by byte, so that nothing behind the line is taken and no source can make the read grow.
+    while (bytes.size() <= kPasswordInputBytes && stream.get(c)) {
+        bytes += c;
+        if (c == '\n') {
+            break;
+        }
+    }
+    if (bytes.empty()) {
         return Outcome::failure("Kein Passwort angegeben (die erste Zeile der Passworteingabe wird gelesen)");
     }
-    return passwordFromLine(std::move(line), password);
+    return passwordFromInput(std::move(bytes), "Die Passworteingabe", password);
 }
 
-Outcome readPasswordFile(const std::filesystem::path& path, std::u16string& password)
+Outcome passwordFromInput(std::string bytes, const std::string& name, std::u16string& password)
 {
-    std::error_code error;
-    if (std::filesystem::is_directory(path, error)) {
-        return Outcome::failure("Die Passwortdatei " + pathText(path) + " ist ein Ordner, keine Datei");
+    if (const std::optional<bool> littleEndian = utf16Order(bytes)) {
+        return passwordFromUtf16(std::move(bytes), *littleEndian, name, password);
     }
-    std::ifstream file(path, std::ios::binary);
-    if (!file) {
-        const int reason = errno;
-        return Outcome::failure("Die Passwortdatei " + pathText(path) +
-                                " kann nicht gelesen werden: " + std::strerror(reason));
+    const std::size_t lineEnd = bytes.find('\n');
+    const bool tooLong = lineEnd == std::string::npos && bytes.size() > kPasswordInputBytes;
+    std::string line = tooLong ? std::string() : bytes.substr(0, lineEnd);
+    std::fill(bytes.begin(), bytes.end(), '\0');
+    if (tooLong) {
+        return Outcome::failure(name +
+                                " ist zu lang: ihre erste Zeile (das Passwort) endet nicht in den ersten " +
+                                std::to_string(kPasswordInputBytes) + " Bytes");
     }
-    std::string line;
-    if (!std::getline(file, line)) {
-        return Outcome::failure("Die Passwortdatei " + pathText(path) +
-                                " ist leer (ihre erste Zeile ist das Passwort; eine leere Zeile ist das "
-                                "leere Passwort)");
-    }
-    if (const std::optional<bool> littleEndian = utf16Order(line)) {
-        // The first line ends at the first UTF-16 line feed, which getline cut in half (0A 00).
-        std::string rest((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-        line += '\n';
-        line += rest;
-        std::fill(rest.begin(), rest.end(), '\0');
-        return passwordFromUtf16(std::move(line), *littleEndian, password);
+    if (bytes.empty()) {
+        return Outcome::failure(
+            name + " ist leer (ihre erste Zeile ist das Passwort; eine leere Zeile ist das leere Passwort)");
     }
     return passwordFromLine(std::move(line), password);
 }

@@ -1,12 +1,9 @@
 #include "IntelHex.h"
 #include "MkfwOptions.h"
 #include "PasswordText.h"
-#include "support/ScratchFolder.h"
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -84,11 +81,16 @@ TEST(MkfwPassword, Utf8BecomesUtf16OrIsRefused)
 TEST(MkfwPassword, TheFirstLineIsThePasswordWithoutAByteOrderMarkAndMayBeEmpty)
 {
     struct Case {
-        const char* input;
+        std::string input;
         bool accepted;
         std::u16string password;
     };
+    const std::u16string longest(kPasswordInputBytes, u'a');
     const Case cases[] = {
+        {std::string(kPasswordInputBytes, 'a') + "\n", true, longest},
+        {std::string(kPasswordInputBytes, 'a'), true, longest},
+        {std::string(kPasswordInputBytes + 1, 'a') + "\n", false, u""},
+        {std::string(kPasswordInputBytes + 1, '\0'), false, u""},
         {"vexlo\r\nsecond line\n", true, u"vexlo"},
         {"vexlo", true, u"vexlo"},
         {" with spaces \n", true, u" with spaces "},
@@ -97,7 +99,7 @@ TEST(MkfwPassword, TheFirstLineIsThePasswordWithoutAByteOrderMarkAndMayBeEmpty)
         {"", false, u""},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.input);
+        SCOPED_TRACE(c.input.substr(0, 20) + " (" + std::to_string(c.input.size()) + " bytes)");
         std::istringstream stream(c.input);
         std::u16string password;
         EXPECT_EQ(readPasswordLine(stream, password).ok, c.accepted);
@@ -129,13 +131,10 @@ TEST(MkfwPassword, AFileInUtf16WithAByteOrderMarkIsReadAsUtf16)
          "a\0\x3D\xD8"s,
          std::nullopt},
     };
-    const test::ScratchFolder folder;
-    const std::filesystem::path file = folder.path() / "pw.txt";
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        std::ofstream(file, std::ios::binary) << c.bytes;
         std::u16string password;
-        const Outcome outcome = readPasswordFile(file, password);
+        const Outcome outcome = passwordFromInput(c.bytes, "Die Passwortdatei pw.txt", password);
         EXPECT_EQ(outcome.ok, c.password.has_value()) << outcome.message;
         if (c.password) {
             EXPECT_EQ(password, *c.password);
@@ -143,6 +142,16 @@ TEST(MkfwPassword, AFileInUtf16WithAByteOrderMarkIsReadAsUtf16)
             EXPECT_EQ(outcome.message, "Das Passwort ist kein gültiger UTF-16-Text");
         }
     }
+    // The bound holds in UTF-16 too: a first line that does not end within it is refused.
+    std::string endless = "\xFF\xFE";
+    for (std::size_t i = 0; i < kPasswordInputBytes; ++i) {
+        endless += i % 2 == 0 ? 'a' : '\0';
+    }
+    std::u16string password;
+    EXPECT_EQ(passwordFromInput(endless, "Die Passwortdatei pw.txt", password).message,
+              "Die Passwortdatei pw.txt ist zu lang: ihre erste Zeile (das Passwort) endet nicht in den "
+              "ersten 4096 "
+              "Bytes");
 }
 
 TEST(MkfwOptionsParsing, RefusesPasswordsAndStrayArguments)
