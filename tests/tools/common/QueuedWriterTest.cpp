@@ -7,6 +7,7 @@
 #include <ostream>
 #include <semaphore>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -86,7 +87,13 @@ TEST(QueuedWriter, AConsoleHeldPastTheEndDoesNotHoldTheProgram)
         writer.write(2, "Status: Firmware wird übertragen\n");
     }
     EXPECT_LT(steady_clock::now() - before, QueuedWriter::kDrainBound + 1s);
+    // The writer's thread outlived it and still writes, once the console lets go.
     console.letGo(1);
+    const auto letGo = steady_clock::now();
+    while (console.writes().empty() && steady_clock::now() - letGo < 2s) {
+        std::this_thread::sleep_for(1ms);
+    }
+    EXPECT_EQ(console.writes().size(), 1u);
 }
 
 TEST(QueuedStreamBuffer, HandsOnWholeUtf8SequencesOnly)
