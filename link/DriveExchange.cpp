@@ -4,6 +4,7 @@
 #include "link/Clock.h"
 #include "link/DriveCommands.h"
 #include "link/SerialPort.h"
+#include "link/StaleInput.h"
 
 #include <algorithm>
 
@@ -21,9 +22,7 @@ DriveExchange::DriveExchange(SerialPort& port, Clock& clock) : m_port(port), m_c
 int DriveExchange::sendFrame(std::uint8_t command, std::uint8_t length, const std::uint8_t* payload)
 {
     m_port.flush();
-    std::uint8_t stale = 0;
-    while (m_port.read(&stale, 1) != 0) {
-    }
+    m_lineFloods = discardStaleInput(m_port, m_clock, m_cancel) == StaleInput::StillComing;
     std::uint8_t checksum = 0;
     const auto send = [&](std::uint8_t byte) {
         checksum = static_cast<std::uint8_t>(checksum - byte);

@@ -31,9 +31,13 @@ public:
     [[nodiscard]] std::uint8_t lastStatus() const { return m_lastStatus; }
     // A receive that waits gives up with LinkResult::Cancelled once this says stop; none by default.
     void setCancel(ChainCancel* cancel) { m_cancel = cancel; }
+    // Whether the last sendFrame found the line still sending when its discard of stale input had
+    // reached its bounds: something floods the line, and no drive answers through that.
+    [[nodiscard]] bool lineFloods() const { return m_lineFloods; }
 
-    // Flushes, discards stale input, then writes command, length, payload (skipped when null) and
-    // checksum one byte per write. Always 0; on a closed port nothing goes out.
+    // Flushes, discards stale input (within bounds, see link/StaleInput.h), then writes command, length,
+    // payload (skipped when null) and checksum one byte per write. Always 0; on a closed port nothing goes
+    // out.
     int sendFrame(std::uint8_t command, std::uint8_t length, const std::uint8_t* payload);
     // Reads one reply, keeping its bytes up to frame position capacity. LinkResult::Ok, Timeout,
     // ChecksumError, Overflow (a byte beyond the capacity, counted but not kept) or Cancelled.
@@ -75,6 +79,7 @@ private:
     Clock& m_clock;
     ChainCancel* m_cancel = nullptr;
     std::uint8_t m_lastStatus = 0;
+    bool m_lineFloods = false;
 };
 
 } // namespace zelvano

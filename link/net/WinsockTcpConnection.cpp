@@ -46,6 +46,7 @@ public:
 
     void waitUntilReadable(std::chrono::milliseconds bound) override { wait(POLLRDNORM, bound); }
     void waitUntilWritable(std::chrono::milliseconds bound) override { wait(POLLWRNORM, bound); }
+    void endSending() override { ::shutdown(m_socket, SD_SEND); }
 
 private:
     static int clamped(std::size_t count)

@@ -1,4 +1,5 @@
 #include "link/PortFactory.h"
+#include "link/net/RawTcpPort.h"
 #include "link/net/Rfc2217Port.h"
 #include "link/net/WinsockTcpConnection.h"
 #include "link/win/SetupApiDeviceSource.h"
@@ -13,6 +14,8 @@ std::unique_ptr<SerialPort> makeSystemPort(PortKind kind)
         break;
     case PortKind::Network:
         return std::make_unique<net::Rfc2217Port>(net::connectWinsock);
+    case PortKind::RawNetwork:
+        return std::make_unique<net::RawTcpPort>(net::connectWinsock);
     }
     return std::make_unique<win::Win32SerialPort>();
 }

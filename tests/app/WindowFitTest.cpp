@@ -2,7 +2,7 @@
 #include "app/MainDialog.h"
 #include "app/ScriptedPrompts.h"
 #include "app/StatusPanes.h"
-#include "support/NoDevices.h"
+#include "support/FakeDeviceSource.h"
 
 #include <QScrollArea>
 #include <QScrollBar>
@@ -42,7 +42,8 @@ TEST(FittedClientSize, KeepsWhatFitsAndScrollsOnlyWhereItMust)
     }
 }
 
-std::unique_ptr<MainDialog> dialogOn(std::optional<QSize> space, ScriptedPrompts& prompts, NoDevices& devices)
+std::unique_ptr<MainDialog> dialogOn(std::optional<QSize> space, ScriptedPrompts& prompts,
+                                     FakeDeviceSource& devices)
 {
     MainDialogSeams seams;
     seams.prompts = &prompts;
@@ -56,7 +57,7 @@ std::unique_ptr<MainDialog> dialogOn(std::optional<QSize> space, ScriptedPrompts
 TEST(WindowOnItsScreen, FitsEveryCommonScreenAtEveryScaleWithAllItsControlsWithinReach)
 {
     ScriptedPrompts prompts;
-    NoDevices devices;
+    FakeDeviceSource devices;
     const std::unique_ptr<MainDialog> unfitted = dialogOn(std::nullopt, prompts, devices);
     unfitted->show();
     const QSize whole = unfitted->size();
@@ -91,7 +92,7 @@ TEST(WindowOnItsScreen, FitsEveryCommonScreenAtEveryScaleWithAllItsControlsWithi
 TEST(WindowOnItsScreen, ABigScreenShowsTheWindowAsItWasBuilt)
 {
     ScriptedPrompts prompts;
-    NoDevices devices;
+    FakeDeviceSource devices;
     const std::unique_ptr<MainDialog> unfitted = dialogOn(std::nullopt, prompts, devices);
     const std::unique_ptr<MainDialog> onBigScreen = dialogOn(QSize(3840, 2112), prompts, devices);
     unfitted->show();

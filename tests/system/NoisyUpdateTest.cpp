@@ -9,6 +9,8 @@
 #include <algorithm>
 #include <array>
 #include <iostream>
+#include <string>
+#include <tuple>
 
 namespace zelvano::test {
 namespace {
@@ -19,19 +21,27 @@ constexpr std::uint8_t kRunCommand = 0x08;
 // The EEPROM read and the flash write, whose retry erases the block first.
 constexpr std::array<std::uint8_t, 2> kCiCutOffCommands{0x05, 0x04};
 
-class NoisyUpdate : public ::testing::TestWithParam<NoisyRate> {};
+// CI gives each of a rate's few seeds a case of its own, so that no case runs long; a longer run
+// (./run noisy) takes all of a rate's seeds in the rate's first case, so that its table keeps one
+// row per rate.
+class NoisyUpdate : public ::testing::TestWithParam<std::tuple<NoisyRate, std::size_t>> {};
 
 TEST_P(NoisyUpdate, EndsInSuccessWithTheFilesMemoryOrInItsPhasesBoxAndASecondUpdateRestoresTheDrive)
 {
+    const auto& [rate, ciSeed] = GetParam();
+    const std::size_t runs = runsPerRate("ZELVANO_NOISY_UPDATES", kCiUpdatesPerRate);
+    const bool ci = runs == kCiUpdatesPerRate;
+    if (!ci && ciSeed > 0) {
+        GTEST_SKIP() << "a longer run takes all of the rate's seeds in its first case";
+    }
     ScratchFolder scratch;
     const NoisyUpdates updates(scratch.path());
     ASSERT_TRUE(updates.ready()) << "the uninterrupted update failed";
     NoiseTally tally;
     const auto start = std::chrono::steady_clock::now();
-    const std::size_t runs = runsPerRate("ZELVANO_NOISY_UPDATES", kCiUpdatesPerRate);
-    for (std::size_t i = 0; i < runs; ++i) {
-        const std::uint64_t seed = GetParam().firstSeed + i;
-        const NoisyUpdateRun run = updates.run(GetParam().bitErrorRate, seed);
+    for (std::size_t i = ci ? ciSeed : 0; i < (ci ? ciSeed + 1 : runs); ++i) {
+        const std::uint64_t seed = rate.firstSeed + i;
+        const NoisyUpdateRun run = updates.run(rate.bitErrorRate, seed);
         tally.add(run.message, run.elapsedMs, run.flippedBits, run.requestRetries, run.verifyMismatch,
                   run.retried, run.retrySucceeded, !run.problems.empty());
         for (const std::string& problem : run.problems) {
@@ -42,7 +52,7 @@ TEST_P(NoisyUpdate, EndsInSuccessWithTheFilesMemoryOrInItsPhasesBoxAndASecondUpd
         std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start);
     std::cout << "whole updates, uninterrupted " << updates.referenceMs() << " ms (drive clock)\n"
               << tallyHeader() << "\n"
-              << tally.row(GetParam().bitErrorRate) << "\n";
+              << tally.row(rate.bitErrorRate) << "\n";
 }
 
 // A drive whose line goes dead at the first request of each phase ends in that phase's box; the
@@ -93,8 +103,12 @@ const auto kRates =
     ::testing::Values(NoisyRate{"OneIn1000000", 1e-6, 700000}, NoisyRate{"OneIn100000", 1e-5, 100000},
                       NoisyRate{"OneIn10000", 1e-4, 200000}, NoisyRate{"OneIn1000", 1e-3, 300000});
 
-INSTANTIATE_TEST_SUITE_P(Rates, NoisyUpdate, kRates,
-                         [](const auto& tested) { return std::string(tested.param.name); });
+INSTANTIATE_TEST_SUITE_P(Rates, NoisyUpdate,
+                         ::testing::Combine(kRates, ::testing::Range<std::size_t>(0, kCiUpdatesPerRate)),
+                         [](const auto& tested) {
+                             return std::string(std::get<0>(tested.param).name) + "_Seed" +
+                                    std::to_string(std::get<1>(tested.param) + 1);
+                         });
 INSTANTIATE_TEST_SUITE_P(Rates, NoisyCutOff, kRates,
                          [](const auto& tested) { return std::string(tested.param.name); });
 

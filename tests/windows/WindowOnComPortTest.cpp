@@ -4,6 +4,7 @@
 #include "layouts/MainDialogLayout.h"
 #include "pages/MainSheet.h"
 #include "pages/OperatingDataPage.h"
+#include "support/FakeDeviceSource.h"
 
 #include <gtest/gtest.h>
 
@@ -28,11 +29,6 @@ const char* const kScratchVariable = "ZELVANO_TEST_SCRATCH";
 // Set: the start words go where the program itself puts them, in the user's folder.
 const char* const kSystemStateFolderVariable = "ZELVANO_TEST_SYSTEM_STATE_FOLDER";
 constexpr int kPollWaitMs = 5000;
-
-class NoDevices final : public PortDeviceSource {
-public:
-    PortDeviceList listDevices() override { return {}; }
-};
 
 // In UTF-8, from the wide environment: the scratch folder may carry the user's name.
 std::string variable(const char* name)
@@ -59,7 +55,7 @@ TEST(WindowOnComPort, ConnectsPollsAndUpdatesTheDrive)
         GTEST_SKIP() << "run by the end-to-end harness, which provides the simulator's port";
     }
     ScriptedPrompts prompts;
-    NoDevices noDevices;
+    FakeDeviceSource noDevices;
     MainDialogSeams seams;
     seams.prompts = &prompts;
     seams.devices = &noDevices;

@@ -140,19 +140,42 @@ no_internal_fault() {
     ! grep -E "interner Fehler|terminate called|filesystem_error" "$@" || fail "a fault of the program: $(cat "$@")"
 }
 
-# start_ser2net PORT: ser2net serves the simulator's terminal (windows.path) on the loopback's
-# TCP PORT with the telnet com-port option, as a serial device server in the field would.
+# start_ser2net PORT [ACCEPTER]: ser2net serves the simulator's terminal (windows.path) on the
+# loopback's TCP PORT, as a serial device server in the field would: with the telnet com-port
+# option (ACCEPTER telnet(rfc2217), the default) or as raw TCP (an empty ACCEPTER).
 start_ser2net() {
-    printf 'connection: &drive\n  accepter: telnet(rfc2217),tcp(nodelay),127.0.0.1,%s\n' "$1" >ser2net.yaml
+    local accepter=${2-telnet(rfc2217),}
+    printf 'connection: &drive\n  accepter: %stcp(nodelay),127.0.0.1,%s\n' "$accepter" "$1" >ser2net.yaml
     printf '  connector: serialdev,%s,19200n81,local\n  options:\n    chardelay: false\n' \
         "$(cat windows.path)" >>ser2net.yaml
     /usr/sbin/ser2net -n -c "$work/ser2net.yaml" -P "$work/ser2net.pid" >ser2net.log 2>&1 &
+    ser2net_pid=$!
     sims+=($!)
     for _ in $(seq 100); do
         ss -ltn "sport = :$1" | grep -q LISTEN && return
         sleep 0.05
     done
     fail "ser2net did not start: $(cat ser2net.log)"
+}
+
+# network_run SCHEME ACCEPTER: identify and a whole update by the Windows build through ser2net;
+# the dumps in SCHEME-dumps, the drive's memory afterwards in windows.hex.
+network_run() {
+    local port=$((20000 + ${com#COM})) scheme=$1
+    local network=$scheme://127.0.0.1:$port
+    start_sim windows
+    start_ser2net "$port" "$2"
+    "$ZELVANO_WINE" "$ZELVANO_WINDOWS_BIN/zelvano-cli.exe" --port "$network" identify >identify.out 2>identify.err ||
+        fail "identify over $scheme: $(cat identify.err)"
+    [ "$(tr -d '\r' <identify.out)" = "V21" ] || fail "identify over $scheme said $(cat identify.out)"
+    local started=$SECONDS
+    "$ZELVANO_WINE" "$ZELVANO_WINDOWS_BIN/zelvano-cli.exe" --port "$network" firmware update "$firmware" \
+        --password-file password.txt --yes --dump-dir "$work/$scheme-dumps" >update.out 2>&1 ||
+        fail "update over $scheme: $(tail -3 update.out)"
+    echo "a whole update over $scheme through ser2net took $((SECONDS - started)) s"
+    kill "$ser2net_pid"
+    wait "$ser2net_pid" 2>/dev/null || true
+    stop_sim windows
 }
 
 case "$scenario" in
@@ -172,25 +195,17 @@ console)
         fail "the selection guard did not run: $(cat selection.txt)"
     ;;
 network)
-    # The network port on Winsock: identify and a whole update through ser2net, the drive's
-    # memory and both dumps afterwards as the Linux build leaves them.
-    server_port=$((20000 + ${com#COM}))
-    network=rfc2217://127.0.0.1:$server_port
-    start_sim windows
-    start_ser2net "$server_port"
-    "$ZELVANO_WINE" "$ZELVANO_WINDOWS_BIN/zelvano-cli.exe" --port "$network" identify >identify.out 2>identify.err ||
-        fail "identify over the network: $(cat identify.err)"
-    [ "$(tr -d '\r' <identify.out)" = "V21" ] || fail "identify said $(cat identify.out)"
-    started=$SECONDS
-    "$ZELVANO_WINE" "$ZELVANO_WINDOWS_BIN/zelvano-cli.exe" --port "$network" firmware update "$firmware" \
-        --password-file password.txt --yes --dump-dir "$work/network-dumps" >update.out 2>&1 ||
-        fail "update over the network: $(tail -3 update.out)"
-    echo "a whole update over ser2net took $((SECONDS - started)) s"
-    stop_sim windows
+    # The network ports on Winsock, with the telnet com-port option and raw: the drive's memory and
+    # both dumps afterwards as the Linux build leaves them.
     linux_reference_update
-    same_files network-dumps/fwdump.hex linux-dumps/fwdump.hex
-    same_files network-dumps/fwdump_mod.hex linux-dumps/fwdump_mod.hex
-    same_files windows.hex linux.hex
+    for scheme in rfc2217 socket; do
+        accepter=
+        [ "$scheme" = socket ] || accepter='telnet(rfc2217),'
+        network_run "$scheme" "$accepter"
+        same_files "$scheme-dumps/fwdump.hex" linux-dumps/fwdump.hex
+        same_files "$scheme-dumps/fwdump_mod.hex" linux-dumps/fwdump_mod.hex
+        same_files windows.hex linux.hex
+    done
     ;;
 user)
     as_user "$user"
