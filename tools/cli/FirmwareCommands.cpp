@@ -104,7 +104,8 @@ void printCheckJson(std::ostream& out, const std::string& path, const CheckFindi
 ExitCode checkPassword(CliEnvironment& environment, const CliOptions& options, const UnlockBlock& unlock,
                        CheckFindings& found)
 {
-    std::optional<std::u16string> password = passwordSource(environment, options).read();
+    PasswordSource source = passwordSource(environment, options);
+    std::optional<std::u16string> password = source.read();
     if (!password) {
         found.passwordMissing = true;
         return ExitCode::Password;
@@ -115,6 +116,7 @@ ExitCode checkPassword(CliEnvironment& environment, const CliOptions& options, c
     if (!*found.password) {
         found.failure = FailureKind::WrongPassword;
         environment.err << text::kWrongPassword << '\n';
+        source.hintAfterRefusal();
         return ExitCode::Password;
     }
     if (!options.json) {
@@ -206,6 +208,9 @@ ExitCode runFirmwareUpdate(CliEnvironment& environment, const CliOptions& option
     const Outcome outcome = session.service().runFirmwareUpdate(updateFolders(environment, options));
     for (const std::filesystem::path& dump : session.service().lastUpdateDumps()) {
         environment.out << "dump: " << pathText(dump) << '\n';
+    }
+    if (outcome.failedWith(FailureKind::WrongPassword)) {
+        password.hintAfterRefusal();
     }
     return withLostDumps(
         exitCodeForUpdate(outcome, session.host(), options.words.at(kFileOperand), environment.err),
