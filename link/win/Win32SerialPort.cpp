@@ -50,6 +50,10 @@ std::string openFailure(const std::string& device, DWORD error)
     return openFailureText(reason, device, systemErrorText(error));
 }
 
+// What the driver of an unplugged USB adapter answers every call on its port with.
+constexpr DWORD kDeviceGoneErrors[] = {ERROR_ACCESS_DENIED, ERROR_BAD_COMMAND,    ERROR_DEVICE_NOT_CONNECTED,
+                                       ERROR_GEN_FAILURE,   ERROR_DEVICE_REMOVED, ERROR_INVALID_HANDLE};
+
 std::wstring devicePath(const std::string& device)
 {
     constexpr std::string_view kDeviceNamespace = "\\\\.\\";
@@ -86,6 +90,8 @@ bool Win32SerialPort::open(const std::string& device, std::int32_t baudRate)
     // port) would otherwise be read as the answer to this connection's first request.
     PurgeComm(handle, PURGE_RXABORT | PURGE_RXCLEAR);
     m_lastError.clear();
+    m_device = device;
+    m_gone = false;
     return true;
 }
 
@@ -144,7 +150,21 @@ bool Win32SerialPort::close()
     CloseHandle(native(m_handle));
     m_handle = nullptr;
     m_held.reset();
+    m_gone = false;
     return true;
+}
+
+void Win32SerialPort::noteFailedCall()
+{
+    const DWORD error = GetLastError();
+    if (m_gone || std::find(std::begin(kDeviceGoneErrors), std::end(kDeviceGoneErrors), error) ==
+                      std::end(kDeviceGoneErrors)) {
+        return;
+    }
+    m_gone = true;
+    m_lastError = "Die Verbindung über " + m_device +
+                  " ist abgerissen: Der Adapter wurde abgezogen oder das Gerät ist verschwunden (" +
+                  systemErrorText(error) + ").";
 }
 
 bool Win32SerialPort::setRts(bool on)
@@ -164,18 +184,22 @@ bool Win32SerialPort::setDtr(bool on)
 std::size_t Win32SerialPort::writeByte(std::uint8_t byte)
 {
     DWORD written = 0;
-    (void)WriteFile(native(m_handle), &byte, 1, &written, nullptr);
+    if (!WriteFile(native(m_handle), &byte, 1, &written, nullptr)) {
+        noteFailedCall();
+    }
     return written;
 }
 
 std::size_t Win32SerialPort::write(const std::uint8_t* data, std::size_t count)
 {
-    if (!isOpen() || count == 0) {
+    if (!isOpen() || m_gone || count == 0) {
         return 0;
     }
     // A write cut short by the time-out still reports what went out.
     DWORD written = 0;
-    (void)WriteFile(native(m_handle), data, static_cast<DWORD>(count), &written, nullptr);
+    if (!WriteFile(native(m_handle), data, static_cast<DWORD>(count), &written, nullptr)) {
+        noteFailedCall();
+    }
     return written;
 }
 
@@ -184,6 +208,7 @@ unsigned long Win32SerialPort::queuedBytes()
     DWORD errors = 0;
     COMSTAT status{};
     if (!ClearCommError(native(m_handle), &errors, &status)) {
+        noteFailedCall();
         return 0;
     }
     return status.cbInQue;
@@ -206,6 +231,8 @@ std::size_t Win32SerialPort::read(std::uint8_t* buffer, std::size_t maxCount)
     DWORD read = 0;
     if (ReadFile(native(m_handle), buffer + got, static_cast<DWORD>(wanted), &read, nullptr)) {
         got += read;
+    } else {
+        noteFailedCall();
     }
     return got;
 }

@@ -34,6 +34,7 @@ public:
     bool purge() override;
     bool waitForInput(int timeoutMs) override;
     std::string lastError() const override { return m_lastError; }
+    bool gone() const override { return m_gone; }
 
     // Room for a whole firmware image in each direction.
     static constexpr unsigned long kQueueBytes = 100000;
@@ -45,12 +46,17 @@ private:
     bool setReadBound(unsigned long totalMs);
     // The bytes the driver holds for reading; line errors are cleared on the way.
     [[nodiscard]] unsigned long queuedBytes();
+    // A call on the open port failed: when the system's error says the device went away, the port
+    // is gone from here on and says why.
+    void noteFailedCall();
 
     // The system's HANDLE; null while closed.
     void* m_handle = nullptr;
     std::optional<std::uint8_t> m_held;
     unsigned long m_readBoundMs = 0;
     std::string m_lastError;
+    std::string m_device;
+    bool m_gone = false;
 };
 
 } // namespace zelvano::win
