@@ -122,25 +122,25 @@ void DriveConnection::holdConnectButton(bool held)
     m_look.setConnectEnabled(!held);
 }
 
-LinkResult DriveConnection::checkReply(LinkResult result)
+LinkResult DriveConnection::checkReply(LinkResult result, const std::string& detail)
 {
     switch (result) {
     case LinkResult::Timeout:
         drop(Drop::LineLost);
-        m_notices.showFailure({FailureKind::Timeout});
+        m_notices.showFailure({FailureKind::Timeout, detail});
         return result;
     case LinkResult::NotTheDrive:
         drop(Drop::NotTheDrive);
-        m_notices.showFailure({FailureKind::NotTheDrive});
+        m_notices.showFailure({FailureKind::NotTheDrive, detail});
         return LinkResult::Rejected;
     case LinkResult::StatusError:
-        showFailure({FailureKind::StatusError, {}, m_exchange.lastStatus()});
+        showFailure({FailureKind::StatusError, detail, m_exchange.lastStatus()});
         return LinkResult::Rejected;
     case LinkResult::ChecksumError:
-        showFailure({FailureKind::ChecksumError});
+        showFailure({FailureKind::ChecksumError, detail});
         return result;
     case LinkResult::Overflow:
-        showFailure({FailureKind::Overflow});
+        showFailure({FailureKind::Overflow, detail});
         return result;
     case LinkResult::Cancelled:
         drop(Drop::Cancelled);

@@ -72,8 +72,9 @@ public:
 
     // An exchange's result above the link: a failure shows its box; a time-out or a reply from
     // something else drops the connection first. LinkResult::NotTheDrive and LinkResult::StatusError come
-    // back as LinkResult::Rejected; a cancelled exchange drops the flag and shows nothing.
-    [[nodiscard]] LinkResult checkReply(LinkResult result);
+    // back as LinkResult::Rejected; a cancelled exchange drops the flag and shows nothing. The detail
+    // goes into the box.
+    [[nodiscard]] LinkResult checkReply(LinkResult result, const std::string& detail = {});
     // A failure box with the polls held off while it is open; the connection stays as it was, so a
     // failed connect does not come out of the box connected.
     void showFailure(const Failure& failure) override;

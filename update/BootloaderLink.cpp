@@ -87,7 +87,7 @@ LinkResult BootloaderLink::tryInfo()
     m_port.write(kInfoRequest.data(), kInfoRequest.size());
     std::array<std::uint8_t, kInfoCapacity> reply{};
     std::size_t length = 0;
-    LinkResult result = m_frames.receiveReply(reply, length, true);
+    LinkResult result = receiveTimed(BootCommand::ReadInfo, reply, length, true);
     const unsigned words = reply[kInfoWordsOffset] | (reply[kInfoWordsOffset + 1] << 8);
     if (result == LinkResult::Ok && (length < kInfoWordsOffset + 2 || !isValidApplicationWords(words))) {
         result = LinkResult::Refused;
@@ -104,6 +104,7 @@ LinkResult BootloaderLink::tryInfo()
 
 LinkResult BootloaderLink::findBootloader()
 {
+    m_replyTimes.forget();
     LinkResult result = LinkResult::Timeout;
     for (int attempt = 0; attempt < kFindAttempts; ++attempt) {
         result = readBootloaderInfo();
@@ -154,9 +155,12 @@ bool BootloaderLink::verifyImage(const FlashImage& image)
     std::array<std::uint16_t, kMaxBlocks> drive{};
     VerifyReplies replies(area);
     for (int attempt = 1;; ++attempt) {
-        (void)driveBlockChecksums(drive);
+        // A request that failed with its tries brought no reply to judge: the drive is gone.
+        if (driveBlockChecksums(drive) != LinkResult::Ok) {
+            return false;
+        }
         const VerifyDifference difference = replies.add(std::span(drive).first(blocks));
-        if (difference != VerifyDifference::FromTheLine || attempt >= m_tries) {
+        if (difference != VerifyDifference::Unsettled || attempt >= m_tries) {
             return difference == VerifyDifference::None;
         }
         noteRetry({BootCommand::VerifyFlash, 0, attempt + 1, m_tries, LinkResult::ChecksumError});
@@ -372,8 +376,20 @@ BootloaderLink::Try BootloaderLink::exchange(std::span<const std::uint8_t> reque
     if (sent != LinkResult::Ok) {
         return {sent, false, false};
     }
-    const LinkResult received = m_frames.receiveReply(reply, length, checkChecksum);
+    const LinkResult received =
+        receiveTimed(static_cast<BootCommand>(request.front()), reply, length, checkChecksum);
     return {received, true, isDamagedReply(received)};
+}
+
+LinkResult BootloaderLink::receiveTimed(BootCommand command, std::span<std::uint8_t> reply,
+                                        std::size_t& length, bool checkChecksum)
+{
+    const std::int64_t sentMs = m_clock.milliseconds();
+    const LinkResult received = m_frames.receiveReply(reply, length, checkChecksum, m_replyTimes.bound(command));
+    if (received == LinkResult::Ok) {
+        m_replyTimes.answered(command, std::chrono::milliseconds(m_clock.milliseconds() - sentMs));
+    }
+    return received;
 }
 
 BootloaderLink::Try BootloaderLink::exchange(std::span<const std::uint8_t> request,

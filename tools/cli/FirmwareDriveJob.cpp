@@ -153,7 +153,7 @@ DriveJob firmwareUpdateJob(CliEnvironment& environment, const CliOptions& option
             outcome.versionBefore = update.probedVersion();
         });
         outcome.exitCode = withLostDumps(exitCodeFor(ended), lostADump);
-        outcome.retries = session.service().bootloader().retries();
+        outcome.retries = session.service().bootloader().retries() + session.exchange().repeats();
         if (ended.done()) {
             outcome.versionAfter = versionAfterRestart(session);
         }

@@ -36,7 +36,7 @@ inline constexpr CommandHelp kOverview{
     "drive adapter found; a summary follows (--json); --log FILE appends one JSON\n"
     "line per drive.\n"
     "Options: --version, -q/--quiet (only failures), -v/--verbose (every frame, in\n"
-    "hex, on standard error, and each retry of a bootloader request marked \"!\");\n"
+    "hex, on standard error, and each request sent again marked \"!\");\n"
     "-qv combines letters; -- ends the options.\n"
     "Exit codes: 0 success, 2 usage, 3 port, 4 time-out, 5 drive refused, 6 file\n"
     "(also output that cannot be written), 7 password, 8 product, 9 bootloader, 10\n"
@@ -110,7 +110,7 @@ inline constexpr CommandHelp kFirmwareUpdate{
     "in the state folder before the erase; where no copy can be kept the update is\n"
     "refused before the drive is touched (exit 6), unless --no-keep-start-words is\n"
     "given. --json prints the summary of several drives as JSON, also for one drive.\n"
-    "--tries N (1 to 10, default 3): tries per bootloader request whose reply fails\n"
+    "--tries N (1 to 10, default 5): tries per bootloader request whose reply fails\n"
     "while the drive still answers; 1 gives up at the first failure. The summary,\n"
     "--json and --log count the retries per drive.\n"};
 

@@ -105,6 +105,9 @@ ExitCode runMonitor(CliEnvironment& environment, const CliOptions& options)
         }
     }
     session.data().setPoller(&session.session());
+    if (const int repeats = session.exchange().repeats(); repeats > 0) {
+        environment.err << "requests asked again: " << repeats << '\n';
+    }
     if (!report.writeError().empty()) {
         environment.err << report.writeError() << '\n';
         return ExitCode::File;
