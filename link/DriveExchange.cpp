@@ -120,7 +120,8 @@ void DriveExchange::dropRestOfReply()
 {
     const std::int64_t startMs = m_clock.milliseconds();
     std::uint8_t byte = 0;
-    while (m_clock.milliseconds() - startMs < kQuietLimitMs && !(m_cancel != nullptr && m_cancel->stopNow())) {
+    while (m_clock.milliseconds() - startMs < kQuietLimitMs &&
+           !(m_cancel != nullptr && m_cancel->stopNow())) {
         if (m_port.read(&byte, 1) == 1) {
             continue;
         }
@@ -164,10 +165,11 @@ LinkResult DriveExchange::checkHeader(LinkResult received, std::uint8_t command,
 }
 
 LinkResult DriveExchange::exchange(std::uint8_t command, std::span<const std::uint8_t> payload,
-                                   std::uint8_t capacity, ReplyFrame& reply, Asking asking)
+                                   std::uint8_t capacity, ReplyFrame& reply, Asking asking,
+                                   std::int64_t firstWaitMs)
 {
     const auto length = static_cast<std::uint8_t>(std::min(payload.size(), kMaxPayload));
-    std::int64_t waitMs = 0;
+    std::int64_t waitMs = firstWaitMs;
     for (int attempt = 1;; ++attempt) {
         const std::int64_t sentMs = m_clock.milliseconds();
         const bool taken = writeFrame(command, length, payload.empty() ? nullptr : payload.data());
@@ -199,17 +201,17 @@ LinkResult DriveExchange::action(std::uint8_t code)
                     code == action::Stop ? Asking::AgainWhenSpoilt : Asking::Once);
 }
 
-LinkResult DriveExchange::identify(ReplyFrame& reply)
+LinkResult DriveExchange::identify(ReplyFrame& reply, std::int64_t firstWaitMs)
 {
-    return exchange(command::Identify, {}, kReplyCapacity, reply, Asking::AgainWhenSpoilt);
+    return exchange(command::Identify, {}, kReplyCapacity, reply, Asking::AgainWhenSpoilt, firstWaitMs);
 }
 
 LinkResult DriveExchange::getParameterValue(std::uint8_t number, std::size_t byteCount, std::uint32_t& value)
 {
     value = 0;
     ReplyFrame reply;
-    const LinkResult result =
-        exchange(command::GetParameter, std::span(&number, 1), kReplyCapacity, reply, Asking::AgainWhenSpoilt);
+    const LinkResult result = exchange(command::GetParameter, std::span(&number, 1), kReplyCapacity, reply,
+                                       Asking::AgainWhenSpoilt);
     if (result == LinkResult::Ok) {
         // The payload repeats the parameter's number; the value follows it.
         constexpr std::size_t kValuePosition = ReplyFrame::kPayloadPosition + 1;

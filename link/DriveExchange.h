@@ -64,10 +64,12 @@ public:
 
     // sendFrame, receiveFrame into a fresh reply, checkHeader, asked again as the class says when
     // asking allows it. Payloads longer than 255 bytes are cut.
+    // firstWaitMs, when not 0, bounds the first try's wait for its reply in milliseconds.
     [[nodiscard]] LinkResult exchange(std::uint8_t command, std::span<const std::uint8_t> payload,
-                                      std::uint8_t capacity, ReplyFrame& reply, Asking asking = Asking::Once);
+                                      std::uint8_t capacity, ReplyFrame& reply, Asking asking = Asking::Once,
+                                      std::int64_t firstWaitMs = 0);
     [[nodiscard]] LinkResult action(std::uint8_t code);
-    [[nodiscard]] LinkResult identify(ReplyFrame& reply);
+    [[nodiscard]] LinkResult identify(ReplyFrame& reply, std::int64_t firstWaitMs = 0);
 
     // The value is 0 unless the result is LinkResult::Ok; payload bytes the reply lacks count as 0.
     [[nodiscard]] LinkResult getParameter8(std::uint8_t number, std::uint8_t& value);

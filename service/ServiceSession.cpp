@@ -339,7 +339,8 @@ Outcome ServiceSession::checkWrite(LinkResult result, std::size_t step)
     if (judged == LinkResult::Cancelled) {
         return Outcome::interrupted();
     }
-    Failure failure = failureOfExchange(result, m_exchange.lastStatus()).value_or(Failure{FailureKind::PortError});
+    Failure failure =
+        failureOfExchange(result, m_exchange.lastStatus()).value_or(Failure{FailureKind::PortError});
     failure.detail = detail;
     return failure;
 }

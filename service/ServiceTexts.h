@@ -20,6 +20,6 @@ inline constexpr const char* kValueUncertain = "Ungewiss, ob übertragen: ";
 inline constexpr const char* kValuesNotWritten = "Nicht übertragen: ";
 // The configuration's values in the order they are written.
 inline constexpr std::array<const char*, 4> kConfigurationValueNames = {"Geschwindigkeit", "Lüftungsdauer",
-                                                                       "Kippweite", "Akustische Signale"};
+                                                                        "Kippweite", "Akustische Signale"};
 
 } // namespace zelvano::text

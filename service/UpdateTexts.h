@@ -34,6 +34,9 @@ inline constexpr const char* kFlashEraseFailed = "Flash-Erase fehlgeschlagen";
 inline constexpr const char* kNotTransferred = "Firmware wurde nicht übertragen";
 inline constexpr const char* kTransferred = "Firmware wurde erfolgreich übertragen";
 inline constexpr const char* kDumpNotWritten = "Diagnosedatei nicht vollständig geschrieben";
+// The detail of kNotTransferred when the EEPROM read back after its write differs from the image.
+inline constexpr const char* kEepromDiffers =
+    "Das EEPROM enthält nach dem Schreiben andere Werte als die Firmware";
 
 // Status-bar pane 0 during the update.
 inline constexpr const char* kStatusBootloader = "Bootloader...";

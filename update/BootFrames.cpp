@@ -234,7 +234,8 @@ bool BootFrames::hasElapsed(std::int64_t startSeconds, std::chrono::seconds time
 bool BootFrames::hasElapsed(const ReplyDeadline& deadline, std::chrono::seconds timeout)
 {
     if (deadline.bound) {
-        return m_clock.milliseconds() - deadline.startMs >= std::min<std::chrono::milliseconds>(*deadline.bound, timeout).count();
+        return m_clock.milliseconds() - deadline.startMs >=
+               std::min<std::chrono::milliseconds>(*deadline.bound, timeout).count();
     }
     return hasElapsed(deadline.startSeconds, timeout);
 }

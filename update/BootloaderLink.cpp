@@ -20,7 +20,6 @@ constexpr std::uint8_t kInfoAbandon = 0x0D;
 constexpr std::size_t kInfoCapacity = 255;
 constexpr std::size_t kInfoWordsOffset = 6;
 static_assert(BootloaderIdentity::kVersionBytes == kInfoWordsOffset);
-constexpr int kFindAttempts = 5;
 constexpr std::size_t kEraseReplyCapacity = 255;
 constexpr std::uint8_t kTopEraseByte = 4;
 // The erase byte drops by one below each stretch of this many words.
@@ -102,11 +101,11 @@ LinkResult BootloaderLink::tryInfo()
     return LinkResult::Ok;
 }
 
-LinkResult BootloaderLink::findBootloader()
+LinkResult BootloaderLink::findBootloader(int attempts)
 {
     m_replyTimes.forget();
     LinkResult result = LinkResult::Timeout;
-    for (int attempt = 0; attempt < kFindAttempts; ++attempt) {
+    for (int attempt = 0; attempt < attempts; ++attempt) {
         result = readBootloaderInfo();
         if (result == LinkResult::Ok || result == LinkResult::Cancelled) {
             break;
@@ -288,6 +287,19 @@ LinkResult BootloaderLink::writeEeprom(const EepromImage& image)
     return LinkResult::Ok;
 }
 
+LinkResult BootloaderLink::readEepromImage(EepromImage& image)
+{
+    for (std::size_t address = 0; address < EepromImage::kSize; address += kEepromChunk) {
+        const std::span<std::uint8_t> chunk(image.bytes.data() + address, kEepromChunk);
+        const LinkResult result =
+            readEeprom(static_cast<std::uint16_t>(address), static_cast<std::uint16_t>(kEepromChunk), chunk);
+        if (result != LinkResult::Ok) {
+            return result;
+        }
+    }
+    return LinkResult::Ok;
+}
+
 LinkResult BootloaderLink::runApplication()
 {
     const std::array<std::uint8_t, 1> request{static_cast<std::uint8_t>(BootCommand::RunApplication)};
@@ -385,7 +397,8 @@ LinkResult BootloaderLink::receiveTimed(BootCommand command, std::span<std::uint
                                         std::size_t& length, bool checkChecksum)
 {
     const std::int64_t sentMs = m_clock.milliseconds();
-    const LinkResult received = m_frames.receiveReply(reply, length, checkChecksum, m_replyTimes.bound(command));
+    const LinkResult received =
+        m_frames.receiveReply(reply, length, checkChecksum, m_replyTimes.bound(command));
     if (received == LinkResult::Ok) {
         m_replyTimes.answered(command, std::chrono::milliseconds(m_clock.milliseconds() - sentMs));
     }

@@ -6,8 +6,8 @@
 #include "update/ApplicationWords.h"
 #include "update/BootFrames.h"
 #include "update/BootRetry.h"
-#include "update/ReplyTimes.h"
 #include "update/MemoryImages.h"
+#include "update/ReplyTimes.h"
 #include "update/StartWordStore.h"
 
 #include <array>
@@ -38,6 +38,9 @@ using ProgressSink = std::function<void(int percent)>;
 // costs a moment rather than the whole time-out.
 class BootloaderLink {
 public:
+    // The info requests of one search for the bootloader.
+    static constexpr int kFindAttempts = 5;
+
     BootloaderLink(SerialPort& port, Clock& clock, ProgressSink progress = {});
 
     void setProgressSink(ProgressSink progress) { m_progress = std::move(progress); }
@@ -58,9 +61,9 @@ public:
     // One info request; on any failure (also a reported size that is no valid application area)
     // it sends 0x0D and leaves applicationWords as it was.
     [[nodiscard]] LinkResult readBootloaderInfo();
-    // Up to five info requests, one after the other; the result of the last. The reply times
-    // learnt from the bootloader found before are forgotten.
-    [[nodiscard]] LinkResult findBootloader();
+    // Up to attempts info requests (each with its tries), one after the other; the result of the
+    // last. The reply times learnt from the bootloader found before are forgotten.
+    [[nodiscard]] LinkResult findBootloader(int attempts = kFindAttempts);
 
     // wordCount words, 2 bytes each, into buffer; refused when buffer cannot hold them or the reply
     // holds another number of bytes.
@@ -102,6 +105,8 @@ public:
     [[nodiscard]] LinkResult writeEepromChunk(std::uint16_t address, std::span<std::uint8_t> scratch);
     // Writes the whole EEPROM in chunks of 16 bytes; progress 0, 6, ..., 93.
     [[nodiscard]] LinkResult writeEeprom(const EepromImage& image);
+    // Reads the whole EEPROM back in the write's chunks, into image.
+    [[nodiscard]] LinkResult readEepromImage(EepromImage& image);
 
     // Asks the bootloader to start the application; no reply comes.
     LinkResult runApplication();

@@ -310,7 +310,11 @@ TEST_F(BootRetryTest, AVerifyOfTheImageIsVerifiedByOneWholeMatchAndFailsOnTwoAgr
     const std::vector<Case> cases = {
         {"one entry spoilt on the line", {spoilt(0, 1)}, 5, true, 2},
         {"the last entry spoilt on the line", {spoilt(blocks - 1, blocks)}, 5, true, 2},
-        {"a flash that differs from a block on", {spoilt(blocks / 2, blocks), spoilt(blocks / 2, blocks)}, 5, false, 2},
+        {"a flash that differs from a block on",
+         {spoilt(blocks / 2, blocks), spoilt(blocks / 2, blocks)},
+         5,
+         false,
+         2},
         {"two cancelling wrong words", {cancelling, cancelling}, 5, false, 2},
         {"two cancelling wrong words, the second reply spoilt",
          {cancelling, spoilt(0, 1 + blocks / 2), cancelling},
@@ -318,8 +322,16 @@ TEST_F(BootRetryTest, AVerifyOfTheImageIsVerifiedByOneWholeMatchAndFailsOnTwoAgr
          false,
          3},
         {"one entry spoilt, with one try", {spoilt(0, 1)}, 1, false, 1},
-        {"two replies spoilt in different entries, with two tries", {spoilt(0, 1), spoilt(3, 4)}, 2, false, 2},
-        {"two replies spoilt in different entries, with three tries", {spoilt(0, 1), spoilt(3, 4)}, 3, true, 3},
+        {"two replies spoilt in different entries, with two tries",
+         {spoilt(0, 1), spoilt(3, 4)},
+         2,
+         false,
+         2},
+        {"two replies spoilt in different entries, with three tries",
+         {spoilt(0, 1), spoilt(3, 4)},
+         3,
+         true,
+         3},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

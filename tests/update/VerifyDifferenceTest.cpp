@@ -1,5 +1,5 @@
-#include "update/Crc16.h"
 #include "update/VerifyDifference.h"
+#include "update/Crc16.h"
 
 #include <gtest/gtest.h>
 
@@ -95,8 +95,12 @@ TEST(VerifyDifference, OnlyAWholeMatchVerifiesAndOnlyTwoAgreeingRepliesConfirmAM
     using enum VerifyDifference;
     const std::vector<Case> cases = {
         {"all match", {right}, {None}},
-        {"a correct flash, the first reply spoilt in its last entry", {spoilt(right, 5), right}, {Unsettled, None}},
-        {"a correct flash, the first reply spoilt in its first entry", {spoilt(right, 0), right}, {Unsettled, None}},
+        {"a correct flash, the first reply spoilt in its last entry",
+         {spoilt(right, 5), right},
+         {Unsettled, None}},
+        {"a correct flash, the first reply spoilt in its first entry",
+         {spoilt(right, 0), right},
+         {Unsettled, None}},
         {"two cancelling wrong words", {cancelling, cancelling}, {Unsettled, Confirmed}},
         {"two cancelling wrong words, one later reply spoilt",
          {cancelling, spoilt(cancelling, 4), cancelling},
@@ -105,7 +109,9 @@ TEST(VerifyDifference, OnlyAWholeMatchVerifiesAndOnlyTwoAgreeingRepliesConfirmAM
         {"spoilt in different entries: no reply matched whole",
          {spoilt(right, 1), spoilt(right, 3), spoilt(right, 5)},
          {Unsettled, Unsettled, Unsettled}},
-        {"the same spoilt entry twice reads as a mismatch", {spoilt(right, 1), spoilt(right, 1)}, {Unsettled, Confirmed}},
+        {"the same spoilt entry twice reads as a mismatch",
+         {spoilt(right, 1), spoilt(right, 1)},
+         {Unsettled, Confirmed}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

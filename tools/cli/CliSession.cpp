@@ -40,12 +40,13 @@ std::string retryLine(const BootRetry& retry)
 // "retry 2 of 3: request 47 after silence"
 std::string repeatLine(const RequestRepeat& repeat)
 {
-    const char* failure = repeat.silence                               ? "silence"
-                          : repeat.failure == LinkResult::Timeout      ? "cut-off reply"
+    const char* failure = repeat.silence                              ? "silence"
+                          : repeat.failure == LinkResult::Timeout     ? "cut-off reply"
                           : repeat.failure == LinkResult::NotTheDrive ? "another reply command"
-                                                                       : "failure";
+                                                                      : "failure";
     for (const FailureName& entry : kFailureNames) {
-        failure = entry.result == repeat.failure && repeat.failure != LinkResult::Timeout ? entry.name : failure;
+        failure =
+            entry.result == repeat.failure && repeat.failure != LinkResult::Timeout ? entry.name : failure;
     }
     std::array<char, 80> line{};
     std::snprintf(line.data(), line.size(), "retry %d of %d: request %02X after %s", repeat.attempt,
@@ -67,7 +68,8 @@ CliSession::CliSession(CliEnvironment& environment, const CliOptions& options, H
     m_service.setCancel(&m_cancel);
     m_service.bootloader().setTries(options.tries.value_or(kDefaultBootTries));
     m_service.bootloader().setRetrySink([this](const BootRetry& retry) { m_port.mark(retryLine(retry)); });
-    m_service.exchange().setRepeatSink([this](const RequestRepeat& repeat) { m_port.mark(repeatLine(repeat)); });
+    m_service.exchange().setRepeatSink(
+        [this](const RequestRepeat& repeat) { m_port.mark(repeatLine(repeat)); });
 }
 
 bool CliSession::connect()
