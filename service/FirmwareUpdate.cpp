@@ -173,8 +173,10 @@ FirmwareUpdate::PhaseResult FirmwareUpdate::restartIntoBootloader(Work& work, co
         work.appAnswered = true;
     }
     m_bootloader.enterBootloader();
+    if (!work.inBootloader) {
+        m_connection.showUpdatePhase(text::kStatusBootloader);
+    }
     work.inBootloader = true;
-    m_connection.showUpdatePhase(text::kStatusBootloader);
     if (stopping()) {
         return leaveBootloader();
     }

@@ -128,7 +128,12 @@ TEST_P(DriveInBootloader, CarriesTheDrivesCellsOverOnlyFromAProgrammedEeprom)
             readAddresses.push_back(request.payload.at(0));
         }
     }
-    EXPECT_EQ(readAddresses, GetParam().eepromReadAddresses);
+    // The EEPROM read back after its write, chunk by chunk, follows the reads before the erase.
+    std::vector<std::uint8_t> expectedReads = GetParam().eepromReadAddresses;
+    for (unsigned address = 0; address < EepromImage::kSize; address += 16) {
+        expectedReads.push_back(static_cast<std::uint8_t>(address));
+    }
+    EXPECT_EQ(readAddresses, expectedReads);
     EXPECT_EQ(sim->requestCount(DriveMode::Application), 0u);
     EXPECT_EQ(firstDifference(sim->eeprom().bytes,
                               expectedEeprom(driveEeprom, firmware.eeprom, GetParam().carryOver).bytes),
@@ -238,7 +243,8 @@ TEST_P(ApplicationWordsOutOfRange, EndsAsBootloaderNotFoundWithNothingErased)
     EXPECT_EQ(endOf(rig->run(firmwareFile)), Ended::failed(FailureKind::BootloaderNotFound)) << callsText();
 
     EXPECT_EQ(rig->host.messages, Texts{"Bootloader nicht gefunden"});
-    EXPECT_EQ(bootloaderCommands(), std::vector<std::uint8_t>(5, 0x00));
+    // Four info requests over the search's three rounds.
+    EXPECT_EQ(bootloaderCommands(), std::vector<std::uint8_t>(4, 0x00));
     EXPECT_EQ(sim->flash().bytes, driveFlash.bytes);
     EXPECT_EQ(rig->host.status, "Getrennt");
 }

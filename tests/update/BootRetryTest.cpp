@@ -170,7 +170,7 @@ TEST_P(EveryRequestKind, SurvivesOneSpoiltReplyByAskingOnceMore)
     EXPECT_EQ(m_link.retries(), 1);
     EXPECT_EQ(static_cast<std::uint8_t>(m_retries[0].command), kind.command);
     EXPECT_EQ(m_retries[0].attempt, 2);
-    EXPECT_EQ(m_retries[0].tries, 3);
+    EXPECT_EQ(m_retries[0].tries, kDefaultBootTries);
     const bool shortVerify = kind.command == 0x02 && damage.damage == Damage::Garbled;
     EXPECT_EQ(m_retries[0].failure, shortVerify ? LinkResult::Refused : damage.firstTry);
 }

@@ -61,6 +61,8 @@ struct SessionTally {
     std::uint64_t flippedBits = 0;
     std::uint64_t exchanges = 0;
     std::size_t connects = 0;
+    std::uint64_t repeats = 0;
+    std::int64_t pollingMs = 0;
     std::map<std::string, std::size_t> configurations;
     std::map<std::string, std::size_t> boxes;
     std::chrono::milliseconds wallTime{0};

@@ -14,7 +14,6 @@
 namespace zelvano::test {
 namespace {
 
-constexpr std::int64_t kPollingMs = 60'000;
 constexpr int kTickMs = 50;
 // A technician gives up connecting after this many tries in a row.
 constexpr std::size_t kConnectTries = 10;
@@ -59,7 +58,8 @@ public:
         data.setPoller(&session);
     }
 
-    ScaledClock clock{kTimeScale};
+    // The wall clock: the line is paced, so its times are the product's.
+    ScaledClock clock{1};
     QtSerialPort port;
     RecordingHost host;
     NoDevices devices;
@@ -93,7 +93,9 @@ void judgeBoxes(const SessionRig& rig, std::size_t firstCall, Handler handler, N
         if (call.text.rfind("message ", 0) != 0) {
             continue;
         }
-        const std::string text = call.text.substr(8);
+        // A box's detail follows its text after " / ".
+        const std::string shown = call.text.substr(8);
+        const std::string text = shown.substr(0, shown.find(" / "));
         ++result.boxes[text];
         if (handler == Handler::Write && text == kWritten) {
             continue;
@@ -185,10 +187,12 @@ const char* describe(ConfigurationAfter configuration)
     return "";
 }
 
-NoisySessionRun runNoisySession(double bitErrorRate, std::uint64_t seed)
+NoisySessionRun runNoisySession(double bitErrorRate, std::uint64_t seed, std::int64_t pollingMs)
 {
     NoisySessionRun result;
-    DriveSimulator sim;
+    DriveSimulatorOptions options;
+    options.wire.throttle = true;
+    DriveSimulator sim(options);
     if (!sim.start()) {
         result.problems.push_back("no drive");
         return result;
@@ -205,7 +209,7 @@ NoisySessionRun runNoisySession(double bitErrorRate, std::uint64_t seed)
                                       describe(result.configuration));
         }
         const std::int64_t start = rig.clock.milliseconds();
-        while (rig.clock.milliseconds() - start < kPollingMs) {
+        while (rig.clock.milliseconds() - start < pollingMs) {
             if (!rig.session.connected()) {
                 connect(rig, result);
             }
@@ -214,7 +218,9 @@ NoisySessionRun runNoisySession(double bitErrorRate, std::uint64_t seed)
             rig.clock.sleepMs(kTickMs);
         }
         (void)compare(Configuration::of(sim), before, written, result);
+        result.pollingMs = rig.clock.milliseconds() - start;
     }
+    result.repeats = static_cast<std::uint64_t>(rig.service.exchange().repeats());
     result.flippedBits = sim.wireCounts().flippedBits;
     result.exchanges = sim.requestCount(DriveMode::Application);
     return result;
