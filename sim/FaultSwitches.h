@@ -54,6 +54,8 @@ struct FaultSettings {
 struct RequestFaults {
     std::optional<std::uint64_t> silenceFrom;
     std::optional<std::uint64_t> corruptAt;
+    // How many requests from corruptAt on are struck.
+    std::uint64_t corruptRequests = 1;
     std::optional<std::uint64_t> hangUpAt;
 };
 
@@ -65,6 +67,8 @@ struct FaultSwitches : FaultSettings {
 
     // Sent in answer to application request noiseAt, ahead of its reply, like line noise.
     std::optional<std::uint64_t> noiseAt;
+    // How many requests from noiseAt on get the noise.
+    std::uint64_t noiseRequests = 1;
     std::vector<std::uint8_t> noise;
     RequestFaults application;
     RequestFaults bootloader;

@@ -15,6 +15,8 @@ struct Strike {
     std::uint64_t request;
     std::uint8_t reply;
     const PhaseInfo& phase;
+    // The requests struck from request on.
+    std::uint64_t requests;
 };
 
 struct ReplyFault {
@@ -23,39 +25,43 @@ struct ReplyFault {
     const char* message;
     // Ends the connection (time-out or wrong reply command).
     bool fatal;
+    // A reply that came spoilt: its request is asked again, so the box needs every try struck.
+    bool askedAgain;
 };
 
 const ReplyFault kReplyFaults[] = {
-    {"Silence", [](const Strike& s) { s.drive.silenceFromRequest(kApp, s.request); }, "Timeout", true},
-    {"DeviceVanishes", [](const Strike& s) { s.drive.hangUpAtRequest(kApp, s.request); }, "Timeout", true},
+    {"Silence", [](const Strike& s) { s.drive.silenceFromRequest(kApp, s.request); }, "Timeout", true, false},
+    {"DeviceVanishes", [](const Strike& s) { s.drive.hangUpAtRequest(kApp, s.request); }, "Timeout", true, false},
     {"CutAfterTwoReplyBytes", [](const Strike& s) { s.drive.cutLineAfterBytes(s.phase.bytesBefore + 2); },
-     "Timeout", true},
+     "Timeout", true, false},
     {"LengthLongerThanSent",
      [](const Strike& s) {
          s.drive.injectBeforeReplyTo(s.request, {s.reply, 0, 4, 0x01});
          s.drive.silenceFromRequest(kApp, s.request);
      },
-     "Timeout", true},
-    {"CorruptedByte", [](const Strike& s) { s.drive.corruptReplyToRequest(kApp, s.request); },
-     "falsche Prüfsumme", false},
-    {"NoiseByteAhead", [](const Strike& s) { s.drive.injectBeforeReplyTo(s.request, {0x00}); },
-     "falsche Prüfsumme", false},
+     "Timeout", true, false},
+    {"CorruptedByte", [](const Strike& s) { s.drive.corruptRepliesFrom(kApp, s.request, s.requests); },
+     "falsche Prüfsumme", false, true},
+    {"NoiseByteAhead", [](const Strike& s) { s.drive.injectBeforeReplyTo(s.request, {0x00}, s.requests); },
+     "falsche Prüfsumme", false, true},
     {"LengthShorterThanSent",
      [](const Strike& s) {
-         s.drive.injectBeforeReplyTo(s.request, {s.reply, 0, 0});
+         s.drive.injectBeforeReplyTo(s.request, {s.reply, 0, 0}, s.requests);
      },
-     "falsche Prüfsumme", false},
+     "falsche Prüfsumme", false, true},
     {"OverlongReply",
-     [](const Strike& s) { s.drive.injectBeforeReplyTo(s.request, replyFrame(s.reply, 0, kTooMuchPayload)); },
-     "Overflow", false},
+     [](const Strike& s) {
+         s.drive.injectBeforeReplyTo(s.request, replyFrame(s.reply, 0, kTooMuchPayload), s.requests);
+     },
+     "Overflow", false, true},
     {"StatusError",
      [](const Strike& s) { s.drive.injectBeforeReplyTo(s.request, replyFrame(s.reply, 1, {})); },
-     "Fehler bei Übertragung", false},
+     "Fehler bei Übertragung", false, false},
     {"EchoedCommand",
      [](const Strike& s) {
-         s.drive.injectBeforeReplyTo(s.request, replyFrame(s.phase.requestCommand, 0, {}));
+         s.drive.injectBeforeReplyTo(s.request, replyFrame(s.phase.requestCommand, 0, {}), s.requests);
      },
-     "Drive Antwortet nicht", true},
+     "Drive Antwortet nicht", true, true},
 };
 
 class ReplyFaultTest : public FaultTest,
@@ -68,7 +74,8 @@ TEST_P(ReplyFaultTest, ShowsItsOneBoxEndsInItsStateAndStartsNoExchangeWhileTheBo
     const PhaseInfo& info = phaseInfo(phase);
     prepare(phase);
     const auto reply = static_cast<std::uint8_t>(~info.requestCommand);
-    fault.arm(Strike{sim, faultyRequest(phase), reply, info});
+    const std::uint64_t struck = fault.askedAgain ? DriveExchange::kRequestTries : 1;
+    fault.arm(Strike{sim, faultyRequest(phase), reply, info, struck});
     runPhase(phase);
 
     EXPECT_EQ(messages(), QStringList{QStringLiteral("message ") + QString::fromUtf8(fault.message)});
@@ -87,6 +94,27 @@ TEST_P(ReplyFaultTest, ShowsItsOneBoxEndsInItsStateAndStartsNoExchangeWhileTheBo
         EXPECT_FALSE(anyDriveControlEnabled());
         EXPECT_FALSE(dialog->session().connected());
     }
+}
+
+// One spoilt reply is asked for again: no box, and the phase ends as on a sound line.
+TEST_P(ReplyFaultTest, OneSpoiltReplyIsAskedForAgainWithoutABox)
+{
+    const auto [phase, index] = GetParam();
+    const ReplyFault& fault = kReplyFaults[index];
+    if (!fault.askedAgain) {
+        GTEST_SKIP() << "not a spoilt reply";
+    }
+    const PhaseInfo& info = phaseInfo(phase);
+    prepare(phase);
+    const auto reply = static_cast<std::uint8_t>(~info.requestCommand);
+    fault.arm(Strike{sim, faultyRequest(phase), reply, info, 1});
+    runPhase(phase);
+
+    const QStringList expected = phase == Phase::WriteConfiguration
+                                     ? QStringList{QStringLiteral("message Die Konfiguration wurde erfolgreich übertragen")}
+                                     : QStringList{};
+    EXPECT_EQ(messages(), expected);
+    expectConnected(fault.name);
 }
 
 std::string caseName(const ::testing::TestParamInfo<std::tuple<Phase, std::size_t>>& info)
