@@ -34,15 +34,17 @@ struct Phase {
     // A corrupted reply can be survived where the procedure asks again or ignores the reply.
     const std::string& corruptMessage;
     std::int64_t extraWaitMs;
+    // An EEPROM read after the EEPROM's write: its read-back.
+    bool afterEepromWrite = false;
 };
 
 // A lost write reply also costs the verify and the erase of the top block their time-outs. A
 // corrupted reply is survived where the procedure ignores the reply or the bootloader link asks
 // again, which it does for every bootloader request; the verify's reply has no checksum, so a
 // corrupted one reads as checksums that differ, and is asked again only where no flash could
-// differ so (here the first entry alone).
-const std::array<Phase, 10> kPhases{{
-    {DriveMode::Application, 0x3F, kNotFound, kNotFound, kProbeTimeoutMs + kFindTimeoutMs},
+// differ so (here the first entry alone). A corrupted reply to the probe is asked for again.
+const std::array<Phase, 11> kPhases{{
+    {DriveMode::Application, 0x3F, kNotFound, kTransferred, kProbeTimeoutMs + kFindTimeoutMs},
     {DriveMode::Application, 0x41, kNotFound, kTransferred, kProbeTimeoutMs + kFindTimeoutMs},
     {DriveMode::Bootloader, 0x00, kNotFound, kTransferred, kFindTimeoutMs},
     {DriveMode::Bootloader, 0x05, kEepromRead, kTransferred, kBootTimeoutMs},
@@ -51,6 +53,7 @@ const std::array<Phase, 10> kPhases{{
     {DriveMode::Bootloader, 0x04, kNotTransferred, kTransferred, 3 * kBootTimeoutMs},
     {DriveMode::Bootloader, 0x02, kNotTransferred, kTransferred, 2 * kBootTimeoutMs},
     {DriveMode::Bootloader, 0x06, kNotTransferred, kTransferred, kBootTimeoutMs},
+    {DriveMode::Bootloader, 0x05, kNotTransferred, kTransferred, kBootTimeoutMs, true},
     {DriveMode::Bootloader, 0x08, kTransferred, kTransferred, kBootTimeoutMs},
 }};
 
@@ -122,8 +125,15 @@ std::vector<RequestSlot> FaultMatrix::selection(std::size_t stride) const
 FaultRun FaultMatrix::run(Fault fault, const RequestSlot& slot, Retry retry) const
 {
     FaultRun result;
-    const auto* phase = std::find_if(kPhases.begin(), kPhases.end(), [&slot](const Phase& p) {
-        return p.mode == slot.mode && p.command == slot.command;
+    const std::vector<RequestSlot>& all = m_reference.requests;
+    const auto at = std::find_if(all.begin(), all.end(), [&slot](const RequestSlot& r) {
+        return r.mode == slot.mode && r.number == slot.number;
+    });
+    const bool afterEepromWrite = std::any_of(all.begin(), at, [](const RequestSlot& r) {
+        return r.mode == DriveMode::Bootloader && r.command == 0x06;
+    });
+    const auto* phase = std::find_if(kPhases.begin(), kPhases.end(), [&](const Phase& p) {
+        return p.mode == slot.mode && p.command == slot.command && p.afterEepromWrite == afterEepromWrite;
     });
     DriveSimulator sim;
     if (phase == kPhases.end() || !sim.start()) {

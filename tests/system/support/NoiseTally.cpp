@@ -78,7 +78,7 @@ std::string tallyHeader()
     return "| bit-error rate | updates | bits flipped | successes | outcomes | of them after a verify "
            "mismatch | "
            "retries per update (median / "
-           "most) | time per update (median / longest, drive clock) | mean time | second updates that "
+           "most) | time per update (median / longest, wall clock) | mean time | second updates that "
            "restored "
            "the drive | runs with a fault | wall time |\n"
            "|---|---|---|---|---|---|---|---|---|---|---|---|";
