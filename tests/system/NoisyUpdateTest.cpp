@@ -16,7 +16,8 @@ namespace {
 
 // CI runs a few seeds per rate, one update per test case (an update on the paced line takes about
 // 15 s); ZELVANO_NOISY_UPDATES=N runs N from the first part's seed on (./run noisy), the other parts
-// then run none.
+// then run none. ZELVANO_NOISY_SEED_OFFSET=K starts K seeds later, so one rate can run in several
+// processes side by side.
 constexpr std::size_t kCiParts = 3;
 constexpr std::uint8_t kRunCommand = 0x08;
 // The EEPROM read, whose retry comes early in the update.
@@ -37,8 +38,9 @@ TEST_P(NoisyUpdate, EndsInSuccessWithTheFilesMemoryOrInItsPhasesBoxAndASecondUpd
     ASSERT_TRUE(updates.ready()) << "the uninterrupted update failed";
     NoiseTally tally;
     const auto start = std::chrono::steady_clock::now();
+    const std::size_t offset = runsPerRate("ZELVANO_NOISY_SEED_OFFSET", 0);
     for (std::size_t i = 0; i < runs; ++i) {
-        const std::uint64_t seed = rate.firstSeed + part + i;
+        const std::uint64_t seed = rate.firstSeed + offset + part + i;
         const NoisyUpdateRun run = updates.run(rate.bitErrorRate, seed);
         tally.add(run.message, run.elapsedMs, run.flippedBits, run.requestRetries, run.verifyMismatch,
                   run.retried, run.retrySucceeded, !run.problems.empty());
