@@ -164,6 +164,13 @@ LinkResult DriveExchange::checkHeader(LinkResult received, std::uint8_t command,
     return reply.status() != 0 ? LinkResult::StatusError : LinkResult::Ok;
 }
 
+LinkResult DriveExchange::judge(LinkResult received, std::uint8_t command, const ReplyFrame& reply)
+{
+    const LinkResult judged = checkHeader(received, command, reply);
+    m_driveAnswered = m_driveAnswered || judged == LinkResult::Ok || judged == LinkResult::StatusError;
+    return judged;
+}
+
 LinkResult DriveExchange::exchange(std::uint8_t command, std::span<const std::uint8_t> payload,
                                    std::uint8_t capacity, ReplyFrame& reply, Asking asking,
                                    std::int64_t firstWaitMs)
@@ -175,9 +182,8 @@ LinkResult DriveExchange::exchange(std::uint8_t command, std::span<const std::ui
         const bool taken = writeFrame(command, length, payload.empty() ? nullptr : payload.data());
         const LinkResult received = receive(reply, capacity, waitMs);
         m_lastStatus = reply.status();
-        const LinkResult judged = checkHeader(received, command, reply);
+        const LinkResult judged = judge(received, command, reply);
         if (judged == LinkResult::Ok || judged == LinkResult::StatusError) {
-            m_driveAnswered = true;
             m_slowestReplyMs = std::max(m_slowestReplyMs, m_clock.milliseconds() - sentMs);
         }
         const bool spoilt = isSpoilt(judged, m_replyHeard);

@@ -61,6 +61,9 @@ public:
     // other result passes through.
     [[nodiscard]] static LinkResult checkHeader(LinkResult received, std::uint8_t command,
                                                 const ReplyFrame& reply);
+    // checkHeader for a reply this exchange received: a reply of the drive (Ok or a status) counts
+    // as the drive's answer in this connection.
+    [[nodiscard]] LinkResult judge(LinkResult received, std::uint8_t command, const ReplyFrame& reply);
 
     // sendFrame, receiveFrame into a fresh reply, checkHeader, asked again as the class says when
     // asking allows it. Payloads longer than 255 bytes are cut.

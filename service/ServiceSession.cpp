@@ -225,7 +225,7 @@ Outcome ServiceSession::identifyWithRetries()
         received = m_exchange.receiveFrame(reply);
     } while (received != LinkResult::Ok && received != LinkResult::Cancelled &&
              m_clock.wholeSeconds() - start < kIdentifyRetrySeconds);
-    if (Outcome identified = check(DriveExchange::checkHeader(received, command::Identify, reply));
+    if (Outcome identified = check(m_exchange.judge(received, command::Identify, reply));
         !identified.done()) {
         m_connection.drop(DriveConnection::Drop::IdentifyFailed);
         return identified;
