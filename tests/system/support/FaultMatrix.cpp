@@ -129,11 +129,11 @@ FaultRun FaultMatrix::run(Fault fault, const RequestSlot& slot, Retry retry) con
     const auto at = std::find_if(all.begin(), all.end(), [&slot](const RequestSlot& r) {
         return r.mode == slot.mode && r.number == slot.number;
     });
-    const bool afterEepromWrite = std::any_of(all.begin(), at, [](const RequestSlot& r) {
-        return r.mode == DriveMode::Bootloader && r.command == 0x06;
-    });
+    const bool readBack = slot.command == 0x05 && std::any_of(all.begin(), at, [](const RequestSlot& r) {
+                              return r.mode == DriveMode::Bootloader && r.command == 0x06;
+                          });
     const auto* phase = std::find_if(kPhases.begin(), kPhases.end(), [&](const Phase& p) {
-        return p.mode == slot.mode && p.command == slot.command && p.afterEepromWrite == afterEepromWrite;
+        return p.mode == slot.mode && p.command == slot.command && p.afterEepromWrite == readBack;
     });
     DriveSimulator sim;
     if (phase == kPhases.end() || !sim.start()) {
