@@ -81,7 +81,7 @@ void checkReplyAndCheck(DriveConnection& connection, const StreamPort& port, con
     check(checked == expected.result, "checkReply result");
     check(host.messages == (expected.message != nullptr ? 1 : 0), "checkReply shows one box for a failure");
     check(expected.message == nullptr || host.lastMessage == expected.message, "checkReply message text");
-    check(!host.connectedDuringMessage, "not connected while a box is open");
+    check(!host.pollAllowedDuringMessage, "no poll may start while a box is open");
     check(connection.connected() == (wasConnected && !expected.disconnects),
           "connected state after checkReply");
     check(port.isOpen() == !expected.disconnects, "port closed exactly when disconnected");
@@ -107,8 +107,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     CountingHost host;
     zelvano::DriveExchange exchange(port, clock);
     zelvano::DriveConnection connection(port, exchange, host, host);
-    connection.setConnectedFlag(wasConnected);
-    host.connectedProbe = [&connection] { return connection.connected(); };
+    if (wasConnected) {
+        connection.becomeConnected(false);
+    }
+    host.pollProbe = [&connection] { return connection.pollAllowed(); };
 
     const Received received = receiveAndCheck(exchange, port, stream, capacity);
     checkReplyAndCheck(connection, port, host, received, command, wasConnected);

@@ -22,7 +22,9 @@ build="${ZELVANO_FUZZ_BUILD:-$root/build/fuzz}"
 # Each target with the longest input worth trying: a drive frame with noise around it, a reply
 # that can fill any capacity, a whole firmware file with bytes behind it, the plaintext of every
 # section, a numeric field's text, a HEX file of some records, a few command-line values, the
-# tool's bytes of several requests, a serial device server's greeting, answers and data.
+# tool's bytes of several requests, a serial device server's greeting, answers and data, a password
+# input past its 4 KiB bound, a kept copy with a bootloader ahead, a lock file, a device list, a
+# network address, a command line of some arguments.
 targets=(
   "receive_frame 1024"
   "boot_reply 9000"
@@ -33,6 +35,12 @@ targets=(
   "cli_values 512"
   "sim_frames 2048"
   "telnet_stream 1024"
+  "password_text 4200"
+  "kept_copy 128"
+  "lock_file 256"
+  "device_strings 1024"
+  "net_address 300"
+  "command_line 1024"
 )
 
 "$root/scripts/deps.sh" fuzz

@@ -7,10 +7,145 @@
 #include "service/Notices.h"
 #include "service/ServiceTexts.h"
 
+#include <algorithm>
 #include <array>
+#include <initializer_list>
+#include <optional>
 #include <span>
 
 namespace zelvano {
+namespace {
+
+using State = DriveConnection::State;
+using Event = DriveConnection::Event;
+
+// One change of the window's look of the connection, or of its port.
+enum class Change : std::uint8_t {
+    ClosePort,
+    CaptionConnect,
+    CaptionDisconnect,
+    ControlsOn,
+    ControlsOff,
+    StatusConnected,
+    StatusDisconnected,
+    IndicatorOff,
+    ConnectEnabled,
+};
+
+// The most changes one event shows.
+constexpr std::size_t kMostChanges = 5;
+
+// The changes an event shows, in the order the window has always shown them.
+class Look {
+public:
+    constexpr Look(std::initializer_list<Change> changes) : m_count(changes.size())
+    {
+        std::copy(changes.begin(), changes.end(), m_changes.begin());
+    }
+    [[nodiscard]] constexpr std::span<const Change> changes() const { return {m_changes.data(), m_count}; }
+
+private:
+    std::array<Change, kMostChanges> m_changes{};
+    std::size_t m_count;
+};
+
+struct Transition {
+    Event event;
+    std::optional<State> from; // every state when empty
+    std::optional<State> to;   // the state stays when empty
+    Look look;
+};
+
+using enum Change;
+constexpr Look kAboutBoxOpens{ControlsOff, ClosePort};
+
+// (state, event) -> (state, look); the first row that matches counts.
+constexpr std::array kTransitions{
+    Transition{Event::Identified, {}, {}, {StatusConnected}},
+    Transition{Event::ValuesRead, {}, State::Connected, {CaptionDisconnect, ControlsOn}},
+    Transition{Event::ConnectAbandoned, {}, {}, {CaptionConnect, ClosePort}},
+    Transition{Event::ByTechnician,
+               {},
+               State::Disconnected,
+               {ClosePort, ControlsOff, CaptionConnect, StatusDisconnected, IndicatorOff}},
+    Transition{Event::LineLost,
+               {},
+               State::Disconnected,
+               {ClosePort, CaptionConnect, ControlsOff, StatusDisconnected, IndicatorOff}},
+    Transition{Event::NotTheDrive,
+               {},
+               State::Disconnected,
+               {ControlsOff, ClosePort, CaptionConnect, StatusDisconnected, IndicatorOff}},
+    Transition{Event::UpdateStarts, {}, State::Disconnected, {CaptionConnect, ControlsOff, IndicatorOff}},
+    Transition{Event::UpdateEnds,
+               {},
+               State::Disconnected,
+               {StatusDisconnected, ClosePort, CaptionConnect, ConnectEnabled}},
+    Transition{Event::AboutBoxOpens, State::Connected, State::AboutBoxOpen, kAboutBoxOpens},
+    Transition{Event::AboutBoxOpens, {}, {}, kAboutBoxOpens},
+    Transition{Event::ReconnectFailed, {}, State::Disconnected, {CaptionConnect, IndicatorOff}},
+    Transition{Event::Cancelled, {}, State::Disconnected, {}},
+};
+
+constexpr const Transition* transitionFor(State state, Event event)
+{
+    const auto* row =
+        std::find_if(kTransitions.begin(), kTransitions.end(), [state, event](const Transition& t) {
+            return t.event == event && (!t.from || *t.from == state);
+        });
+    return row == kTransitions.end() ? nullptr : row;
+}
+
+constexpr bool everyEventLeadsSomewhereFromEveryState()
+{
+    for (int e = 0; e <= static_cast<int>(Event::Cancelled); ++e) {
+        for (int s = 0; s <= static_cast<int>(State::AboutBoxOpen); ++s) {
+            if (transitionFor(static_cast<State>(s), static_cast<Event>(e)) == nullptr) {
+                return false;
+            }
+        }
+    }
+    return true;
+}
+static_assert(everyEventLeadsSomewhereFromEveryState());
+
+// The one place the connection's look is shown.
+void show(const Look& look, SerialPort& port, ConnectionView& view)
+{
+    for (const Change change : look.changes()) {
+        switch (change) {
+        case ClosePort:
+            port.close();
+            break;
+        case CaptionConnect:
+            view.setConnectCaption(text::kConnect);
+            break;
+        case CaptionDisconnect:
+            view.setConnectCaption(text::kDisconnect);
+            break;
+        case ControlsOn:
+            view.enableDriveControls(true);
+            break;
+        case ControlsOff:
+            view.enableDriveControls(false);
+            break;
+        case StatusConnected:
+            view.setStatusText(text::kConnected);
+            break;
+        case StatusDisconnected:
+            view.setStatusText(text::kDisconnected);
+            break;
+        case IndicatorOff:
+            view.showVentilation(false);
+            break;
+        case ConnectEnabled:
+            view.setConnectEnabled(true);
+            break;
+        }
+    }
+}
+
+} // namespace
 
 DriveConnection::DriveConnection(SerialPort& port, const DriveExchange& exchange, ConnectionView& look,
                                  Notices& notices)
@@ -18,93 +153,18 @@ DriveConnection::DriveConnection(SerialPort& port, const DriveExchange& exchange
 {
 }
 
+void DriveConnection::take(Event event)
+{
+    const Transition& transition = *transitionFor(m_state, event);
+    // The state goes first, so no poll starts from inside a change of the look.
+    m_state = transition.to.value_or(m_state);
+    show(transition.look, m_port, m_look);
+}
+
 void DriveConnection::becomeConnected(bool ventilating)
 {
     m_look.showVentilation(ventilating);
-    m_connected = true;
-    m_look.setConnectCaption(text::kDisconnect);
-    m_look.enableDriveControls(true);
-}
-
-void DriveConnection::identified()
-{
-    m_look.setStatusText(text::kConnected);
-}
-
-void DriveConnection::drop(Drop cause)
-{
-    using enum Step;
-    // The order within each way is the one the window has always shown. The flag goes first, so no
-    // poll starts from inside a step; a failed identify leaves it to the exchange's own check.
-    static constexpr std::array kByTechnician{ClearFlag, ClosePort, Controls, Caption, Status, Ventilation};
-    static constexpr std::array kLineLost{ClearFlag, ClosePort, Caption, Controls, Status, Ventilation};
-    static constexpr std::array kNotTheDrive{ClearFlag, Controls, ClosePort, Caption, Status, Ventilation};
-    static constexpr std::array kUpdateStarts{ClearFlag, Caption, Controls, Ventilation};
-    static constexpr std::array kUpdateEnds{ClearFlag, Status, ClosePort, Caption, EnableConnect};
-    static constexpr std::array kAboutBoxOpens{ClearFlag, Controls, ClosePort};
-    static constexpr std::array kReconnectFailed{ClearFlag, Caption, Ventilation};
-    static constexpr std::array kIdentifyFailed{Caption, ClosePort};
-    static constexpr std::array kCancelled{ClearFlag};
-    std::span<const Step> steps;
-    switch (cause) {
-    case Drop::ByTechnician:
-        steps = kByTechnician;
-        break;
-    case Drop::LineLost:
-        steps = kLineLost;
-        break;
-    case Drop::NotTheDrive:
-        steps = kNotTheDrive;
-        break;
-    case Drop::UpdateStarts:
-        steps = kUpdateStarts;
-        break;
-    case Drop::UpdateEnds:
-        steps = kUpdateEnds;
-        break;
-    case Drop::AboutBoxOpens:
-        steps = kAboutBoxOpens;
-        break;
-    case Drop::ReconnectFailed:
-        steps = kReconnectFailed;
-        break;
-    case Drop::IdentifyFailed:
-        steps = kIdentifyFailed;
-        break;
-    case Drop::Cancelled:
-        steps = kCancelled;
-        break;
-    }
-    for (const Step step : steps) {
-        take(step);
-    }
-}
-
-void DriveConnection::take(Step step)
-{
-    switch (step) {
-    case Step::ClearFlag:
-        m_connected = false;
-        return;
-    case Step::ClosePort:
-        m_port.close();
-        return;
-    case Step::Caption:
-        m_look.setConnectCaption(text::kConnect);
-        return;
-    case Step::Controls:
-        m_look.enableDriveControls(false);
-        return;
-    case Step::Status:
-        m_look.setStatusText(text::kDisconnected);
-        return;
-    case Step::Ventilation:
-        m_look.showVentilation(false);
-        return;
-    case Step::EnableConnect:
-        m_look.setConnectEnabled(true);
-        return;
-    }
+    take(Event::ValuesRead);
 }
 
 void DriveConnection::showVentilation(bool on)
@@ -126,12 +186,12 @@ LinkResult DriveConnection::checkReply(LinkResult result, const std::string& det
 {
     switch (result) {
     case LinkResult::Timeout:
-        drop(Drop::LineLost);
-        m_notices.showFailure({FailureKind::Timeout, detail});
+        take(Event::LineLost);
+        showFailure({FailureKind::Timeout, detail});
         return result;
     case LinkResult::NotTheDrive:
-        drop(Drop::NotTheDrive);
-        m_notices.showFailure({FailureKind::NotTheDrive, detail});
+        take(Event::NotTheDrive);
+        showFailure({FailureKind::NotTheDrive, detail});
         return LinkResult::Rejected;
     case LinkResult::StatusError:
         showFailure({FailureKind::StatusError, detail, m_exchange.lastStatus()});
@@ -143,7 +203,7 @@ LinkResult DriveConnection::checkReply(LinkResult result, const std::string& det
         showFailure({FailureKind::Overflow, detail});
         return result;
     case LinkResult::Cancelled:
-        drop(Drop::Cancelled);
+        take(Event::Cancelled);
         return result;
     default:
         return result;
@@ -152,10 +212,8 @@ LinkResult DriveConnection::checkReply(LinkResult result, const std::string& det
 
 void DriveConnection::showFailure(const Failure& failure)
 {
-    const bool wasConnected = m_connected;
-    m_connected = false;
+    const Guard open(m_openBoxes);
     m_notices.showFailure(failure);
-    m_connected = wasConnected;
 }
 
 } // namespace zelvano

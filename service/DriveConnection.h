@@ -13,22 +13,32 @@ class DriveExchange;
 class Notices;
 class SerialPort;
 
-// The one owner of the connection's state: the connected flag every poller looks at, the guards that
-// keep exchanges from nesting, and the window's look of the connection (connect button, drive
-// controls, status pane 0, ventilation indicator), which change only through the transitions below.
+// The one owner of the connection's state: the state every poller looks at, the guards that keep
+// exchanges from nesting, the hold on polls while a failure box is open, and the window's look of
+// the connection (connect button, drive controls, status pane 0, ventilation indicator, the port
+// closing), which changes only through the events below.
 class DriveConnection final : public FailureBoxes {
 public:
-    // The ways into the disconnected look. Each takes its own fixed steps in a fixed order.
-    enum class Drop : std::uint8_t {
-        ByTechnician,    // "Trennen", after EndConnection
-        LineLost,        // an exchange timed out
-        NotTheDrive,     // something else than the drive answered
-        UpdateStarts,    // the firmware update takes the line over
-        UpdateEnds,      // the firmware update has ended, whatever its outcome
-        AboutBoxOpens,   // the About box holds the line closed while it is open
-        ReconnectFailed, // the connect after the About box did not succeed
-        IdentifyFailed,  // the connect sequence's identify failed
-        Cancelled,       // the program is being stopped during an exchange
+    enum class State : std::uint8_t {
+        Disconnected, // the button offers "Verbinden"
+        Connected,    // the connect sequence read every value; polls may run
+        AboutBoxOpen, // the About box holds the line closed; the connect sequence follows it
+    };
+
+    // What happens to the connection. Each event sets the state and shows its own fixed look.
+    enum class Event : std::uint8_t {
+        Identified,       // the identify answered: pane 0 says so before the connect sequence's reads
+        ValuesRead,       // the connect sequence read every value
+        ConnectAbandoned, // the identify failed: the port closes and the button offers a new
+                          // connect, the state stays as the exchange's check left it
+        ByTechnician,     // "Trennen", after EndConnection
+        LineLost,         // an exchange timed out
+        NotTheDrive,      // something else than the drive answered
+        UpdateStarts,     // the firmware update takes the line over
+        UpdateEnds,       // the firmware update has ended, whatever its outcome
+        AboutBoxOpens,    // the About box holds the line closed while it is open
+        ReconnectFailed,  // the connect after the About box did not succeed
+        Cancelled,        // the program is being stopped during an exchange
     };
 
     // Counts one guard for its lifetime.
@@ -45,24 +55,22 @@ public:
 
     DriveConnection(SerialPort& port, const DriveExchange& exchange, ConnectionView& look, Notices& notices);
 
-    [[nodiscard]] bool connected() const { return m_connected; }
-    // The flag alone, for a caller that starts on a drive it connected by its own means (a benchmark
-    // of the exchanges, a test of one exchange's boxes); the look stays as it is.
-    void setConnectedFlag(bool on) { m_connected = on; }
+    [[nodiscard]] State state() const { return m_state; }
+    [[nodiscard]] bool connected() const { return m_state == State::Connected; }
     // A handler of the technician's runs (its exchanges, its questions and dialogs): a second press,
     // whatever its way in, is dropped, and the window refuses to close.
     [[nodiscard]] bool busy() const { return m_handlers > 0 || m_exchanges > 0; }
-    // Polls run whenever the program is connected and no exchange runs: also while a handler waits
-    // for the technician in a dialog of its own.
-    [[nodiscard]] bool pollAllowed() const { return m_connected && m_exchanges == 0; }
+    // Polls run whenever the program is connected, no exchange runs and no failure box is open:
+    // also while a handler waits for the technician in a dialog of its own.
+    [[nodiscard]] bool pollAllowed() const { return connected() && m_exchanges == 0 && m_openBoxes == 0; }
     [[nodiscard]] Guard handlerGuard() { return Guard(m_handlers); }
     [[nodiscard]] Guard exchangeGuard() { return Guard(m_exchanges); }
 
-    // The connect sequence read every value: the indicator, then the connected look.
+    // Sets the state the event leads to, then shows the event's look.
+    void take(Event event);
+    // The connect sequence read every value: the indicator as the drive reported it, then
+    // Event::ValuesRead.
     void becomeConnected(bool ventilating);
-    // The identify answered: pane 0 says so before the connect sequence's reads.
-    void identified();
-    void drop(Drop cause);
     // What the drive last reported of its ventilation, while connected.
     void showVentilation(bool on);
     // During the update: pane 0 shows its phase, and the connect button is held while the
@@ -72,32 +80,21 @@ public:
 
     // An exchange's result above the link: a failure shows its box; a time-out or a reply from
     // something else drops the connection first. LinkResult::NotTheDrive and LinkResult::StatusError come
-    // back as LinkResult::Rejected; a cancelled exchange drops the flag and shows nothing. The detail
-    // goes into the box.
+    // back as LinkResult::Rejected; a cancelled exchange drops the connection and shows nothing. The
+    // detail goes into the box.
     [[nodiscard]] LinkResult checkReply(LinkResult result, const std::string& detail = {});
-    // A failure box with the polls held off while it is open; the connection stays as it was, so a
-    // failed connect does not come out of the box connected.
+    // A failure box with the polls held while it is open; the state stays as it was.
     void showFailure(const Failure& failure) override;
 
 private:
-    enum class Step : std::uint8_t {
-        ClearFlag,
-        ClosePort,
-        Caption,
-        Controls,
-        Status,
-        Ventilation,
-        EnableConnect
-    };
-    void take(Step step);
-
     SerialPort& m_port;
     const DriveExchange& m_exchange;
     ConnectionView& m_look;
     Notices& m_notices;
-    bool m_connected = false;
+    State m_state = State::Disconnected;
     int m_handlers = 0;
     int m_exchanges = 0;
+    int m_openBoxes = 0;
 };
 
 } // namespace zelvano

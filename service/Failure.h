@@ -28,6 +28,7 @@ enum class FailureKind : std::uint8_t {
     EepromReadFailed,   // reading the drive's EEPROM through its bootloader failed
     FlashReadFailed,    // reading the drive's flash through its bootloader failed
     StartWordsUnknown,  // the drive's start words are erased and no copy of them is known
+    StartWordsUnusable, // the drive's start words are no whole jump and no copy of one is known
     StartWordsNotKept,  // no copy of the drive's start words can be kept; the folder and why in the detail
     FlashEraseFailed,   // erasing the flash failed
     NotTransferred,     // writing or verifying the firmware failed
@@ -35,15 +36,31 @@ enum class FailureKind : std::uint8_t {
 };
 
 // Every kind once, for whatever must cover them all (the text and exit-code tables' tests).
+// clang-format off
 inline constexpr std::array kEveryFailureKind = {
-    FailureKind::PortNotOpened,      FailureKind::PortError,         FailureKind::Timeout,
-    FailureKind::NotTheDrive,        FailureKind::StatusError,       FailureKind::ChecksumError,
-    FailureKind::Overflow,           FailureKind::FileNotFound,      FailureKind::FileRefused,
-    FailureKind::InvalidFile,        FailureKind::WrongPassword,     FailureKind::OtherProduct,
-    FailureKind::BootloaderNotFound, FailureKind::EepromReadFailed,  FailureKind::FlashReadFailed,
-    FailureKind::StartWordsUnknown,  FailureKind::StartWordsNotKept, FailureKind::FlashEraseFailed,
-    FailureKind::NotTransferred,     FailureKind::DumpNotWritten,
+    FailureKind::PortNotOpened,
+    FailureKind::PortError,
+    FailureKind::Timeout,
+    FailureKind::NotTheDrive,
+    FailureKind::StatusError,
+    FailureKind::ChecksumError,
+    FailureKind::Overflow,
+    FailureKind::FileNotFound,
+    FailureKind::FileRefused,
+    FailureKind::InvalidFile,
+    FailureKind::WrongPassword,
+    FailureKind::OtherProduct,
+    FailureKind::BootloaderNotFound,
+    FailureKind::EepromReadFailed,
+    FailureKind::FlashReadFailed,
+    FailureKind::StartWordsUnknown,
+    FailureKind::StartWordsUnusable,
+    FailureKind::StartWordsNotKept,
+    FailureKind::FlashEraseFailed,
+    FailureKind::NotTransferred,
+    FailureKind::DumpNotWritten,
 };
+// clang-format on
 
 // One failure as it reaches a front end: its kind, the drive's status for a refusal, what the line
 // gave where an exchange failed (a time-out and a damaged reply alike end a bootloader phase), and

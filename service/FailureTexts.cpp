@@ -28,6 +28,7 @@ constexpr std::array kFailureTexts = {
     std::pair{FailureKind::EepromReadFailed, text::kEepromReadFailed},
     std::pair{FailureKind::FlashReadFailed, text::kFlashReadFailed},
     std::pair{FailureKind::StartWordsUnknown, text::kStartWordsUnknown},
+    std::pair{FailureKind::StartWordsUnusable, text::kStartWordsUnusable},
     std::pair{FailureKind::StartWordsNotKept, text::kStartWordsNotKept},
     std::pair{FailureKind::FlashEraseFailed, text::kFlashEraseFailed},
     std::pair{FailureKind::NotTransferred, text::kNotTransferred},

@@ -116,7 +116,7 @@ FirmwareUpdate::PhaseResult FirmwareUpdate::enterBootloader(Work& work)
 {
     m_front.progress.repaintOperatingData();
     // Nothing polls from here on, and the drive restarts: the indicator must not stay on.
-    m_connection.drop(DriveConnection::Drop::UpdateStarts);
+    m_connection.take(DriveConnection::Event::UpdateStarts);
     if (m_ports.openSelectedPort() != PortOpenResult::Ok) {
         m_connection.showFailure({FailureKind::PortError});
         return FailureKind::PortError;
@@ -252,7 +252,8 @@ FirmwareUpdate::keepBootloaderJump(std::span<std::uint8_t, 2 * kStartWords> star
     if (!ended) {
         return std::nullopt;
     }
-    if (ended->failedWith(FailureKind::StartWordsUnknown)) {
+    if (ended->failedWith(FailureKind::StartWordsUnknown) ||
+        ended->failedWith(FailureKind::StartWordsUnusable)) {
         return endInBootloader(ended->failure());
     }
     // Nothing is erased yet: the drive runs its application again.
@@ -327,7 +328,7 @@ Outcome FirmwareUpdate::leaveBootloader()
 Outcome FirmwareUpdate::finish(Outcome outcome)
 {
     m_front.progress.showProgress(false);
-    m_connection.drop(DriveConnection::Drop::UpdateEnds);
+    m_connection.take(DriveConnection::Event::UpdateEnds);
     return outcome;
 }
 

@@ -111,14 +111,14 @@ Outcome ServiceSession::onConnect()
     }
     m_settings.setSoftwareVersion(DriveExchange::identificationText(reply));
     m_data.attachPort();
-    m_connection.identified();
+    m_connection.take(DriveConnection::Event::Identified);
     return m_connection.connected() ? disconnect() : connectSequence();
 }
 
 Outcome ServiceSession::disconnect()
 {
     const Outcome ended = check(m_exchange.endConnection());
-    m_connection.drop(DriveConnection::Drop::ByTechnician);
+    m_connection.take(DriveConnection::Event::ByTechnician);
     return ended;
 }
 
@@ -227,12 +227,12 @@ Outcome ServiceSession::identifyWithRetries()
              m_clock.wholeSeconds() - start < kIdentifyRetrySeconds);
     if (Outcome identified = check(m_exchange.judge(received, command::Identify, reply));
         !identified.done()) {
-        m_connection.drop(DriveConnection::Drop::IdentifyFailed);
+        m_connection.take(DriveConnection::Event::ConnectAbandoned);
         return identified;
     }
     m_settings.setSoftwareVersion(DriveExchange::identificationText(reply));
     m_data.attachPort();
-    m_connection.identified();
+    m_connection.take(DriveConnection::Event::Identified);
     return {};
 }
 
@@ -409,7 +409,7 @@ Outcome ServiceSession::onAbout(const std::function<void()>& showAbout)
     }
     const auto handler = m_connection.handlerGuard();
     const bool wasConnected = m_connection.connected();
-    m_connection.drop(DriveConnection::Drop::AboutBoxOpens);
+    m_connection.take(DriveConnection::Event::AboutBoxOpens);
     showAbout();
     if (!wasConnected) {
         return {};
@@ -419,7 +419,7 @@ Outcome ServiceSession::onAbout(const std::function<void()>& showAbout)
     // The button still reads "Trennen" from before the box; a press must connect again. Nothing
     // polls now, so the ventilation indicator would go stale.
     if (!m_connection.connected()) {
-        m_connection.drop(DriveConnection::Drop::ReconnectFailed);
+        m_connection.take(DriveConnection::Event::ReconnectFailed);
     }
     return reconnected;
 }

@@ -2,6 +2,7 @@
 
 #include "service/Notices.h"
 #include "service/UpdateTexts.h"
+#include "update/StartWordForm.h"
 #include "update/StartWordKeeper.h"
 
 #include <algorithm>
@@ -19,9 +20,10 @@ std::optional<Outcome> StartWordPolicy::beforeErase(std::span<std::uint8_t, 8> r
 {
     StartWords words{};
     std::copy(read.begin(), read.end(), words.begin());
-    if (!isErased(read)) {
+    const StartWordForm form = judgeStartWords(read);
+    if (form == StartWordForm::WholeJump) {
         const std::string notKept = m_startWords.keep(words, identity);
-        if (notKept.empty() || m_goesOn || !holdsAJump(words)) {
+        if (notKept.empty() || m_goesOn) {
             return std::nullopt;
         }
         // The folder took the check before the warning but not the copy (a disk filled since):
@@ -31,7 +33,21 @@ std::optional<Outcome> StartWordPolicy::beforeErase(std::span<std::uint8_t, 8> r
     std::string whyNot;
     const std::optional<StartWords> known = m_startWords.find(identity, whyNot);
     if (!known) {
-        return Failure{FailureKind::StartWordsUnknown, whyNot};
+        if (form == StartWordForm::Erased) {
+            return Failure{FailureKind::StartWordsUnknown, whyNot};
+        }
+        const std::string readText =
+            text::kStartWordsRead + startWordsText(read) + " (" + startWordFormText(form) + ")";
+        return Failure{FailureKind::StartWordsUnusable, readText + (whyNot.empty() ? "" : "\n" + whyNot)};
+    }
+    // Words the drive still holds are replaced only with the technician's word: the copy may come from
+    // another drive with the same bootloader.
+    if (form != StartWordForm::Erased &&
+        !m_notices.askOkCancel(text::kStartWordsReplacedBefore + startWordsText(read) +
+                               text::kStartWordsReplacedMiddle + startWordFormText(form) +
+                               text::kStartWordsReplacedCopy + startWordsText(*known) +
+                               text::kStartWordsReplacedQuestion)) {
+        return Outcome::cancelled();
     }
     std::copy(known->begin(), known->end(), read.begin());
     return std::nullopt;

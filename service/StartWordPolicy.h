@@ -30,10 +30,11 @@ public:
     // Before the update's warning: nothing when a copy can be kept or the update goes on without
     // one, otherwise how the update ends.
     [[nodiscard]] std::optional<Outcome> askBeforeTheWarning();
-    // Before the erase, with the words read from the drive, which are replaced by the copy when they
-    // are erased. Nothing goes on with the erase. A failure StartWordsUnknown (no single copy, its
-    // box not yet shown) leaves the drive in its bootloader; any other end was chosen with a drive
-    // whose application is whole.
+    // Before the erase, with the words read from the drive: a whole jump is kept; other words are
+    // replaced by the one trusted copy (words the drive still holds only when the technician agrees).
+    // Nothing goes on with the erase. A failure StartWordsUnknown or StartWordsUnusable (no single
+    // copy, its box not yet shown) leaves the drive in its bootloader; any other end was chosen
+    // before anything was erased.
     [[nodiscard]] std::optional<Outcome> beforeErase(std::span<std::uint8_t, 8> words,
                                                      const BootloaderIdentity& identity);
 

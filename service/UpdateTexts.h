@@ -22,6 +22,23 @@ inline constexpr const char* kStartWordsUnknown =
     "Programmwörter gelöscht, und für diesen Bootloader ist auf diesem PC keine Kopie gespeichert. Es wurde "
     "nichts gelöscht. Wiederholen Sie das Update an dem PC und mit dem Benutzer, mit dem es unterbrochen "
     "wurde, oder lassen Sie das Gerät vom Service neu programmieren.";
+inline constexpr const char* kStartWordsUnusable =
+    "Startwörter des Geräts unbrauchbar, keine Kopie bekannt\n\nDie ersten Programmwörter des Geräts sind "
+    "kein "
+    "vollständiger Sprung in den Bootloader, und für diesen Bootloader ist auf diesem PC keine verwendbare "
+    "Kopie "
+    "gespeichert. Es wurde nichts gelöscht. Wiederholen Sie das Update an dem PC und mit dem Benutzer, mit "
+    "dem "
+    "das Gerät zuletzt aktualisiert wurde, oder lassen Sie das Gerät vom Service neu programmieren.";
+// The detail under kStartWordsUnusable and the question before a copy replaces such words: what was
+// read, then its form in parentheses.
+inline constexpr const char* kStartWordsRead = "Gelesen: ";
+inline constexpr const char* kStartWordsReplacedBefore = "Die Startwörter des Geräts (";
+inline constexpr const char* kStartWordsReplacedMiddle =
+    ") sind kein vollständiger Sprung in den Bootloader (";
+inline constexpr const char* kStartWordsReplacedCopy =
+    ").\nZurückgeschrieben wird die für diesen Bootloader gespeicherte Kopie ";
+inline constexpr const char* kStartWordsReplacedQuestion = ".\n\nUpdate fortsetzen?";
 inline constexpr const char* kStartWordsNotKept = "Die Startwörter des Geräts können nicht gesichert werden";
 // The question before the update's warning when no copy can be kept: kStartWordsNotKept, the
 // folder and why, then this.

@@ -3,23 +3,6 @@
 #include "update/StartWordTexts.h"
 
 namespace zelvano {
-namespace {
-
-// The bits of a program word's high byte; the top two carry nothing.
-constexpr std::uint8_t kWordHighBits = 0x3F;
-
-} // namespace
-
-bool isErased(std::span<const std::uint8_t> words)
-{
-    for (std::size_t i = 0; i + 1 < words.size(); i += 2) {
-        if (words[i] != 0xFF || (words[i + 1] & kWordHighBits) != kWordHighBits) {
-            return false;
-        }
-    }
-    return true;
-}
-
 std::string StartWordKeeper::whyNoCopy() const
 {
     return m_folder ? StartWordStore(*m_folder).checkWritable() : std::string(text::kNoStateFolderReason);
@@ -32,7 +15,9 @@ std::string StartWordKeeper::folderText() const
 
 std::string StartWordKeeper::keep(const StartWords& words, const BootloaderIdentity& identity)
 {
-    remember(words, identity);
+    if (holdsAJump(words)) {
+        remember(words, identity);
+    }
     return m_folder ? StartWordStore(*m_folder).keep(identity, words)
                     : std::string(text::kNoStateFolderReason);
 }

@@ -4,13 +4,9 @@
 
 #include <filesystem>
 #include <optional>
-#include <span>
 #include <string>
 
 namespace zelvano {
-
-// Whether every word reads as erased flash (all ones in its 14 bits).
-[[nodiscard]] bool isErased(std::span<const std::uint8_t> words);
 
 // The drive's start words (its jump into the bootloader) wherever an update may need them again: the
 // copy this program run read before it erased them, kept between updates, and the copies that earlier
@@ -27,7 +23,7 @@ public:
     [[nodiscard]] std::string folderText() const;
 
     // Words read from the drive through this bootloader, remembered for this program run and kept in
-    // the folder; empty when the folder took them, otherwise why not.
+    // the folder when they are a whole jump; empty when the folder took them, otherwise why not.
     [[nodiscard]] std::string keep(const StartWords& words, const BootloaderIdentity& identity);
     // The words to put back for this bootloader: those remembered, or the one copy in the folder.
     // None when there is no single copy; whyNot then says why, where there is more to say.

@@ -1,12 +1,12 @@
 #include "update/StartWordStore.h"
 
-#include "update/Crc16.h"
 #include "update/PathText.h"
+#include "update/StartWordForm.h"
+#include "update/StartWordText.h"
+#include "update/TrustedFolder.h"
 #include "update/WholeFile.h"
 
 #include <algorithm>
-#include <cctype>
-#include <cstdio>
 #include <optional>
 #include <string_view>
 #include <system_error>
@@ -14,181 +14,78 @@
 namespace zelvano {
 namespace {
 
-// "ZSW1 VVVVVVVVVVVV SSSS WWWWWWWWWWWWWWWW CCCC\n": form and version, the bootloader's version
-// bytes, its application size (low byte first), the four words as read, and the CRC-16/XMODEM of
-// the 16 bytes before it. Only hex digits come from the drive, so no reply can steer a path.
-constexpr std::string_view kFormTag = "ZSW1";
-constexpr std::string_view kNamePrefix = "start-words-";
-constexpr std::string_view kNameSuffix = ".txt";
-constexpr std::size_t kSizeBytes = 2;
-constexpr std::size_t kCheckedBytes = BootloaderIdentity::kVersionBytes + kSizeBytes + sizeof(StartWords);
-constexpr std::uint8_t kWordHighBits = 0x3F;
+// Appended to a copy moved aside, which then no longer has a copy's name.
+constexpr std::string_view kAsideSuffix = ".unbrauchbar";
 
-std::string hexText(const std::uint8_t* bytes, std::size_t count)
+std::string notAJump(const StartWords& words)
 {
-    std::string text;
-    for (std::size_t i = 0; i < count; ++i) {
-        char digits[3];
-        std::snprintf(digits, sizeof digits, "%02X", bytes[i]);
-        text += digits;
-    }
-    return text;
+    return std::string("die Wörter ") + startWordsText(words) + " sind kein vollständiger Sprung (" +
+           startWordFormText(judgeStartWords(words)) + ")";
 }
 
-int hexDigit(char c)
+// A copy that can never be written back no longer counts among the copies of its bootloader, so that
+// it cannot make a later update of an erased drive ambiguous; it stays for whoever looks into it.
+std::string moveAside(const std::filesystem::path& file)
 {
-    const std::string_view digits = "0123456789ABCDEF";
-    const std::size_t at = digits.find(c);
-    return at == std::string_view::npos ? -1 : static_cast<int>(at);
-}
-
-// Upper-case hex digits only, two for each byte of out.
-bool parseHex(std::string_view text, std::uint8_t* out, std::size_t count)
-{
-    if (text.size() != 2 * count) {
-        return false;
-    }
-    for (std::size_t i = 0; i < count; ++i) {
-        const int high = hexDigit(text[2 * i]);
-        const int low = hexDigit(text[2 * i + 1]);
-        if (high < 0 || low < 0) {
-            return false;
-        }
-        out[i] = static_cast<std::uint8_t>(high << 4 | low);
-    }
-    return true;
-}
-
-std::array<std::uint8_t, kSizeBytes> sizeBytes(const BootloaderIdentity& identity)
-{
-    return {static_cast<std::uint8_t>(identity.applicationWords & 0xFF),
-            static_cast<std::uint8_t>(identity.applicationWords >> 8)};
-}
-
-std::string identityText(const BootloaderIdentity& identity)
-{
-    const auto size = sizeBytes(identity);
-    return hexText(identity.versionBytes.data(), identity.versionBytes.size()) + "-" +
-           hexText(size.data(), size.size());
-}
-
-std::uint16_t checkValue(const BootloaderIdentity& identity, const StartWords& words)
-{
-    Crc16 crc;
-    crc.update(identity.versionBytes.data(), identity.versionBytes.size());
-    const auto size = sizeBytes(identity);
-    crc.update(size.data(), size.size());
-    crc.update(words.data(), words.size());
-    return crc.value();
-}
-
-std::string fileText(const BootloaderIdentity& identity, const StartWords& words)
-{
-    const auto size = sizeBytes(identity);
-    const std::uint16_t check = checkValue(identity, words);
-    const std::uint8_t checkBytes[2] = {static_cast<std::uint8_t>(check >> 8),
-                                        static_cast<std::uint8_t>(check)};
-    return std::string(kFormTag) + " " + hexText(identity.versionBytes.data(), identity.versionBytes.size()) +
-           " " + hexText(size.data(), size.size()) + " " + hexText(words.data(), words.size()) + " " +
-           hexText(checkBytes, sizeof checkBytes) + "\n";
-}
-
-std::string fileNameFor(const BootloaderIdentity& identity, const StartWords& words)
-{
-    return std::string(kNamePrefix) + identityText(identity) + "-" + hexText(words.data(), words.size()) +
-           std::string(kNameSuffix);
-}
-
-// The words of a file's text, or why they cannot be trusted.
-std::optional<StartWords> parseFile(std::string_view text, const BootloaderIdentity& identity,
-                                    std::string& why)
-{
-    const std::string_view line = text.substr(0, text.size() - (text.ends_with('\n') ? 1 : 0));
-    if (text.size() != StartWordStore::kFileBytes || !text.ends_with('\n') || !line.starts_with(kFormTag) ||
-        line[kFormTag.size()] != ' ') {
-        why = "nicht in der Form " + std::string(kFormTag);
-        return std::nullopt;
-    }
-    BootloaderIdentity found;
-    std::array<std::uint8_t, kSizeBytes> size{};
-    StartWords words{};
-    std::array<std::uint8_t, 2> check{};
-    std::size_t at = kFormTag.size() + 1;
-    const auto field = [&](std::uint8_t* out, std::size_t count) {
-        const bool parsed = parseHex(line.substr(at, 2 * count), out, count) &&
-                            (at + 2 * count == line.size() || line[at + 2 * count] == ' ');
-        at += 2 * count + 1;
-        return parsed;
-    };
-    if (!field(found.versionBytes.data(), found.versionBytes.size()) || !field(size.data(), size.size()) ||
-        !field(words.data(), words.size()) || !field(check.data(), check.size())) {
-        why = "beschädigt";
-        return std::nullopt;
-    }
-    found.applicationWords = static_cast<std::uint16_t>(size[0] | size[1] << 8);
-    if (checkValue(found, words) != static_cast<std::uint16_t>(check[0] << 8 | check[1])) {
-        why = "der Prüfwert stimmt nicht";
-        return std::nullopt;
-    }
-    if (!(found == identity)) {
-        why = "für einen anderen Bootloader gespeichert";
-        return std::nullopt;
-    }
-    if (!holdsAJump(words)) {
-        why = "die Wörter sind gelöscht oder null";
-        return std::nullopt;
-    }
-    return words;
+    std::filesystem::path aside = file;
+    aside += kAsideSuffix;
+    std::error_code error;
+    std::filesystem::rename(file, aside, error);
+    return error ? "" : "; beiseitegelegt als " + pathText(aside.filename());
 }
 
 } // namespace
 
 bool holdsAJump(const StartWords& words)
 {
-    const bool allZero = std::all_of(words.begin(), words.end(), [](std::uint8_t b) { return b == 0; });
-    bool erased = true;
-    for (std::size_t i = 0; i + 1 < words.size(); i += 2) {
-        erased = erased && words[i] == 0xFF && (words[i + 1] & kWordHighBits) == kWordHighBits;
-    }
-    return !allZero && !erased;
+    return judgeStartWords(words) == StartWordForm::WholeJump;
 }
 
 std::string StartWordStore::keep(const BootloaderIdentity& identity, const StartWords& words) const
 {
     if (!holdsAJump(words)) {
-        return "die Wörter sind gelöscht oder null";
+        return notAJump(words);
     }
-    std::error_code error;
-    std::filesystem::create_directories(m_folder, error);
-    if (error) {
-        return error.message();
+    if (const FolderTrust trust = trustFolder(m_folder, true); !trust.trusted()) {
+        return trust.textBelow(m_folder);
     }
-    const std::filesystem::path file = m_folder / fileNameFor(identity, words);
+    const std::filesystem::path file = m_folder / startWordFileName(identity, words);
     std::string why;
-    if (const std::optional<std::string> text = readSmallFile(file, kFileBytes, why);
-        text && parseFile(*text, identity, why)) {
+    if (const std::optional<std::string> text = readSmallFile(file, kFileBytes, why, Writer::ThisUserAlone);
+        text && parseStartWordFile(*text, identity, why)) {
         return {};
     }
     // The copy matters most when the power fails during the update.
-    return writeWholeFile(file, fileText(identity, words), Durability::PowerCut);
+    return writeWholeFile(file, startWordFileText(identity, words), Durability::PowerCut);
 }
 
 KeptStartWords StartWordStore::find(const BootloaderIdentity& identity) const
 {
     KeptStartWords kept;
-    const std::string prefix = std::string(kNamePrefix) + identityText(identity);
     std::error_code error;
+    if (!std::filesystem::exists(std::filesystem::symlink_status(m_folder, error))) {
+        return kept;
+    }
+    // A copy in a folder others could have written proves nothing, whatever its check value says.
+    if (const FolderTrust trust = trustFolder(m_folder, false); !trust.trusted()) {
+        kept.refused.push_back(trust.text());
+        return kept;
+    }
     for (std::filesystem::directory_iterator entry(m_folder, error), end; !error && entry != end;
          entry.increment(error)) {
         const std::string name = pathText(entry->path().filename());
-        if (!name.starts_with(prefix) || !name.ends_with(kNameSuffix)) {
+        if (!isStartWordFileName(name, identity)) {
             continue;
         }
         std::string why;
-        const std::optional<std::string> text = readSmallFile(entry->path(), kFileBytes, why);
-        const std::optional<StartWords> words = text ? parseFile(*text, identity, why) : std::nullopt;
-        if (words && fileNameFor(identity, *words) != name) {
+        const std::optional<std::string> text =
+            readSmallFile(entry->path(), kFileBytes, why, Writer::ThisUserAlone);
+        const std::optional<StartWords> words =
+            text ? parseStartWordFile(*text, identity, why) : std::nullopt;
+        if (words && startWordFileName(identity, *words) != name) {
             why = "der Name passt nicht zu den Wörtern";
+        } else if (words && !holdsAJump(*words)) {
+            why = notAJump(*words) + moveAside(entry->path());
         } else if (words) {
             kept.copies.push_back(*words);
             continue;
@@ -202,11 +99,10 @@ KeptStartWords StartWordStore::find(const BootloaderIdentity& identity) const
 
 std::string StartWordStore::checkWritable() const
 {
-    std::error_code error;
-    std::filesystem::create_directories(m_folder, error);
-    if (error) {
-        return error.message();
+    if (const FolderTrust trust = trustFolder(m_folder, true); !trust.trusted()) {
+        return trust.textBelow(m_folder);
     }
+    std::error_code error;
     // A copy's whole way, with a copy's size: a full disk or a folder that refuses renames shows here.
     const std::filesystem::path probe = m_folder / ".write-check";
     const std::string reason = writeWholeFile(probe, std::string(kFileBytes, '\n'), Durability::ProgramEnd);

@@ -1,19 +1,20 @@
 #include "update/UpdateFolders.h"
 
 #include "update/ProgramFolder.h"
+#include "update/SystemFolders.h"
 #include "update/UserFolders.h"
 
 #include <system_error>
 
 namespace zelvano {
 
-UpdateFolders UpdateFolders::forProgram(const std::filesystem::path& programFolder,
-                                        bool programFolderWritable, const UserFolders& user)
+UpdateFolders UpdateFolders::forProgram(const std::filesystem::path& programFolder, bool keepsFilesBeside,
+                                        const UserFolders& user)
 {
     // The start words outlive the program run wherever the program lives.
     const std::optional<std::filesystem::path> stateFolder =
         user.state.empty() ? std::nullopt : std::optional(user.state);
-    if (programFolderWritable || user.data.empty() || user.state.empty()) {
+    if (keepsFilesBeside || user.data.empty() || user.state.empty()) {
         return {programFolder / kFirmwareFolderName, programFolder, stateFolder};
     }
     UpdateFolders folders{user.data / kFirmwareFolderName, user.state, stateFolder};
@@ -28,7 +29,7 @@ UpdateFolders UpdateFolders::forProgram(const std::filesystem::path& programFold
 UpdateFolders UpdateFolders::forThisProgram()
 {
     const std::filesystem::path folder = programFolder();
-    return forProgram(folder, isWritableFolder(folder), userFolders());
+    return forProgram(folder, keepsFilesBeside(folder), userFolders());
 }
 
 std::filesystem::path installedDemoFirmwareFolder(const std::filesystem::path& programFolder)

@@ -26,11 +26,11 @@ struct UpdateFolders {
     std::filesystem::path dumpFolder;
     std::optional<std::filesystem::path> stateFolder;
     WithoutStartWordCopy withoutCopy = WithoutStartWordCopy::Ask;
-    // Beside the program ("firmware" and the program's folder itself) when that folder can be
-    // written; otherwise the user's data folder's "firmware" and the user's state folder, both
-    // created here.
+    // Beside the program ("firmware" and the program's folder itself) when it keeps its files there
+    // (keepsFilesBeside); otherwise the user's data folder's "firmware" and the user's state folder,
+    // both created here.
     [[nodiscard]] static UpdateFolders forProgram(const std::filesystem::path& programFolder,
-                                                  bool programFolderWritable, const UserFolders& user);
+                                                  bool keepsFilesBeside, const UserFolders& user);
     // The same for the running program and the process's environment.
     [[nodiscard]] static UpdateFolders forThisProgram();
 };

@@ -24,6 +24,8 @@ namespace zelvano {
 namespace {
 
 constexpr int kPrivateFileMode = 0600;
+// Handed to the system, which takes the umask off; write for others is taken off here.
+constexpr int kSharedFileMode = 0664;
 
 // A name no other program can guess ahead: 128 random bits.
 std::filesystem::path partialNameFor(const std::filesystem::path& file)
@@ -50,7 +52,7 @@ std::string systemReason(int error)
 // collision clears within milliseconds, so the rename is tried again for a while.
 constexpr int kRenameAttempts = 200;
 
-int openExclusive(const std::filesystem::path& path)
+int openExclusive(const std::filesystem::path& path, Readers)
 {
     int descriptor = -1;
     const errno_t error = ::_wsopen_s(&descriptor, path.c_str(), _O_CREAT | _O_EXCL | _O_WRONLY | _O_BINARY,
@@ -123,11 +125,17 @@ int statusOf(int descriptor, FileStatus& status)
     return ::_fstat64(descriptor, &status);
 }
 
+std::string whyNotWrittenBy(const FileStatus&, Writer)
+{
+    return {};
+}
+
 #else
 
-int openExclusive(const std::filesystem::path& path)
+int openExclusive(const std::filesystem::path& path, Readers readers)
 {
-    return ::open(path.c_str(), O_CREAT | O_EXCL | O_WRONLY | O_NOFOLLOW | O_CLOEXEC, kPrivateFileMode);
+    return ::open(path.c_str(), O_CREAT | O_EXCL | O_WRONLY | O_NOFOLLOW | O_CLOEXEC,
+                  readers == Readers::OwnerAlone ? kPrivateFileMode : kSharedFileMode);
 }
 
 ssize_t writeSome(int descriptor, const char* data, std::size_t count)
@@ -188,6 +196,24 @@ int statusOf(int descriptor, FileStatus& status)
     return ::fstat(descriptor, &status);
 }
 
+std::string whyNotWrittenBy(const FileStatus& status, Writer writer)
+{
+    if (writer == Writer::Anyone) {
+        return {};
+    }
+    const uid_t self = ::geteuid();
+    if (status.st_uid != self) {
+        return "gehört Benutzer-ID " + std::to_string(status.st_uid) + ", nicht diesem Benutzer (" +
+               std::to_string(self) + ")";
+    }
+    if ((status.st_mode & (S_IWGRP | S_IWOTH)) != 0) {
+        std::array<char, 8> mode{};
+        std::snprintf(mode.data(), mode.size(), "%04o", static_cast<unsigned>(status.st_mode & 07777));
+        return std::string("für andere beschreibbar (Modus ") + mode.data() + ")";
+    }
+    return {};
+}
+
 #endif
 
 std::string writeAll(int descriptor, std::string_view content, Durability durability)
@@ -205,10 +231,11 @@ std::string writeAll(int descriptor, std::string_view content, Durability durabi
 
 } // namespace
 
-std::string writeWholeFile(const std::filesystem::path& file, std::string_view content, Durability durability)
+std::string writeWholeFile(const std::filesystem::path& file, std::string_view content, Durability durability,
+                           Readers readers)
 {
     const std::filesystem::path partial = partialNameFor(file);
-    const int descriptor = openExclusive(partial);
+    const int descriptor = openExclusive(partial, readers);
     if (descriptor < 0) {
         return systemReason(errno);
     }
@@ -228,7 +255,7 @@ std::string writeWholeFile(const std::filesystem::path& file, std::string_view c
 }
 
 std::optional<std::string> readSmallFile(const std::filesystem::path& file, std::size_t maxBytes,
-                                         std::string& reason)
+                                         std::string& reason, Writer writer)
 {
     const int descriptor = openForReading(file);
     if (descriptor < 0) {
@@ -241,6 +268,8 @@ std::optional<std::string> readSmallFile(const std::filesystem::path& file, std:
         reason = systemReason(errno);
     } else if ((status.st_mode & S_IFMT) != S_IFREG) {
         reason = "keine gewöhnliche Datei";
+    } else if (std::string foreign = whyNotWrittenBy(status, writer); !foreign.empty()) {
+        reason = std::move(foreign);
     } else if (static_cast<std::uintmax_t>(status.st_size) > maxBytes) {
         reason = "größer als " + std::to_string(maxBytes) + " Bytes";
     } else {

@@ -142,7 +142,7 @@ UpdateRun runWholeUpdate(std::chrono::milliseconds adapterLatency, UpdateRoute r
         run.failure = bench.device + " does not open: " + bench.port.lastError();
         return run;
     }
-    bench.connection.setConnectedFlag(true);
+    bench.connection.becomeConnected(false);
     bench.host.firmwareFiles.push_back(std::string(ZELVANO_DEMO_FIRMWARE_DIR) + "/demo.bin");
     bench.host.passwords.push_back(widened(kDemoPassword));
 

@@ -8,8 +8,7 @@
 namespace zelvano::fuzz {
 
 // A window that shows nothing: it answers every question with cancel and keeps only what a fuzz
-// target checks, the message boxes and whether the program still counted itself connected while
-// one was open.
+// target checks, the message boxes and whether a poll could have started while one was open.
 class CountingHost final : public test::SilentHost {
 public:
     void showFailure(const Failure& failure) override { showMessage(failureText(failure.kind)); }
@@ -17,14 +16,14 @@ public:
     {
         ++messages;
         lastMessage = text;
-        connectedDuringMessage = connectedDuringMessage || (connectedProbe && connectedProbe());
+        pollAllowedDuringMessage = pollAllowedDuringMessage || (pollProbe && pollProbe());
     }
 
     int messages = 0;
     std::string lastMessage;
     // Asked while a box is shown; a poller started from the box's loop would see this.
-    std::function<bool()> connectedProbe;
-    bool connectedDuringMessage = false;
+    std::function<bool()> pollProbe;
+    bool pollAllowedDuringMessage = false;
 };
 
 } // namespace zelvano::fuzz

@@ -40,8 +40,10 @@ std::optional<std::uint16_t> portNumber(std::string_view digits)
 
 std::string NetAddress::text() const
 {
-    const bool ipv6 = host.find(':') != std::string::npos;
-    return (ipv6 ? "[" + host + "]" : host) + ":" + std::to_string(port);
+    // An address in brackets keeps them whenever it holds what no host name may (':', a zone's '%'),
+    // so that the text always reads back as the same address.
+    const bool bracketed = !std::all_of(host.begin(), host.end(), isHostNameChar);
+    return (bracketed ? "[" + host + "]" : host) + ":" + std::to_string(port);
 }
 
 std::optional<NetAddress> parseNetworkPort(std::string_view device)

@@ -1,5 +1,6 @@
 #include "link/qt/DeviceLock.h"
 
+#include "link/LockFileOwner.h"
 #include "link/qt/PortOpenFailure.h"
 
 #include <array>
@@ -46,24 +47,6 @@ struct LockOwner {
     pid_t pid = 0;
 };
 
-// The owner's process id: ASCII in ten columns (or any leading blanks) up to a line end, or the
-// older binary form of four bytes.
-std::optional<pid_t> parseOwner(const std::string& text)
-{
-    std::size_t at = text.find_first_not_of(' ');
-    const std::size_t digitsEnd = text.find_first_not_of("0123456789", at == std::string::npos ? 0 : at);
-    if (at != std::string::npos && digitsEnd != at && (digitsEnd == text.size() || text[digitsEnd] == '\n')) {
-        const long pid = std::strtol(text.c_str() + at, nullptr, 10);
-        return pid > 0 ? std::optional<pid_t>(static_cast<pid_t>(pid)) : std::nullopt;
-    }
-    if (text.size() == sizeof(std::int32_t)) {
-        std::int32_t pid = 0;
-        std::memcpy(&pid, text.data(), sizeof pid);
-        return pid > 0 ? std::optional<pid_t>(pid) : std::nullopt;
-    }
-    return std::nullopt;
-}
-
 // Read without following a link and never longer than a lock can be.
 LockOwner readOwner(const std::filesystem::path& file)
 {
@@ -82,13 +65,14 @@ LockOwner readOwner(const std::filesystem::path& file)
         return {};
     }
     text.resize(static_cast<std::size_t>(got));
-    const std::optional<pid_t> pid = parseOwner(text);
-    if (!pid) {
+    const std::optional<std::int32_t> owner = lockFileOwner(text);
+    if (!owner) {
         return {};
     }
+    const auto pid = static_cast<pid_t>(*owner);
     // EPERM: the owner runs under another user and still lives.
-    const bool alive = ::kill(*pid, 0) == 0 || errno == EPERM;
-    return {alive ? OwnerState::Alive : OwnerState::Gone, *pid};
+    const bool alive = ::kill(pid, 0) == 0 || errno == EPERM;
+    return {alive ? OwnerState::Alive : OwnerState::Gone, pid};
 }
 
 std::string busyText(const std::string& device, const std::string& detail)

@@ -9,7 +9,8 @@ namespace zelvano {
 // A local serial device held against every other program, root's included, for as long as this
 // object lives. Three locks together, since other programs honour one or another of them:
 // - the lock file "LCK..NAME" in the system's lock folder, in the common form (the owner's process
-//   id in ten columns and a line end), named after the device itself with links resolved;
+//   id in ten columns and a line end), named after the device itself with links resolved; the
+//   locks of others are read in every form they are written (lockFileOwner);
 // - flock on the open device, which binds root as well;
 // - the terminal's exclusive mode of another opener is respected (TIOCGEXCL).
 // POSIX only; Windows opens a port exclusively by itself.

@@ -108,7 +108,8 @@ TEST_F(PollingTest, NoExchangeStartsWhileAFailureBoxIsOpen)
 
     std::size_t requestsWhenOpened = 0;
     std::size_t requestsWhenClosed = 0;
-    bool connectedWhileOpen = true;
+    bool connectedWhileOpen = false;
+    LinkResult pollWhileOpen = LinkResult::Ok;
     bool closedWhileOpen = false;
     bool seenOnce = false;
     prompts.whileOpen = [&] {
@@ -117,6 +118,7 @@ TEST_F(PollingTest, NoExchangeStartsWhileAFailureBoxIsOpen)
         }
         requestsWhenOpened = sim.requests().size();
         connectedWhileOpen = dialog->session().connected();
+        pollWhileOpen = dialog->session().onGetOperatingData();
         runEventsFor(300);
         closedWhileOpen = dialog->close();
         requestsWhenClosed = sim.requests().size();
@@ -126,7 +128,8 @@ TEST_F(PollingTest, NoExchangeStartsWhileAFailureBoxIsOpen)
 
     ASSERT_FALSE(prompts.seen.isEmpty());
     EXPECT_EQ(prompts.seen.front(), "message Fehler bei Übertragung");
-    EXPECT_FALSE(connectedWhileOpen);
+    EXPECT_TRUE(connectedWhileOpen) << "the box holds the polls, it does not disconnect";
+    EXPECT_EQ(pollWhileOpen, LinkResult::Rejected);
     EXPECT_EQ(requestsWhenClosed, requestsWhenOpened);
     EXPECT_FALSE(closedWhileOpen);
     EXPECT_TRUE(dialog->isVisible());

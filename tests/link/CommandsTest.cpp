@@ -126,7 +126,8 @@ TEST_F(CommandsTest, BlockTooLongForItsCapacityIsAnOverflow)
 {
     replyPayload(Bytes(10, 0x11));
     ReplyFrame reply;
-    exchange.setConnected(true);
+    exchange.becomeConnected();
+    host.calls.clear();
     EXPECT_EQ(exchange.getOperatingData(reply), LinkResult::Overflow);
     EXPECT_EQ(host.texts(), std::vector<std::string>{"message Overflow"});
     EXPECT_TRUE(exchange.connected());
@@ -143,7 +144,7 @@ TEST_F(CommandsTest, IdentifyReplyGivesTheVersionText)
 TEST_F(CommandsTest, EchoingPeerEndsTheConnection)
 {
     answerWith([](const Bytes& request) { return replyFrame(request[0], 0, {}); });
-    exchange.setConnected(true);
+    exchange.becomeConnected();
     EXPECT_EQ(exchange.action(action::Stop), LinkResult::Rejected);
     EXPECT_FALSE(exchange.connected());
     EXPECT_FALSE(port.isOpen());

@@ -22,7 +22,7 @@ protected:
     {
         EXPECT_TRUE(port.open("/dev/fake", kDriveBaudRate));
         port.events.clear();
-        host.connectedProbe = [this] { return exchange.connected(); };
+        host.pollProbe = [this] { return exchange.connection().pollAllowed(); };
         host.portOpenProbe = [this] { return port.isOpen(); };
     }
 

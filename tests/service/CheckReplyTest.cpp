@@ -16,7 +16,7 @@ struct CheckCase {
     std::uint8_t status;
     bool connectedBefore;
     LinkResult returned;
-    std::vector<Call> calls; // text, connected and port open at the moment of the call
+    std::vector<Call> calls; // text, whether a poll may start and port open at the moment of the call
     bool connectedAfter;
     bool portOpenAfter;
 };
@@ -100,9 +100,13 @@ TEST_F(CheckReplyTest, EveryRowShowsItsStepsInOrder)
 {
     for (const CheckCase& c : checkCases()) {
         SCOPED_TRACE(c.name);
+        if (c.connectedBefore) {
+            exchange.becomeConnected();
+        } else {
+            exchange.connection().take(DriveConnection::Event::ByTechnician);
+        }
         EXPECT_TRUE(port.open("/dev/fake", kDriveBaudRate));
         host.calls.clear();
-        exchange.setConnected(c.connectedBefore);
         EXPECT_EQ(exchange.checkReply(c.result, c.command, receivedReply({c.replyCommand, c.status, 0})),
                   c.returned);
         EXPECT_EQ(host.calls, c.calls);

@@ -21,7 +21,9 @@ public:
     [[nodiscard]] DriveExchange& link() { return m_exchange; }
     [[nodiscard]] DriveConnection& connection() { return m_connection; }
     [[nodiscard]] bool connected() const { return m_connection.connected(); }
-    void setConnected(bool on) { m_connection.setConnectedFlag(on); }
+    // The connect sequence's last event, for a test that starts on a drive it identified by its own
+    // means; the calls it makes on the host are left to the test.
+    void becomeConnected() { m_connection.becomeConnected(false); }
     void setCancel(ChainCancel* cancel) { m_exchange.setCancel(cancel); }
 
     int sendFrame(std::uint8_t command, std::uint8_t length, const std::uint8_t* payload)

@@ -59,7 +59,7 @@ std::string RecordingHost::portsLine(const std::vector<std::string>& names, int 
 
 void RecordingHost::record(std::string text)
 {
-    calls.push_back({std::move(text), connectedProbe(), portOpenProbe()});
+    calls.push_back({std::move(text), pollProbe(), portOpenProbe()});
 }
 
 void RecordingHost::showFailure(const Failure& failure)

@@ -11,7 +11,7 @@
 namespace zelvano::test {
 
 // A whole front end that records every call in order as a readable line, with what the probes report
-// at that moment (the connected flag, whether the port is open), so the order of steps around a
+// at that moment (whether a poll may start, whether the port is open), so the order of steps around a
 // box shows. Questions, the file dialog and the password dialog take the next scripted answer, and
 // the host keeps the state a real window would show afterwards.
 //
@@ -23,12 +23,12 @@ class RecordingHost final : public ServiceHost {
 public:
     struct Call {
         std::string text;
-        bool connected;
+        bool pollAllowed;
         bool portOpen;
         bool operator==(const Call&) const = default;
     };
 
-    std::function<bool()> connectedProbe = [] { return false; };
+    std::function<bool()> pollProbe = [] { return false; };
     std::function<bool()> portOpenProbe = [] { return false; };
     std::vector<Call> calls;
 

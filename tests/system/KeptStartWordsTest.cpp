@@ -8,8 +8,11 @@
 #include <algorithm>
 #include <cstdio>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <thread>
+
+#include <unistd.h>
 
 namespace zelvano::test {
 namespace {
@@ -205,6 +208,55 @@ TEST_F(KeptStartWordsUpdate, ACopyThatCannotBeTrustedIsNamedAndNeverWrittenBack)
         std::ofstream(folder / c.name, std::ios::binary) << c.text;
         newProgram();
         expectStopBeforeErasing(cutOff, "Nicht verwendbare Kopie: " + (folder / c.name).string());
+    }
+}
+
+// The right copy with a right check value is still never written back when someone else could
+// have put it there: a folder writable by all, a folder reached through a link, a copy of another
+// user's (root only: none else can give a file away). The box names the folder or the copy.
+TEST_F(KeptStartWordsUpdate, ACopyOthersCouldHaveWrittenIsNeverWrittenBack)
+{
+    startDrive();
+    ASSERT_EQ(endOf(rig->run(firmwareFile)), Ended::done()) << callsText();
+    const std::filesystem::path folder = *rig->folders.stateFolder;
+    const std::filesystem::path copy = std::filesystem::directory_iterator(folder)->path();
+    const std::filesystem::path saved = scratch.path() / "saved-copy";
+    std::filesystem::copy_file(copy, saved);
+    const FlashImage cutOff = cutOffAfterTheFirstErase();
+    struct Case {
+        const char* what;
+        std::function<void()> plant;
+        std::string why;
+        bool needsRoot = false;
+    };
+    const std::filesystem::path elsewhere = scratch.path() / "elsewhere";
+    const Case cases[] = {
+        {"a folder writable by all",
+         [&] { std::filesystem::permissions(folder, std::filesystem::perms::all); },
+         folder.string() + ": für andere beschreibbar (Modus 0777)"},
+        {"a folder reached through a link",
+         [&] {
+             std::filesystem::rename(folder, elsewhere);
+             std::filesystem::create_directory_symlink(elsewhere, folder);
+         },
+         folder.string() + ": ein Link"},
+        {"a copy of another user's", [&] { ASSERT_EQ(::chown(copy.c_str(), 65534, 65534), 0); },
+         copy.string() + ": gehört Benutzer-ID 65534", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.needsRoot && ::geteuid() != 0) {
+            continue;
+        }
+        std::filesystem::remove_all(elsewhere);
+        std::filesystem::remove_all(folder);
+        std::filesystem::create_directories(folder);
+        std::filesystem::copy_file(saved, copy);
+        c.plant();
+        newProgram();
+        // No copy could be kept in such a folder either: that question is answered OK.
+        rig->folders.withoutCopy = WithoutStartWordCopy::GoOn;
+        expectStopBeforeErasing(cutOff, c.why);
     }
 }
 

@@ -80,7 +80,7 @@ TEST_P(ReplyFaultTest, ShowsItsOneBoxEndsInItsStateAndStartsNoExchangeWhileTheBo
 
     EXPECT_EQ(messages(), QStringList{QStringLiteral("message ") + QString::fromUtf8(fault.message)});
     EXPECT_EQ(requestsWhileBoxOpen, 0u);
-    EXPECT_FALSE(connectedWhileBoxOpen);
+    EXPECT_FALSE(pollStartedWhileBoxOpen);
     const bool connecting = phase == Phase::ConnectIdentify || phase == Phase::ConnectRead;
     if (fault.fatal) {
         expectDisconnected(fault.name);

@@ -22,9 +22,10 @@ protected:
     {
         ASSERT_TRUE(sim.start()) << sim.lastError();
         ASSERT_TRUE(port.open(sim.slavePath(), kDriveBaudRate)) << port.lastError();
-        host.connectedProbe = [this] { return exchange.connected(); };
+        host.pollProbe = [this] { return exchange.connection().pollAllowed(); };
         host.portOpenProbe = [this] { return port.isOpen(); };
-        exchange.setConnected(true);
+        exchange.becomeConnected();
+        host.calls.clear();
     }
 
     DriveSimulator sim;
@@ -103,7 +104,7 @@ TEST_F(SimulatorEndToEndTest, FaultSwitchesEndInTheirBoxes)
     for (const FaultCase& c : cases) {
         SCOPED_TRACE(c.name);
         ASSERT_TRUE(port.open(sim.slavePath(), kDriveBaudRate));
-        exchange.setConnected(true);
+        exchange.becomeConnected();
         host.calls.clear();
         sim.clearFaults();
         c.fault(sim);

@@ -40,7 +40,7 @@ TEST_P(WrongReplyCommandTest, EveryWrongFirstByteIsNotTheDriveAndDisconnects)
         expectDisconnected(label);
         EXPECT_EQ(requestsWhileBoxOpen, 0u) << label;
     }
-    EXPECT_FALSE(connectedWhileBoxOpen);
+    EXPECT_FALSE(pollStartedWhileBoxOpen);
 }
 
 INSTANTIATE_TEST_SUITE_P(DealtOverThePhases, WrongReplyCommandTest,

@@ -26,8 +26,8 @@ namespace {
 using namespace std::chrono_literals;
 
 const BootloaderIdentity kBootloader{{0x00, 0x00, 0x20, 0x02, 0x01, 0xFF}, 7936};
-const StartWords kWords{0x8A, 0x11, 0x9F, 0x2F, 0x00, 0x00, 0xFF, 0x3F};
-constexpr const char* kCopyName = "start-words-0000200201FF-001F-8A119F2F0000FF3F.txt";
+const StartWords kWords{0x8A, 0x11, 0x9F, 0x2F, 0x00, 0x00, 0xFE, 0x3F};
+constexpr const char* kCopyName = "start-words-0000200201FF-001F-8A119F2F0000FE3F.txt";
 // Far below the memory a read of /dev/zero or of a huge file would take.
 constexpr auto kAtOnce = 2s;
 

@@ -19,10 +19,10 @@ namespace zelvano::test {
 namespace {
 
 const BootloaderIdentity kBootloader{{0x00, 0x00, 0x20, 0x02, 0x01, 0xFF}, 7936};
-const StartWords kWords{0x8A, 0x11, 0x9F, 0x2F, 0x00, 0x00, 0xFF, 0x3F};
+const StartWords kWords{0x8A, 0x11, 0x9F, 0x2F, 0x00, 0x00, 0xFE, 0x3F};
 const StartWords kOtherWords{0x8A, 0x11, 0x9F, 0x2F, 0x00, 0x00, 0x10, 0x28};
 // The name and the line the README gives for kWords under kBootloader.
-constexpr const char* kCopyName = "start-words-0000200201FF-001F-8A119F2F0000FF3F.txt";
+constexpr const char* kCopyName = "start-words-0000200201FF-001F-8A119F2F0000FE3F.txt";
 
 std::string copyLine(const char* words, std::uint16_t check)
 {
@@ -62,7 +62,7 @@ TEST(StartWordStore, KeepsEachSetOfWordsReadThroughABootloaderBesideTheOthers)
     ScratchFolder scratch;
     const StartWordStore store(scratch.path() / "state" / "zelvano");
     ASSERT_EQ(store.keep(kBootloader, kWords), "");
-    EXPECT_EQ(contentOf(store.folder() / kCopyName), copyLine("8A119F2F0000FF3F", checkOf(kWords)));
+    EXPECT_EQ(contentOf(store.folder() / kCopyName), copyLine("8A119F2F0000FE3F", checkOf(kWords)));
 
     const KeptStartWords found = StartWordStore(scratch.path() / "state" / "zelvano").find(kBootloader);
     EXPECT_EQ(found.copies, std::vector{kWords});
@@ -105,12 +105,12 @@ TEST(StartWordStore, RefusesEveryCopyThatCannotBeTrusted)
         std::string name;
         std::string text;
     };
-    const std::string good = copyLine("8A119F2F0000FF3F", checkOf(kWords));
+    const std::string good = copyLine("8A119F2F0000FE3F", checkOf(kWords));
     std::string flipped = good;
     flipped[24] = '9';
     const Case cases[] = {
         {"a word changed, check value kept", kCopyName, flipped},
-        {"check value off by one", kCopyName, copyLine("8A119F2F0000FF3F", checkOf(kWords) ^ 1)},
+        {"check value off by one", kCopyName, copyLine("8A119F2F0000FE3F", checkOf(kWords) ^ 1)},
         {"erased words with a right check value", "start-words-0000200201FF-001F-FFFFFFFFFFFFFFFF.txt",
          copyLine("FFFFFFFFFFFFFFFF", checkOf(erased))},
         {"zeros with a right check value", "start-words-0000200201FF-001F-0000000000000000.txt",
@@ -120,9 +120,9 @@ TEST(StartWordStore, RefusesEveryCopyThatCannotBeTrusted)
         {"longer", kCopyName, good + "x"},
         {"lower-case digits", kCopyName, "ZSW1 0000200201ff 001f 8a119f2f0000ff3f " + good.substr(40)},
         {"another form", kCopyName, "ZSW2" + good.substr(4)},
-        {"the earlier form without a check value", "start-words-0000200201FF-001F.txt", "8A119F2F0000FF3F\n"},
+        {"the earlier form without a check value", "start-words-0000200201FF-001F.txt", "8A119F2F0000FE3F\n"},
         {"another bootloader's copy under this one's name", kCopyName,
-         "ZSW1 0000200301FF 001F 8A119F2F0000FF3F " + good.substr(40)},
+         "ZSW1 0000200301FF 001F 8A119F2F0000FE3F " + good.substr(40)},
         {"a right copy under other words' name", "start-words-0000200201FF-001F-8A119F2F00001028.txt", good},
     };
     for (const Case& c : cases) {

@@ -25,9 +25,9 @@ ExitCode runIdentify(CliEnvironment& environment, const CliOptions& options)
     }
     const std::string& version = session.settings().members().softwareVersion;
     if (options.json) {
-        environment.out << "{\"softwareVersion\": " << jsonString(version) << "}\n";
+        environment.out << "{\"softwareVersion\": " << jsonDriveText(version) << "}\n";
     } else {
-        environment.out << version << '\n';
+        environment.out << plainDriveText(version) << '\n';
     }
     return session.result();
 }

@@ -28,7 +28,7 @@ void printConfiguration(std::ostream& out, SettingsModel& settings, const CliOpe
 {
     const SettingsMembers& m = settings.members();
     const OperatingValues& v = data.values();
-    out << "Software-Version: " << m.softwareVersion << '\n'
+    out << "Software-Version: " << plainDriveText(m.softwareVersion) << '\n'
         << "Geschwindigkeit: " << speedText(m.speedIndex) << '\n'
         << "Lüftungsdauer: " << m.ventilationMinutes
         << (m.ventilationMinutes == 1 ? " Minute\n" : " Minuten\n") << "Kippweite: " << m.tiltMillimetres

@@ -1,5 +1,7 @@
 #include "DriveBoard.h"
 
+#include "TextFormat.h"
+
 #include <algorithm>
 
 namespace zelvano::cli {
@@ -95,7 +97,7 @@ void DriveBoard::printAbove(const std::string& line)
 std::string DriveBoard::label(std::size_t drive) const
 {
     const Drive& d = m_drives.at(drive);
-    return d.device + (d.serialNumber.empty() ? "" : " " + d.serialNumber);
+    return plainText(d.device) + (d.serialNumber.empty() ? "" : " " + plainText(d.serialNumber));
 }
 
 std::string DriveBoard::lineText(std::size_t drive) const

@@ -23,6 +23,7 @@ constexpr std::array kFailureClasses = {
     std::pair{FailureKind::EepromReadFailed, ExitCode::Bootloader},
     std::pair{FailureKind::FlashReadFailed, ExitCode::Bootloader},
     std::pair{FailureKind::StartWordsUnknown, ExitCode::Bootloader},
+    std::pair{FailureKind::StartWordsUnusable, ExitCode::Bootloader},
     std::pair{FailureKind::StartWordsNotKept, ExitCode::File},
     std::pair{FailureKind::FlashEraseFailed, ExitCode::Bootloader},
     std::pair{FailureKind::NotTransferred, ExitCode::Verify},

@@ -36,7 +36,7 @@ void reportFileNotFound(std::ostream& err, const std::string& path)
 PasswordSource passwordSource(CliEnvironment& environment, const CliOptions& options)
 {
     return PasswordSource(options.passwordFile, environment.in, environment.inIsTerminal, environment.err,
-                          environment.stop);
+                          environment.stop, options.quiet);
 }
 
 // Whether the password opens the file; the check value is compared like the update does.

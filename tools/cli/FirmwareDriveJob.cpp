@@ -21,9 +21,14 @@ namespace {
 constexpr std::size_t kFileOperand = 2;
 constexpr int kApplicationStartMs = 200;
 
-// The SHA-256 of the file's bytes in hex; empty when it cannot be read.
+// The SHA-256 of the file's bytes in hex; empty when it cannot be read. Only of a regular file: a
+// device never ends and a FIFO would hold the open; the update refuses both as firmware files.
 std::string fileSha256(const std::string& path)
 {
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(std::filesystem::u8path(path), error)) {
+        return {};
+    }
     QFile file(QString::fromStdString(path));
     if (!file.open(QIODevice::ReadOnly)) {
         return {};
@@ -79,7 +84,7 @@ ExitCode prepareFirmware(CliEnvironment& environment, const CliOptions& options,
 {
     const std::string& path = options.words.at(kFileOperand);
     PasswordSource password(options.passwordFile, environment.in, environment.inIsTerminal, environment.err,
-                            environment.stop);
+                            environment.stop, options.quiet);
     HostAnswers answers;
     answers.assumeYes = options.yes;
     answers.firmwareFile = path;

@@ -2,6 +2,7 @@
 
 #include "CliOperatingData.h"
 #include "OutputErrors.h"
+#include "TextFormat.h"
 #include "pages/model/OperatingDataTexts.h"
 
 #include <array>
@@ -66,9 +67,9 @@ void MonitorReport::poll(std::int64_t elapsedMs, const CliOperatingData& data)
           << "mA ventilating=" << (v.ventilating ? "yes" : "no") << '\n'
           << std::flush;
     if (m_csv != nullptr) {
-        *m_csv << time << ",poll," << stateName(v.state) << ',' << position << ',' << int{v.endPositionClosed}
-               << ',' << int{v.endPositionOpen} << ',' << data.shownCurrent() << ',' << data.currentLimit()
-               << ',' << (v.ventilating ? 1 : 0) << ",,\n";
+        *m_csv << time << ",poll," << csvField(stateName(v.state)) << ',' << csvField(position) << ','
+               << int{v.endPositionClosed} << ',' << int{v.endPositionOpen} << ',' << data.shownCurrent()
+               << ',' << data.currentLimit() << ',' << (v.ventilating ? 1 : 0) << ",,\n";
     }
     check();
 }
@@ -80,7 +81,8 @@ void MonitorReport::slow(std::int64_t elapsedMs, const CliOperatingData& data)
     m_out << time << " cycles=" << v.cycleCounter << " last-error=" << errorName(v.lastError) << '\n'
           << std::flush;
     if (m_csv != nullptr) {
-        *m_csv << time << ",slow,,,,,,,," << v.cycleCounter << ',' << errorName(v.lastError) << '\n';
+        *m_csv << time << ",slow,,,,,,,," << v.cycleCounter << ',' << csvField(errorName(v.lastError))
+               << '\n';
     }
     check();
 }

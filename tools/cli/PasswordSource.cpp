@@ -5,6 +5,7 @@
 #include "tools/mkfw/PasswordText.h"
 
 #include <filesystem>
+#include <sstream>
 #include <utility>
 
 #include <unistd.h>
@@ -28,8 +29,9 @@ std::optional<std::u16string> accepted(const mkfw::Outcome& outcome, std::u16str
 } // namespace
 
 PasswordSource::PasswordSource(std::optional<std::string> file, std::istream& in, bool inIsTerminal,
-                               std::ostream& err, const CancelToken& stop)
-    : m_file(std::move(file)), m_in(in), m_inIsTerminal(inIsTerminal), m_err(err), m_stop(stop)
+                               std::ostream& err, const CancelToken& stop, bool quiet)
+    : m_file(std::move(file)), m_in(in), m_inIsTerminal(inIsTerminal), m_err(err), m_stop(stop),
+      m_quiet(quiet)
 {
 }
 
@@ -37,7 +39,12 @@ std::optional<std::u16string> PasswordSource::read()
 {
     std::u16string password;
     if (m_file) {
-        const mkfw::Outcome outcome = mkfw::readPasswordFile(std::filesystem::u8path(*m_file), password);
+        std::ostringstream leftOut;
+        const mkfw::Outcome outcome = mkfw::readPasswordFile(std::filesystem::u8path(*m_file), password,
+                                                             m_stop, m_quiet ? leftOut : m_err);
+        if (m_stop.cancelled()) {
+            return std::nullopt;
+        }
         return accepted(outcome, std::move(password), m_err);
     }
     if (m_inIsTerminal) {

@@ -1,5 +1,7 @@
 #include "PortHints.h"
 
+#include "TextFormat.h"
+
 namespace zelvano::cli {
 namespace {
 
@@ -14,11 +16,12 @@ constexpr const char* kExampleDevice = "/dev/ttyUSB0";
 
 std::string describe(const PortDevice& device)
 {
-    std::string text = "    " + (device.port ? device.port->location : std::string("(kein Port)"));
+    std::string text = "    " + (device.port ? plainText(device.port->location) : std::string("(kein Port)"));
     if (device.vendorId != kFtdiVendorId) {
         return text + " (kein FTDI-Adapter)\n";
     }
-    const std::string serial = device.serialNumber.empty() ? std::string("keine") : device.serialNumber;
+    const std::string serial =
+        device.serialNumber.empty() ? std::string("keine") : plainText(device.serialNumber);
     return text + " (FTDI-Adapter, Seriennummer " + serial + ")\n";
 }
 

@@ -68,8 +68,8 @@ ExitCode runPorts(CliEnvironment& environment, const CliOptions& options)
     } else {
         for (const PortAddress& entry : list.entries()) {
             const std::string serial = devices.serialNumberOf(entry);
-            environment.out << entry.name << '\t' << entry.location << '\t' << (serial.empty() ? "-" : serial)
-                            << '\n';
+            environment.out << plainText(entry.name) << '\t' << plainText(entry.location) << '\t'
+                            << (serial.empty() ? "-" : plainText(serial)) << '\n';
         }
     }
     if (!found) {

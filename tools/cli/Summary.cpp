@@ -48,14 +48,16 @@ void printSummary(std::ostream& out, const std::vector<DriveReport>& reports)
 {
     for (const DriveReport& report : reports) {
         if (!report.output.empty()) {
-            out << "== " << report.device << '\n' << report.output;
+            out << "== " << plainText(report.device) << '\n' << report.output;
         }
     }
     std::size_t succeeded = 0;
     for (const DriveReport& report : reports) {
-        out << report.device << '\t' << orDash(report.serialNumber) << '\t' << orDash(report.versionBefore)
-            << '\t' << orDash(report.versionAfter) << '\t' << exitStatus(report) << '\t' << report.result
-            << '\t' << secondsText(report.seconds) << " s";
+        // Every text escaped, so that a row is one line of its columns whatever a drive sent.
+        out << plainText(report.device) << '\t' << orDash(plainText(report.serialNumber)) << '\t'
+            << orDash(plainDriveText(report.versionBefore)) << '\t'
+            << orDash(plainDriveText(report.versionAfter)) << '\t' << exitStatus(report) << '\t'
+            << plainText(report.result) << '\t' << secondsText(report.seconds) << " s";
         if (report.retries) {
             out << "\tretries " << *report.retries;
         }

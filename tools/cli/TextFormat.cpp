@@ -63,7 +63,79 @@ std::string quoted(std::string_view text, bool keepUtf8)
     return quoted;
 }
 
+constexpr unsigned char kDelete = 0x7F;
+constexpr unsigned char kFirstAfterC1 = 0xA0;
+
+void appendEscaped(std::string& out, unsigned char byte)
+{
+    std::array<char, 8> escaped{};
+    std::snprintf(escaped.data(), escaped.size(), "\\x%02X", byte);
+    out += escaped.data();
+}
+
+// A character a terminal would act on, or the escape's own mark.
+bool needsEscape(unsigned char byte)
+{
+    return byte < kFirstPrintable || byte == kDelete || byte == '\\';
+}
+
+// keepUtf8: the text is the system's or the tool's own, else a drive's Latin-1 bytes.
+std::string plain(std::string_view text, bool keepUtf8)
+{
+    std::string out;
+    while (!text.empty()) {
+        const auto byte = static_cast<unsigned char>(text.front());
+        std::size_t taken = 1;
+        if (needsEscape(byte)) {
+            appendEscaped(out, byte);
+        } else if (byte < kFirstNonAscii) {
+            out += text.front();
+        } else if (const std::size_t sequence = keepUtf8 ? utf8SequenceAt(text) : 0; sequence > 0) {
+            // U+0080 to U+009F are the C1 controls, as two bytes C2 80 to C2 9F.
+            const bool control = byte == 0xC2 && static_cast<unsigned char>(text[1]) < kFirstAfterC1;
+            if (control) {
+                appendEscaped(out, byte);
+                appendEscaped(out, static_cast<unsigned char>(text[1]));
+            } else {
+                out += text.substr(0, sequence);
+            }
+            taken = sequence;
+        } else if (keepUtf8 || byte < kFirstAfterC1) {
+            appendEscaped(out, byte);
+        } else {
+            appendLatin1(out, byte);
+        }
+        text.remove_prefix(taken);
+    }
+    return out;
+}
+
 } // namespace
+
+std::string plainDriveText(std::string_view text)
+{
+    return plain(text, false);
+}
+
+std::string plainText(std::string_view text)
+{
+    return plain(text, true);
+}
+
+std::string csvField(std::string_view text)
+{
+    if (text.find_first_of(",\"\r\n") == std::string_view::npos) {
+        return std::string(text);
+    }
+    std::string field = "\"";
+    for (const char c : text) {
+        field += c;
+        if (c == '"') {
+            field += '"';
+        }
+    }
+    return field + "\"";
+}
 
 std::string jsonString(std::string_view text)
 {

@@ -17,6 +17,17 @@ namespace zelvano::cli {
 // The same, but null for an empty text (a value that is not known).
 [[nodiscard]] std::string jsonStringOrNull(std::string_view text);
 
+// Text for a plain-text output, always on the line it is put on and never a command to the terminal:
+// a drive's bytes each as the Latin-1 character it stands for; a text of the system's or the tool's
+// own (a path, a serial number, a box text) as the UTF-8 it is. Control characters (C0, DEL, C1),
+// bytes that are no part of UTF-8 and the backslash are written "\x0A", "\x1B", "\x5C".
+[[nodiscard]] std::string plainDriveText(std::string_view text);
+[[nodiscard]] std::string plainText(std::string_view text);
+
+// One field of a CSV row: as it is, or in double quotes (those inside doubled) when it holds a
+// comma, a quote or a line end, as CSV readers expect.
+[[nodiscard]] std::string csvField(std::string_view text);
+
 // "0x1B".
 [[nodiscard]] std::string hexByte(std::uint8_t value);
 

@@ -1,6 +1,7 @@
 #include "UpdateResult.h"
 
 #include "TextFormat.h"
+#include "update/SystemFolders.h"
 #include "update/UserFolders.h"
 
 #include <cerrno>
@@ -14,7 +15,7 @@ namespace zelvano::cli {
 UpdateFolders updateFolders(const CliEnvironment& environment, const CliOptions& options)
 {
     UpdateFolders folders = UpdateFolders::forProgram(
-        environment.programFolder, isWritableFolder(environment.programFolder), userFolders());
+        environment.programFolder, keepsFilesBeside(environment.programFolder), userFolders());
     folders.stateFolder = environment.stateFolder;
     folders.withoutCopy =
         options.withoutStartWordCopy ? WithoutStartWordCopy::GoOn : WithoutStartWordCopy::Refuse;

@@ -12,7 +12,8 @@ namespace zelvano::mkfw {
 // list left at 0xFF; otherwise raw bytes, exactly image.size() of them.
 [[nodiscard]] Outcome loadImageFile(const std::filesystem::path& path, std::span<std::uint8_t> image);
 
-// The whole file as bytes, or a failure naming it.
+// The whole file as bytes, or a failure naming it; a file of more than 1 MiB (no image is near it)
+// is refused unread.
 [[nodiscard]] Outcome readWholeFile(const std::filesystem::path& path, std::string& contents);
 
 } // namespace zelvano::mkfw

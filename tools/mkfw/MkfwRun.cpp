@@ -10,12 +10,12 @@
 #include "tools/common/TerminalLine.h"
 #include "update/FirmwareWriter.h"
 #include "update/PathText.h"
+#include "update/WholeFile.h"
 
 #include <array>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <memory>
 #include <optional>
 #include <ostream>
@@ -103,7 +103,8 @@ Outcome checkOutputIsNoInput(const MkfwOptions& options)
 Outcome readPassword(const MkfwOptions& options, PasswordInput input, std::ostream& err,
                      std::u16string& password)
 {
-    const Outcome read = options.passwordFile ? readPasswordFile(*options.passwordFile, password)
+    const Outcome read = options.passwordFile ? readPasswordFile(*options.passwordFile, password,
+                                                                 tools::processStopToken(), err)
                          : input.isTerminal   ? readFromTerminal(err, password)
                                               : readPasswordLine(input.stream, password);
     // A file locked with the empty password would open for anyone.
@@ -125,12 +126,15 @@ std::array<std::uint8_t, 8> unlockFreeBytes(bool zero)
     return bytes;
 }
 
+// Whole or not at all: a full disk or a stop half way leaves the file that stood there before, and
+// a link planted under the name is replaced, never written through.
 Outcome writeFile(const std::filesystem::path& path, const std::vector<std::uint8_t>& bytes)
 {
-    std::ofstream file(path, std::ios::binary | std::ios::trunc);
-    file.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-    file.close();
-    return file ? Outcome{} : Outcome::failure(pathText(path) + ": cannot be written");
+    const std::string reason =
+        writeWholeFile(path, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()),
+                       Durability::PowerCut, Readers::AsTheUmaskSays);
+    return reason.empty() ? Outcome{}
+                          : Outcome::failure(pathText(path) + ": cannot be written (" + reason + ")");
 }
 
 int refuse(std::ostream& err, const Outcome& outcome, int exitCode)

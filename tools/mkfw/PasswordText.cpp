@@ -4,7 +4,6 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
-#include <fstream>
 
 namespace zelvano::mkfw {
 namespace {
@@ -91,30 +90,35 @@ Outcome passwordFromLine(std::string line, std::u16string& password)
 
 Outcome readPasswordLine(std::istream& stream, std::u16string& password)
 {
-    std::string line;
-    if (!std::getline(stream, line)) {
+    std::string bytes;
+    char c = 0;
+    // Byte by byte, so that nothing behind the line is taken and no source can make the read grow.
+    while (bytes.size() <= kPasswordInputBytes && stream.get(c)) {
+        bytes += c;
+        if (c == '\n') {
+            break;
+        }
+    }
+    if (bytes.empty()) {
         return Outcome::failure("Kein Passwort angegeben (die erste Zeile der Passworteingabe wird gelesen)");
     }
-    return passwordFromLine(std::move(line), password);
+    return passwordFromInput(std::move(bytes), "Die Passworteingabe", password);
 }
 
-Outcome readPasswordFile(const std::filesystem::path& path, std::u16string& password)
+Outcome passwordFromInput(std::string bytes, const std::string& name, std::u16string& password)
 {
-    std::error_code error;
-    if (std::filesystem::is_directory(path, error)) {
-        return Outcome::failure("Die Passwortdatei " + pathText(path) + " ist ein Ordner, keine Datei");
+    const std::size_t lineEnd = bytes.find('\n');
+    const bool tooLong = lineEnd == std::string::npos && bytes.size() > kPasswordInputBytes;
+    std::string line = tooLong ? std::string() : bytes.substr(0, lineEnd);
+    std::fill(bytes.begin(), bytes.end(), '\0');
+    if (tooLong) {
+        return Outcome::failure(name +
+                                " ist zu lang: ihre erste Zeile (das Passwort) endet nicht in den ersten " +
+                                std::to_string(kPasswordInputBytes) + " Bytes");
     }
-    std::ifstream file(path, std::ios::binary);
-    if (!file) {
-        const int reason = errno;
-        return Outcome::failure("Die Passwortdatei " + pathText(path) +
-                                " kann nicht gelesen werden: " + std::strerror(reason));
-    }
-    std::string line;
-    if (!std::getline(file, line)) {
-        return Outcome::failure("Die Passwortdatei " + pathText(path) +
-                                " ist leer (ihre erste Zeile ist das Passwort; eine leere Zeile ist das "
-                                "leere Passwort)");
+    if (bytes.empty()) {
+        return Outcome::failure(
+            name + " ist leer (ihre erste Zeile ist das Passwort; eine leere Zeile ist das leere Passwort)");
     }
     return passwordFromLine(std::move(line), password);
 }

@@ -46,6 +46,10 @@ TEST(NetAddress, WritesIpv6InBracketsForMessages)
 {
     EXPECT_EQ((NetAddress{"::1", 4001}).text(), "[::1]:4001");
     EXPECT_EQ((NetAddress{"rig-7", 2001}).text(), "rig-7:2001");
+    // A zone without a colon is still an address in brackets: the text reads back the same.
+    EXPECT_EQ((NetAddress{"fe80%eth0", 2001}).text(), "[fe80%eth0]:2001");
+    EXPECT_EQ(parseNetworkPort("rfc2217://" + NetAddress{"fe80%eth0", 2001}.text()),
+              (NetAddress{"fe80%eth0", 2001}));
 }
 
 } // namespace

@@ -55,6 +55,8 @@ CliProcess::CliProcess(const std::filesystem::path& program, const std::vector<s
     if (input == InputKind::Text) {
         std::ofstream(inputPath, std::ios::binary) << inputText;
         inputName = inputPath.string();
+    } else if (input == InputKind::Path) {
+        inputName = inputText;
     }
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);

@@ -14,6 +14,7 @@ enum class InputKind {
     Nothing,  // /dev/null
     Text,     // a file holding the given text
     Terminal, // the slave of a pseudo-terminal the test holds, echo on
+    Path,     // the file or device the given text names (/dev/zero, a huge file)
 };
 
 // How a program run ended: its exit code, or the signal that killed it.

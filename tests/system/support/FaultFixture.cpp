@@ -84,8 +84,9 @@ void FaultTest::runPhase(Phase phase)
 void FaultTest::watchBoxes()
 {
     prompts.whileOpen = [this] {
-        connectedWhileBoxOpen = connectedWhileBoxOpen || dialog->session().connected();
         const std::uint64_t before = sim.requestCount(DriveMode::Application);
+        pollStartedWhileBoxOpen =
+            pollStartedWhileBoxOpen || dialog->session().onGetOperatingData() != LinkResult::Rejected;
         runEventsFor(boxOpenMs);
         requestsWhileBoxOpen += sim.requestCount(DriveMode::Application) - before;
         // The fault has struck once; what follows the box runs against a sound drive.

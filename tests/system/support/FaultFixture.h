@@ -43,7 +43,8 @@ protected:
 
     // Requests that reached the drive while any box was open.
     std::uint64_t requestsWhileBoxOpen = 0;
-    bool connectedWhileBoxOpen = false;
+    // Whether a poll asked for while a box was open was let through.
+    bool pollStartedWhileBoxOpen = false;
     // How long a box stays open and how long the dialog runs on after the phase. Longer than a
     // poll period by default, so a poller that ignored the box would be seen in every case.
     int boxOpenMs = 55;

@@ -53,7 +53,7 @@ public:
         : service(ServiceSeams{port, clock, host, devices, settings, data}, {devicePath}),
           session(service.session())
     {
-        host.connectedProbe = [this] { return session.connected(); };
+        host.pollProbe = [this] { return service.connection().pollAllowed(); };
         host.portOpenProbe = [this] { return port.isOpen(); };
         data.setPoller(&session);
     }
@@ -106,7 +106,7 @@ void judgeBoxes(const SessionRig& rig, std::size_t firstCall, Handler handler, N
             result.problems.push_back("box \"" + text + "\"");
             continue;
         }
-        if (call.connected) {
+        if (call.pollAllowed) {
             result.problems.push_back("\"" + text + "\" shown while polls could send");
         }
         last = box;

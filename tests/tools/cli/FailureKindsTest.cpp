@@ -34,6 +34,7 @@ constexpr KindCase kKinds[] = {
     {FailureKind::EepromReadFailed,   "EEprom-Read fehlgeschlagen",                       ExitCode::Bootloader},
     {FailureKind::FlashReadFailed,    "Flash-Read fehlgeschlagen",                        ExitCode::Bootloader},
     {FailureKind::StartWordsUnknown,  "Startwörter des Geräts gelöscht, keine Kopie bekannt", ExitCode::Bootloader},
+    {FailureKind::StartWordsUnusable, "Startwörter des Geräts unbrauchbar, keine Kopie bekannt", ExitCode::Bootloader},
     {FailureKind::StartWordsNotKept,  "Die Startwörter des Geräts können nicht gesichert werden", ExitCode::File},
     {FailureKind::FlashEraseFailed,   "Flash-Erase fehlgeschlagen",                       ExitCode::Bootloader},
     {FailureKind::NotTransferred,     "Firmware wurde nicht übertragen",                  ExitCode::Verify},

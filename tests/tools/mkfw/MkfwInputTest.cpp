@@ -81,11 +81,16 @@ TEST(MkfwPassword, Utf8BecomesUtf16OrIsRefused)
 TEST(MkfwPassword, TheFirstLineIsThePasswordWithoutAByteOrderMarkAndMayBeEmpty)
 {
     struct Case {
-        const char* input;
+        std::string input;
         bool accepted;
         std::u16string password;
     };
+    const std::u16string longest(kPasswordInputBytes, u'a');
     const Case cases[] = {
+        {std::string(kPasswordInputBytes, 'a') + "\n", true, longest},
+        {std::string(kPasswordInputBytes, 'a'), true, longest},
+        {std::string(kPasswordInputBytes + 1, 'a') + "\n", false, u""},
+        {std::string(kPasswordInputBytes + 1, '\0'), false, u""},
         {"vexlo\r\nsecond line\n", true, u"vexlo"},
         {"vexlo", true, u"vexlo"},
         {" with spaces \n", true, u" with spaces "},
@@ -94,7 +99,7 @@ TEST(MkfwPassword, TheFirstLineIsThePasswordWithoutAByteOrderMarkAndMayBeEmpty)
         {"", false, u""},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.input);
+        SCOPED_TRACE(c.input.substr(0, 20) + " (" + std::to_string(c.input.size()) + " bytes)");
         std::istringstream stream(c.input);
         std::u16string password;
         EXPECT_EQ(readPasswordLine(stream, password).ok, c.accepted);

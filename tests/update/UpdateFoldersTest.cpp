@@ -1,4 +1,5 @@
-#include "service/FirmwareUpdate.h"
+#include "update/UpdateFolders.h"
+#include "update/SystemFolders.h"
 #include "update/UserFolders.h"
 
 #include <gtest/gtest.h>
@@ -58,6 +59,42 @@ TEST_F(UpdateFolderChoice, TheDemoFirmwareOfAnInstalledProgramIsFoundInItsShareF
     std::filesystem::create_directories(m_root / "share" / "zelvano" / "firmware");
     EXPECT_EQ(installedDemoFirmwareFolder(m_program / ""), m_root / "share" / "zelvano" / "firmware");
 }
+
+#if !defined(_WIN32)
+// An installed program may be run by root, who can write /usr/bin: its files still go to the user's
+// folders. Folders are judged by where they really are, so a link into /usr counts as /usr.
+TEST(SystemFolders, AreTheInstalledSoftwaresFoldersWhoeverMayWriteThem)
+{
+    const struct {
+        const char* folder;
+        bool system;
+    } cases[] = {
+        {"/usr/bin/", true},
+        {"/usr/local/bin", true},
+        {"/opt/zelvano/bin", true},
+        {"/bin", true},
+        {"/sbin/", true},
+        {"/lib/zelvano", true},
+        {"/home/tech/bin", false},
+        {"/tmp/zelvano", false},
+        {"/usr2/bin", false},
+        {"/", false},
+        {"bin", false},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(isSystemFolder(c.folder), c.system) << c.folder;
+    }
+    EXPECT_FALSE(keepsFilesBeside("/usr/bin"));
+}
+
+TEST_F(UpdateFolderChoice, AProgramFolderLinkedIntoASystemFolderIsOne)
+{
+    const std::filesystem::path linked = m_root / "linked-bin";
+    std::filesystem::create_directory_symlink("/usr/bin", linked);
+    EXPECT_TRUE(isSystemFolder(linked));
+    EXPECT_TRUE(keepsFilesBeside(m_program));
+}
+#endif
 
 } // namespace
 } // namespace zelvano
