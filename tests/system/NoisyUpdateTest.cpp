@@ -33,6 +33,9 @@ TEST_P(NoisyUpdate, EndsInSuccessWithTheFilesMemoryOrInItsPhasesBoxAndASecondUpd
     if (!ci && part > 0) {
         GTEST_SKIP() << "the first part runs every update";
     }
+    if (ci && part >= rate.ciUpdates) {
+        GTEST_SKIP() << "CI runs " << rate.ciUpdates << " updates at this rate";
+    }
     ScratchFolder scratch;
     const NoisyUpdates updates(scratch.path());
     ASSERT_TRUE(updates.ready()) << "the uninterrupted update failed";
@@ -98,9 +101,11 @@ TEST_P(NoisyCutOff, EndsInItsPhasesBoxAboutAsSoonAsWithOneTry)
               << tally.row(GetParam().bitErrorRate) << "\n";
 }
 
-const auto kRates =
-    ::testing::Values(NoisyRate{"OneIn1000000", 1e-6, 700000}, NoisyRate{"OneIn100000", 1e-5, 100000},
-                      NoisyRate{"OneIn10000", 1e-4, 200000}, NoisyRate{"OneIn1000", 1e-3, 300000});
+// At 1e-3 an update fails and a second one restores the drive, more than a test case may take: CI
+// leaves that rate's updates to ./run noisy.
+const auto kRates = ::testing::Values(
+    NoisyRate{"OneIn1000000", 1e-6, 700000, 1}, NoisyRate{"OneIn100000", 1e-5, 100000, kCiParts},
+    NoisyRate{"OneIn10000", 1e-4, 200000, kCiParts}, NoisyRate{"OneIn1000", 1e-3, 300000, 0});
 
 INSTANTIATE_TEST_SUITE_P(Rates, NoisyUpdate,
                          ::testing::Combine(kRates, ::testing::Range<std::size_t>(0, kCiParts)),

@@ -16,6 +16,8 @@ struct NoisyRate {
     const char* name;
     double bitErrorRate;
     std::uint64_t firstSeed;
+    // The whole updates CI runs at this rate, one per test case.
+    std::size_t ciUpdates = 1;
 };
 
 // How many runs per rate: the positive whole number in the environment variable (./run noisy sets
