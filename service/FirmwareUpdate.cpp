@@ -29,6 +29,8 @@ namespace {
 constexpr int kProbeSettleMs = 200;
 // Words 0-3 of the drive (its jump into the bootloader) are read back into the image.
 constexpr std::size_t kStartWords = 4;
+// A drive's application drops a partial frame after a pause of 100 ms.
+constexpr int kPartialFrameSettleMs = 150;
 // The search for the bootloader: the first round as it always was, two more for a line that lost
 // the restart request or the bootloader's answer. A drive whose application runs answers a probe
 // within milliseconds, so later probes wait briefly; against a drive that never answers the rounds
@@ -154,6 +156,11 @@ FirmwareUpdate::PhaseResult FirmwareUpdate::restartIntoBootloader(Work& work, co
 {
     // The drive restarts between rounds: silence there is no lost reply of a drive that answered.
     m_exchange.newConnection();
+    // The byte that abandoned the last info request reached a drive still in its application as the
+    // start of a frame, which it drops only after a pause; a probe sent sooner would continue it.
+    if (round.probeWaitMs != 0) {
+        m_clock.sleepMs(kPartialFrameSettleMs);
+    }
     ReplyFrame reply;
     const LinkResult probe = m_exchange.identify(reply, round.probeWaitMs);
     // Any whole frame is an answer, whatever its header says.

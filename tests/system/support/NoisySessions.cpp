@@ -209,13 +209,16 @@ NoisySessionRun runNoisySession(double bitErrorRate, std::uint64_t seed, std::in
                                       describe(result.configuration));
         }
         const std::int64_t start = rig.clock.milliseconds();
+        std::int64_t next = start;
         while (rig.clock.milliseconds() - start < pollingMs) {
             if (!rig.session.connected()) {
                 connect(rig, result);
             }
             runHandler(rig, Handler::Poll, result,
                        [&rig] { rig.ticker.tick(rig.data.portAttached(), rig.session); });
-            rig.clock.sleepMs(kTickMs);
+            // The page's timer: a tick every period, none piled up after a long one.
+            next = std::max(next + kTickMs, rig.clock.milliseconds());
+            rig.clock.sleepMs(static_cast<int>(next - rig.clock.milliseconds()));
         }
         (void)compare(Configuration::of(sim), before, written, result);
         result.pollingMs = rig.clock.milliseconds() - start;
