@@ -144,6 +144,9 @@ void DriveModel::handleRequest(const SimulatedRequest& request, SimTime now)
         m_lineCut = true;
         return;
     }
+    if (aimed.ignoreAt == number) {
+        return;
+    }
     const auto struck = [number](std::optional<std::uint64_t> from, std::uint64_t requests) {
         return from && number >= *from && number - *from < requests;
     };

@@ -159,6 +159,8 @@ public:
     void corruptRepliesFrom(DriveMode mode, std::uint64_t k, std::uint64_t requests);
     // Request k of this mode is not answered; the line is cut instead.
     void hangUpAtRequest(DriveMode mode, std::optional<std::uint64_t> k);
+    // Request k of this mode is neither acted on nor answered, as a request damaged on the line.
+    void ignoreRequest(DriveMode mode, std::optional<std::uint64_t> k);
     // Bit errors on the line from now on, as WireOptions::bitErrorRate; 0 gives a clean line.
     void setBitErrors(double rate, std::uint64_t seed);
     // Every fault switch off.

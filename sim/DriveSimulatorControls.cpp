@@ -121,7 +121,8 @@ WireCounts DriveSimulator::wireCounts() const
     return locked(m_impl->mutex, m_impl->model, [](sim::DriveModel& model) { return model.wireCounts(); });
 }
 
-void DriveSimulator::injectBeforeReplyTo(std::uint64_t k, std::vector<std::uint8_t> bytes, std::uint64_t requests)
+void DriveSimulator::injectBeforeReplyTo(std::uint64_t k, std::vector<std::uint8_t> bytes,
+                                         std::uint64_t requests)
 {
     locked(m_impl->mutex, m_impl->model, [k, &bytes, requests](sim::DriveModel& model) {
         model.faults.noiseAt = k;
@@ -167,6 +168,11 @@ void DriveSimulator::corruptRepliesFrom(DriveMode mode, std::uint64_t k, std::ui
 void DriveSimulator::hangUpAtRequest(DriveMode mode, std::optional<std::uint64_t> k)
 {
     locked(m_impl->mutex, m_impl->model, [=](sim::DriveModel& model) { aimedAt(model, mode).hangUpAt = k; });
+}
+
+void DriveSimulator::ignoreRequest(DriveMode mode, std::optional<std::uint64_t> k)
+{
+    locked(m_impl->mutex, m_impl->model, [=](sim::DriveModel& model) { aimedAt(model, mode).ignoreAt = k; });
 }
 
 void DriveSimulator::setBitErrors(double rate, std::uint64_t seed)

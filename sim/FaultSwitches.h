@@ -57,6 +57,8 @@ struct RequestFaults {
     // How many requests from corruptAt on are struck.
     std::uint64_t corruptRequests = 1;
     std::optional<std::uint64_t> hangUpAt;
+    // Taken as a damaged request: neither acted on nor answered.
+    std::optional<std::uint64_t> ignoreAt;
 };
 
 // Every fault of the simulator; all off by default.

@@ -232,6 +232,28 @@ TEST_F(WholeUpdate, RetryWithoutAFittingCopyOfTheStartWordsStopsBeforeErasing)
     }
 }
 
+// A restart request lost on the line leaves the drive in its application: the next round of the
+// search probes it again, after the pause in which it drops the partial frame the abandoned info
+// request began, and restarts it.
+TEST_F(WholeUpdate, ARestartRequestLostOnTheLineIsSentAgainInTheSearchsNextRound)
+{
+    startDrive();
+    sim->ignoreRequest(DriveMode::Application, 2);
+    // The drive's pause is one of the wall clock.
+    rig->clock.setFactor(1);
+    ASSERT_EQ(endOf(rig->run(firmwareFile)), Ended::done()) << callsText();
+
+    std::vector<std::uint8_t> applicationCommands;
+    for (const SimulatedRequest& request : sim->requests()) {
+        if (request.mode == DriveMode::Application && request.intact) {
+            applicationCommands.push_back(request.command);
+        }
+    }
+    EXPECT_EQ(applicationCommands, (std::vector<std::uint8_t>{0x3F, 0x41, 0x3F, 0x41}));
+    EXPECT_EQ(sim->flash().bytes, expectedFlash(driveFlash, firmware.flash, kWords).bytes);
+    EXPECT_EQ(rig->host.statusTexts.front(), "Bootloader...");
+}
+
 // A reported application area that is no whole number of blocks inside the flash is no bootloader
 // answer: nothing may be erased.
 class ApplicationWordsOutOfRange : public UpdateTest, public ::testing::WithParamInterface<std::uint16_t> {};
