@@ -41,8 +41,8 @@ struct Phase {
 // A lost write reply also costs the verify and the erase of the top block their time-outs. A
 // corrupted reply is survived where the procedure ignores the reply or the bootloader link asks
 // again, which it does for every bootloader request; the verify's reply has no checksum, so a
-// corrupted one reads as checksums that differ, and is asked again only where no flash could
-// differ so (here the first entry alone). A corrupted reply to the probe is asked for again.
+// corrupted one reads as checksums that differ, and is asked again until a reply matches whole. A
+// corrupted reply to the probe is asked for again.
 const std::array<Phase, 11> kPhases{{
     {DriveMode::Application, 0x3F, kNotFound, kTransferred, kProbeTimeoutMs + kFindTimeoutMs},
     {DriveMode::Application, 0x41, kNotFound, kTransferred, kProbeTimeoutMs + kFindTimeoutMs},
