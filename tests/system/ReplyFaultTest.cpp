@@ -31,7 +31,8 @@ struct ReplyFault {
 
 const ReplyFault kReplyFaults[] = {
     {"Silence", [](const Strike& s) { s.drive.silenceFromRequest(kApp, s.request); }, "Timeout", true, false},
-    {"DeviceVanishes", [](const Strike& s) { s.drive.hangUpAtRequest(kApp, s.request); }, "Timeout", true, false},
+    {"DeviceVanishes", [](const Strike& s) { s.drive.hangUpAtRequest(kApp, s.request); }, "Timeout", true,
+     false},
     {"CutAfterTwoReplyBytes", [](const Strike& s) { s.drive.cutLineAfterBytes(s.phase.bytesBefore + 2); },
      "Timeout", true, false},
     {"LengthLongerThanSent",
@@ -110,9 +111,10 @@ TEST_P(ReplyFaultTest, OneSpoiltReplyIsAskedForAgainWithoutABox)
     fault.arm(Strike{sim, faultyRequest(phase), reply, info, 1});
     runPhase(phase);
 
-    const QStringList expected = phase == Phase::WriteConfiguration
-                                     ? QStringList{QStringLiteral("message Die Konfiguration wurde erfolgreich übertragen")}
-                                     : QStringList{};
+    const QStringList expected =
+        phase == Phase::WriteConfiguration
+            ? QStringList{QStringLiteral("message Die Konfiguration wurde erfolgreich übertragen")}
+            : QStringList{};
     EXPECT_EQ(messages(), expected);
     expectConnected(fault.name);
 }
