@@ -21,7 +21,8 @@ std::string usage(const std::string& name)
            " [--port DEVICE]...\n"
            "The service window for the Vexlo Drive. --port DEVICE lists a device that port\n"
            "discovery cannot see first in the port list (repeatable); a drive on a serial\n"
-           "device server (RFC 2217, ser2net) as --port rfc2217://HOST:PORT.\n"
+           "device server (RFC 2217, ser2net) as --port rfc2217://HOST:PORT, on a raw\n"
+           "TCP port as --port socket://HOST:PORT.\n"
            "Options: --help, --version. Without a display: xvfb-run -a " +
            name + "\n";
 }

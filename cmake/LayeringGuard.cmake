@@ -1,8 +1,9 @@
-# Checks the include graph of the sources against the layers: every folder may include only the
-# folders listed for it (so no include runs from a lower layer up into a higher one), and the
-# Qt-free folders include no Qt header (neither <QWidget> nor <qwidget.h>). So that no include slips
-# past, project headers are named in quotes from the checkout's root (never in angle brackets, never
-# with ../), and the product's code includes no header of tests/.
+# Checks the include graph of every C++ file (each ending in CppExtensions.txt) against the layers:
+# every folder may include only the folders listed for it (so no include runs from a lower layer up
+# into a higher one), and the Qt-free folders include no Qt header (neither <QWidget> nor
+# <qwidget.h>). So that no include slips past, project headers are named in quotes from the
+# checkout's root (never in angle brackets, never with ../), and the product's code includes no
+# header of tests/.
 # Run as a test: cmake -DSOURCE_DIR=<checkout> -P LayeringGuard.cmake
 #
 # A folder that is not listed fails the check, so a new folder gets its place in the layers on purpose.
@@ -32,6 +33,7 @@ set(qt_free_folders crypto link link/net link/win frontend update pages/model se
 if(NOT SOURCE_DIR)
     message(FATAL_ERROR "SOURCE_DIR is not set")
 endif()
+include(${CMAKE_CURRENT_LIST_DIR}/CppExtensions.cmake)
 
 # The layer a folder belongs to: its own name with "/" as "_", else that of its nearest listed parent.
 function(layer_of folder out)
@@ -84,8 +86,8 @@ set(test_side_layers tests bench fuzz)
 
 set(failures "")
 foreach(root ${roots})
-    file(GLOB_RECURSE sources RELATIVE ${SOURCE_DIR} ${SOURCE_DIR}/${root}/*.h ${SOURCE_DIR}/${root}/*.hpp
-         ${SOURCE_DIR}/${root}/*.inl ${SOURCE_DIR}/${root}/*.cpp ${SOURCE_DIR}/${root}/*.cc)
+    zelvano_cpp_globs(globs ${SOURCE_DIR}/${root})
+    file(GLOB_RECURSE sources RELATIVE ${SOURCE_DIR} ${globs})
     foreach(source ${sources})
         get_filename_component(folder ${source} DIRECTORY)
         layer_of(${folder} layer)

@@ -87,6 +87,10 @@ public:
     std::optional<std::size_t> send(const std::uint8_t*, std::size_t count) override { return count; }
     std::optional<std::size_t> receive(std::uint8_t* buffer, std::size_t maxCount) override
     {
+        // A client done sending is let go once the script is through, as a server does.
+        if (m_clientDone && m_taken == m_bytes.size()) {
+            return std::nullopt;
+        }
         const std::size_t count = std::min({maxCount, m_piece, m_bytes.size() - m_taken});
         std::copy_n(m_bytes.begin() + static_cast<std::ptrdiff_t>(m_taken), count, buffer);
         m_taken += count;
@@ -94,11 +98,13 @@ public:
     }
     void waitUntilReadable(std::chrono::milliseconds) override {}
     void waitUntilWritable(std::chrono::milliseconds) override {}
+    void endSending() override { m_clientDone = true; }
 
 private:
     std::span<const std::uint8_t> m_bytes;
     std::size_t m_piece;
     std::size_t m_taken = 0;
+    bool m_clientDone = false;
 };
 
 } // namespace

@@ -13,6 +13,7 @@ bool DevicePort::open(const std::string& device, std::int32_t baudRate)
     if (!m_port || kind != m_kind) {
         m_port = m_maker(kind);
         m_kind = kind;
+        m_port->setCancel(m_cancel);
     }
     return m_port->open(device, baudRate);
 }
@@ -80,6 +81,19 @@ bool DevicePort::waitForInput(int timeoutMs)
 std::string DevicePort::lastError() const
 {
     return m_port ? m_port->lastError() : std::string();
+}
+
+void DevicePort::setCancel(ChainCancel* cancel)
+{
+    m_cancel = cancel;
+    if (m_port) {
+        m_port->setCancel(cancel);
+    }
+}
+
+bool DevicePort::carriesLineSignals() const
+{
+    return !m_port || m_port->carriesLineSignals();
 }
 
 } // namespace zelvano

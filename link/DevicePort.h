@@ -32,11 +32,14 @@ public:
     bool purge() override;
     bool waitForInput(int timeoutMs) override;
     std::string lastError() const override;
+    void setCancel(ChainCancel* cancel) override;
+    bool carriesLineSignals() const override;
 
 private:
     Maker m_maker;
     std::unique_ptr<SerialPort> m_port;
     PortKind m_kind = PortKind::Local;
+    ChainCancel* m_cancel = nullptr;
 };
 
 } // namespace zelvano

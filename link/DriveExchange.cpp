@@ -4,6 +4,7 @@
 #include "link/Clock.h"
 #include "link/DriveCommands.h"
 #include "link/SerialPort.h"
+#include "link/StaleInput.h"
 
 #include <algorithm>
 
@@ -49,9 +50,7 @@ int DriveExchange::sendFrame(std::uint8_t command, std::uint8_t length, const st
 bool DriveExchange::writeFrame(std::uint8_t command, std::uint8_t length, const std::uint8_t* payload)
 {
     m_port.flush();
-    std::uint8_t stale = 0;
-    while (m_port.read(&stale, 1) != 0) {
-    }
+    m_lineFloods = discardStaleInput(m_port, m_clock, m_cancel) == StaleInput::StillComing;
     std::uint8_t checksum = 0;
     bool taken = true;
     const auto send = [&](std::uint8_t byte) {
@@ -189,7 +188,8 @@ LinkResult DriveExchange::exchange(std::uint8_t command, std::span<const std::ui
         const bool spoilt = isSpoilt(judged, m_replyHeard);
         const bool silence = judged == LinkResult::Timeout && !m_replyHeard;
         const bool again = spoilt || (silence && taken && m_driveAnswered);
-        if (asking == Asking::Once || attempt >= kRequestTries || !again) {
+        // A line flooded by something else is no line a retry could mend.
+        if (asking == Asking::Once || attempt >= kRequestTries || !again || m_lineFloods) {
             return judged;
         }
         noteRepeat({command, attempt + 1, kRequestTries, judged, silence});

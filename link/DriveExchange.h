@@ -49,9 +49,13 @@ public:
     void newConnection();
     // Whether the drive answered a request in this connection (a reply with its command's complement).
     [[nodiscard]] bool driveAnswered() const { return m_driveAnswered; }
+    // Whether the last sendFrame found the line still sending when its discard of stale input had
+    // reached its bounds: something floods the line, and no drive answers through that.
+    [[nodiscard]] bool lineFloods() const { return m_lineFloods; }
 
-    // Flushes, discards stale input, then writes command, length, payload (skipped when null) and
-    // checksum one byte per write. Always 0; on a closed port nothing goes out.
+    // Flushes, discards stale input (within bounds, see link/StaleInput.h), then writes command, length,
+    // payload (skipped when null) and checksum one byte per write. Always 0; on a closed port nothing goes
+    // out.
     int sendFrame(std::uint8_t command, std::uint8_t length, const std::uint8_t* payload);
     // Reads one reply, keeping its bytes up to frame position capacity. LinkResult::Ok, Timeout,
     // ChecksumError, Overflow (a byte beyond the capacity, counted but not kept) or Cancelled.
@@ -115,6 +119,7 @@ private:
     bool m_replyHeard = false;
     // From a request to the end of its reply, the longest in this connection.
     std::int64_t m_slowestReplyMs = 0;
+    bool m_lineFloods = false;
 };
 
 } // namespace zelvano

@@ -11,7 +11,29 @@ std::function<void()>& hook()
     return current;
 }
 
+// Several drives wait side by side, each on a thread of its own with its own stop.
+std::function<bool()>& stopCheck()
+{
+    thread_local std::function<bool()> current;
+    return current;
+}
+
 } // namespace
+
+bool longWaitStopped()
+{
+    return stopCheck() && stopCheck()();
+}
+
+ScopedLongWaitStop::ScopedLongWaitStop(std::function<bool()> stopped) : m_outer(std::move(stopCheck()))
+{
+    stopCheck() = std::move(stopped);
+}
+
+ScopedLongWaitStop::~ScopedLongWaitStop()
+{
+    stopCheck() = std::move(m_outer);
+}
 
 void setLongWaitHook(std::function<void()> newHook)
 {
@@ -22,6 +44,15 @@ void duringLongWait()
 {
     if (hook()) {
         hook()();
+    }
+}
+
+void LongWaitPacer::tick()
+{
+    const auto now = std::chrono::steady_clock::now();
+    if (now - m_last >= kLongWaitSlice) {
+        m_last = now;
+        duringLongWait();
     }
 }
 

@@ -4,7 +4,13 @@ namespace zelvano {
 
 PortKind portKindOf(std::string_view device)
 {
-    return device.starts_with(kNetworkScheme) ? PortKind::Network : PortKind::Local;
+    if (device.starts_with(kNetworkScheme)) {
+        return PortKind::Network;
+    }
+    if (device.starts_with(kRawNetworkScheme) || device.starts_with(kRawNetworkAlias)) {
+        return PortKind::RawNetwork;
+    }
+    return PortKind::Local;
 }
 
 } // namespace zelvano

@@ -11,12 +11,16 @@ namespace zelvano {
 
 // The kinds of port a device name can ask for. Each is built by the system's factory below.
 enum class PortKind {
-    Local,   // a serial device of this computer: /dev/ttyUSB0, a pseudo-terminal, COM3
-    Network, // a serial device server speaking the telnet com-port option: rfc2217://HOST:PORT
+    Local,      // a serial device of this computer: /dev/ttyUSB0, a pseudo-terminal, COM3
+    Network,    // a serial device server speaking the telnet com-port option: rfc2217://HOST:PORT
+    RawNetwork, // a serial device server passing the line's bytes on plain TCP: socket://HOST:PORT
 };
 
 // How a device name asks for a network port.
 inline constexpr std::string_view kNetworkScheme = "rfc2217://";
+// How it asks for a raw TCP port; tcp:// is taken as the same.
+inline constexpr std::string_view kRawNetworkScheme = "socket://";
+inline constexpr std::string_view kRawNetworkAlias = "tcp://";
 
 [[nodiscard]] PortKind portKindOf(std::string_view device);
 

@@ -6,6 +6,8 @@
 
 namespace zelvano {
 
+class ChainCancel;
+
 // The only path between the program and the drive. Protocol code talks to this interface alone, so
 // the product port, a recording fake and the simulator's pseudo-terminal are interchangeable.
 //
@@ -45,6 +47,13 @@ public:
 
     // The operating system's reason why the last open failed, for the technician.
     [[nodiscard]] virtual std::string lastError() const = 0;
+
+    // Where the port's own long waits (a network port's connection and its server's answers) learn
+    // that the chain must stop; a local port has no such waits. None by default.
+    virtual void setCancel(ChainCancel* cancel) { (void)cancel; }
+    // Whether the port can hold a break and switch the modem lines. A raw TCP port carries the
+    // line's bytes alone.
+    [[nodiscard]] virtual bool carriesLineSignals() const { return true; }
 };
 
 // Every caller opens the drive's line at this rate.

@@ -1,13 +1,12 @@
 #!/usr/bin/env bash
 # Installs the Debian packages that building and testing need, and only those that are missing.
-# Every package the project uses is named here and nowhere else. The tests run ser2net, and its
-# delayed runs a network namespace (iproute2).
+# Every package the project uses is named here and nowhere else. The tests run ser2net.
 set -euo pipefail
 
 build_packages=(cmake ninja-build g++ pkg-config
                 qt6-base-dev qt6-serialport-dev qt6-translations-l10n qt6-qpa-plugins
                 libgtest-dev libgmock-dev libssl-dev
-                ser2net iproute2)
+                ser2net)
 bench_packages=(libbenchmark-dev)
 fuzz_packages=(clang libclang-rt-14-dev)
 format_packages=(clang-format git)

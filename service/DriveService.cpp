@@ -6,9 +6,9 @@
 
 namespace zelvano {
 
-DriveService::DriveService(const ServiceSeams& seams, std::vector<std::string> extraPorts)
+DriveService::DriveService(const ServiceSeams& seams, std::vector<std::string> extraPorts, NamedDevices named)
     : m_exchange(seams.port, seams.clock), m_connection(seams.port, m_exchange, seams.host, seams.host),
-      m_ports(seams.devices, seams.port, seams.host, m_connection, std::move(extraPorts)),
+      m_ports(seams.devices, seams.port, seams.host, m_connection, std::move(extraPorts), named),
       m_line{seams.port, seams.clock, m_exchange, m_connection, m_ports}, m_updateFront{seams.host,
                                                                                         seams.host,
                                                                                         seams.host},
@@ -46,6 +46,7 @@ void DriveService::setCancel(ChainCancel* cancel)
     m_cancel = cancel;
     m_exchange.setCancel(cancel);
     m_bootloader.setCancel(cancel);
+    m_line.port.setCancel(cancel);
 }
 
 } // namespace zelvano

@@ -42,7 +42,8 @@ struct ServiceSeams {
 class DriveService {
 public:
     // extraPorts: device paths from the command line, listed before the adapters found.
-    DriveService(const ServiceSeams& seams, std::vector<std::string> extraPorts);
+    DriveService(const ServiceSeams& seams, std::vector<std::string> extraPorts,
+                 NamedDevices named = NamedDevices::WithDiscovery);
     ~DriveService();
     DriveService(const DriveService&) = delete;
     DriveService& operator=(const DriveService&) = delete;

@@ -141,7 +141,9 @@ FirmwareUpdate::PhaseResult FirmwareUpdate::enterBootloader(Work& work)
         if (stopping()) {
             return leaveBootloader();
         }
-        const Failure notFound{FailureKind::BootloaderNotFound, {}, 0, found};
+        const std::string why =
+            m_bootloader.entersByBreak() ? std::string() : text::kBootloaderNotFoundRawPort;
+        const Failure notFound{FailureKind::BootloaderNotFound, why, 0, found};
         m_connection.showFailure(notFound);
         m_connection.showUpdatePhase(text::kDisconnected);
         return notFound;

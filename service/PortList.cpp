@@ -10,14 +10,16 @@
 namespace zelvano {
 
 PortList::PortList(PortDeviceSource& source, SerialPort& port, ConnectionView& view, FailureBoxes& boxes,
-                   std::vector<std::string> extraDevices)
-    : m_source(source), m_port(port), m_view(view), m_boxes(boxes), m_extraDevices(std::move(extraDevices))
+                   std::vector<std::string> extraDevices, NamedDevices named)
+    : m_source(source), m_port(port), m_view(view), m_boxes(boxes), m_extraDevices(std::move(extraDevices)),
+      m_named(named)
 {
 }
 
 bool PortList::enumeratePorts()
 {
-    m_entries = discoverPorts(m_source.listDevices(), m_extraDevices);
+    const bool namedAlone = m_named == NamedDevices::Alone && !m_extraDevices.empty();
+    m_entries = discoverPorts(namedAlone ? PortDeviceList{} : m_source.listDevices(), m_extraDevices);
     m_portFound = !m_entries.empty();
     m_enabled = m_portFound;
     m_selected = m_portFound ? 0 : -1;
@@ -36,6 +38,7 @@ PortOpenResult PortList::openSelectedPort()
     const PortAddress chosen = m_entries.at(static_cast<std::size_t>(m_selected));
     if (!m_port.open(chosen.location, kDriveBaudRate)) {
         m_boxes.showFailure({FailureKind::PortNotOpened, m_port.lastError()});
+        m_named = NamedDevices::WithDiscovery;
         enumeratePorts();
         return PortOpenResult::Failed;
     }

@@ -20,6 +20,14 @@ enum class PortOpenResult : std::uint8_t {
     Failed,
 };
 
+// How the list is built while devices are named on the command line: with every adapter
+// discovery finds after them (the window's list), or from the named devices alone until one fails
+// to open (a command that opens the first entry needs no walk of the system's devices).
+enum class NamedDevices : std::uint8_t {
+    WithDiscovery,
+    Alone,
+};
+
 // The box shown when the chosen port does not open; the reason and a hint go into its detail.
 inline constexpr const char* kPortNotOpenedText = "com-port not opend";
 
@@ -31,7 +39,7 @@ class PortList {
 public:
     // extraDevices: device paths from the command line, listed first and counted as drive adapters.
     PortList(PortDeviceSource& source, SerialPort& port, ConnectionView& view, FailureBoxes& boxes,
-             std::vector<std::string> extraDevices);
+             std::vector<std::string> extraDevices, NamedDevices named = NamedDevices::WithDiscovery);
 
     // Rebuilds the list from the attached devices and selects its first entry; returns portFound().
     bool enumeratePorts();
@@ -55,6 +63,7 @@ private:
     ConnectionView& m_view;
     FailureBoxes& m_boxes;
     std::vector<std::string> m_extraDevices;
+    NamedDevices m_named;
     std::vector<PortAddress> m_entries;
     int m_selected = -1;
     bool m_enabled = false;

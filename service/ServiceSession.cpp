@@ -211,7 +211,8 @@ Outcome ServiceSession::connectSequence()
     return {};
 }
 
-// A drive that is still starting up gets a new identify until it answers or the retry time is up.
+// A drive that is still starting up gets a new identify until it answers or the retry time is up; a
+// line that floods has no drive starting up on it.
 Outcome ServiceSession::identifyWithRetries()
 {
     const std::int64_t start = m_clock.wholeSeconds();
@@ -223,7 +224,7 @@ Outcome ServiceSession::identifyWithRetries()
     do {
         (void)m_exchange.sendFrame(command::Identify, 0, nullptr);
         received = m_exchange.receiveFrame(reply);
-    } while (received != LinkResult::Ok && received != LinkResult::Cancelled &&
+    } while (received != LinkResult::Ok && received != LinkResult::Cancelled && !m_exchange.lineFloods() &&
              m_clock.wholeSeconds() - start < kIdentifyRetrySeconds);
     if (Outcome identified = check(m_exchange.judge(received, command::Identify, reply));
         !identified.done()) {

@@ -15,6 +15,11 @@ inline constexpr const char* kStartQuestion =
     "Firmware-File ist gültig, Firmware Update starten\n\nSCHALTEN SIE DAS GERÄT NICHT AUS, BIS DER VORGANG "
     "BEENDET IST !";
 inline constexpr const char* kBootloaderNotFound = "Bootloader nicht gefunden";
+// Why, under kBootloaderNotFound, when the drive hangs on a raw TCP port.
+inline constexpr const char* kBootloaderNotFoundRawPort =
+    "Der Port ist ein roher TCP-Port (socket://): er sendet keinen Break, der Bootloader ist nur über die "
+    "Neustart-Anfrage an die laufende Firmware zu erreichen. Spricht der Server RFC 2217, dann rfc2217:// "
+    "verwenden.";
 inline constexpr const char* kEepromReadFailed = "EEprom-Read fehlgeschlagen";
 inline constexpr const char* kFlashReadFailed = "Flash-Read fehlgeschlagen";
 inline constexpr const char* kStartWordsUnknown =

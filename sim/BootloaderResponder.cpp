@@ -141,7 +141,9 @@ BootloaderResponder::Outcome BootloaderResponder::eraseFlash(const std::vector<s
     if (!insideApplication(block, kBlockWords)) {
         return Outcome{};
     }
-    m_memory.eraseBlock(block);
+    if (m_faults.eraseKeepsBlock != block) {
+        m_memory.eraseBlock(block);
+    }
     return replyWith({0x03}, m_timings.eraseBlock);
 }
 

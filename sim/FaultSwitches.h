@@ -37,6 +37,8 @@
       "fault: bootloader replies carry wrong checksums")                                                     \
     X(setVerifyMismatch, bool, verifyMismatch, asSet, "--verify-mismatch", nullptr,                          \
       "fault: the last verify checksum is one off")                                                          \
+    X(setEraseKeepsBlock, std::optional<std::uint64_t>, eraseKeepsBlock, asSet, "--erase-keeps", "WORD",     \
+      "fault: erasing the block at word address WORD answers but keeps its words")                           \
     /* Either side: counted from the call, a hang-up; nullopt turns it off. */                               \
     X(cutLineAfterBytes, std::optional<std::uint64_t>, cutAfterBytes, cutLineAfterSet, "--cut-after",        \
       "BYTES", "fault: cut the line after BYTES bytes to the tool")

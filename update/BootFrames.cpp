@@ -1,5 +1,6 @@
 #include "BootFrames.h"
 
+#include "link/StaleInput.h"
 #include "update/Crc16.h"
 
 #include <algorithm>
@@ -83,7 +84,8 @@ LinkResult BootFrames::sendRequest(std::span<const std::uint8_t> request, SyncWa
     if (wait == SyncWait::Brief && m_replyHeard) {
         dropRestOfReply();
     }
-    while (readByte()) {
+    if (discardStaleInput(m_port, m_clock, m_cancel) == StaleInput::Stopped) {
+        return LinkResult::Cancelled;
     }
     m_port.flush();
     if (!(wait == SyncWait::Full ? synchronise() : synchroniseBriefly())) {
@@ -202,8 +204,12 @@ bool BootFrames::synchroniseBriefly()
 void BootFrames::dropRestOfReply()
 {
     const std::int64_t startMs = m_clock.milliseconds();
-    while (m_clock.milliseconds() - startMs < kQuietLimit.count() && !stopping()) {
+    // A line that sends more than any reply holds is flooding, not finishing a reply.
+    std::size_t dropped = 0;
+    while (m_clock.milliseconds() - startMs < kQuietLimit.count() && dropped < kStaleInputMostBytes &&
+           !stopping()) {
         if (readByte()) {
+            ++dropped;
             continue;
         }
         if (!m_port.waitForInput(static_cast<int>(kQuietGap.count()))) {

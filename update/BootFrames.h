@@ -68,6 +68,9 @@ public:
     // Whether the last receiveReply got any byte of a reply besides STX: the drive answered.
     [[nodiscard]] bool replyHeard() const { return m_replyHeard; }
 
+    // The longest a full synchronisation has waited for its echo so far.
+    [[nodiscard]] std::int64_t slowestEchoMs() const { return m_slowestEchoMs; }
+
     // One byte, waiting up to bound for it to arrive.
     [[nodiscard]] std::optional<std::uint8_t> awaitByte(std::chrono::milliseconds bound);
 

@@ -2,6 +2,7 @@
 
 #include "update/ApplicationWords.h"
 #include "update/Crc16.h"
+#include "update/ErasedBlock.h"
 #include "update/VerifyDifference.h"
 
 #include <algorithm>
@@ -28,12 +29,16 @@ constexpr std::size_t kEepromChunk = 16;
 constexpr std::size_t kVerifyBytesPerBlock = 2;
 constexpr std::chrono::milliseconds kBreakDuration{1000};
 constexpr std::chrono::milliseconds kRunSettle{100};
-// The running application does not echo; the bootloader answers within a few byte times.
-constexpr std::chrono::milliseconds kStartEchoBound{50};
+// The running application does not echo; the bootloader echoes within one byte time (0.52 ms at
+// 19200 baud), which a USB-serial adapter holds up to its latency timer (16 ms on FTDI chips by
+// default).
+constexpr std::chrono::milliseconds kByteTimeRoundedUp{1};
+constexpr std::chrono::milliseconds kAdapterLatency{16};
+constexpr std::chrono::milliseconds kStartEchoBound = kByteTimeRoundedUp + kAdapterLatency;
 constexpr int kMaxRunCommands = 6;
 // The STX that found the bootloader gone reached the started application as a stray byte. A drive
 // that ends a partial frame only by a pause would take a request sent sooner as its continuation,
-// so the next connect waits out such a pause.
+// so whoever connects next waits out such a pause.
 constexpr std::chrono::milliseconds kStrayStxSettle{150};
 constexpr int kMaxPurgeAttempts = 10;
 
@@ -245,7 +250,9 @@ LinkResult BootloaderLink::writeFlash(const FlashImage& image)
     std::array<std::uint8_t, kBlockBytes> scratch{};
     for (std::size_t offset = 0; offset < total; offset += kBlockBytes) {
         std::copy_n(image.bytes.begin() + static_cast<std::ptrdiff_t>(offset), kBlockBytes, scratch.begin());
-        const LinkResult result = writeFlashBlock(static_cast<std::uint16_t>(offset / 2), 1, scratch);
+        const bool skipped = m_skipBlankBlocks && isErasedBlock(scratch);
+        const LinkResult result =
+            skipped ? LinkResult::Ok : writeFlashBlock(static_cast<std::uint16_t>(offset / 2), 1, scratch);
         if (result != LinkResult::Ok) {
             return result;
         }
@@ -308,6 +315,9 @@ LinkResult BootloaderLink::runApplication()
 
 void BootloaderLink::enterBootloader()
 {
+    if (!entersByBreak()) {
+        return;
+    }
     m_port.setBreak();
     m_clock.sleepMs(static_cast<int>(kBreakDuration.count()));
     m_port.clearBreak();
@@ -320,9 +330,14 @@ void BootloaderLink::startApplication()
         m_clock.sleepMs(static_cast<int>(kRunSettle.count()));
         purgeBounded();
         m_port.writeByte(STX);
-        // An echo means the bootloader is still there and missed the command.
-        if (m_frames.awaitByte(kStartEchoBound) != STX) {
-            m_clock.sleepMs(static_cast<int>(kStrayStxSettle.count()));
+        // An echo means the bootloader is still there and missed the command. A line whose echoes
+        // came later during this update (a serial device server) gets as long as they took.
+        const std::chrono::milliseconds echoBound =
+            std::max(kStartEchoBound, std::chrono::milliseconds(m_frames.slowestEchoMs()));
+        if (m_frames.awaitByte(echoBound) != STX) {
+            if (!m_pauseHandOver || !m_pauseHandOver(kStrayStxSettle)) {
+                m_clock.sleepMs(static_cast<int>(kStrayStxSettle.count()));
+            }
             return;
         }
         if (runs >= kMaxRunCommands) {

@@ -11,6 +11,7 @@
 #include "update/StartWordStore.h"
 
 #include <array>
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -49,6 +50,14 @@ public:
     // Tries per request in all, at least 1 (1: every failure ends the request).
     void setTries(int tries);
     void setRetrySink(RetrySink sink) { m_retrySink = std::move(sink); }
+    // Hands the pause that the drive's frame reader needs after the run check's stray byte to
+    // whoever opens the drive next, instead of waiting it out in startApplication; false when it
+    // cannot, and the link waits after all. None by default: the link waits (the window, and a
+    // command that identifies the drive again at once).
+    using PauseHandOver = std::function<bool(std::chrono::milliseconds pause)>;
+    void setPauseHandOver(PauseHandOver handOver) { m_pauseHandOver = std::move(handOver); }
+    // Whether writeFlash leaves out the blocks the image leaves as the erase left them.
+    void setSkipBlankBlocks(bool skip) { m_skipBlankBlocks = skip; }
     // The retries since the link was made.
     [[nodiscard]] int retries() const { return m_retries; }
 
@@ -93,7 +102,8 @@ public:
     // Sends the 64 bytes of scratch as one block; the reply is received into scratch.
     [[nodiscard]] LinkResult writeFlashBlock(std::uint16_t wordAddress, std::uint8_t blocks,
                                              std::span<std::uint8_t, kBlockBytes> scratch);
-    // Writes the application area block by block from word 0 up; progress 0 to 99.
+    // Writes the application area block by block from word 0 up; progress 0 to 99. With
+    // setSkipBlankBlocks, a block the image leaves erased is not sent.
     [[nodiscard]] LinkResult writeFlash(const FlashImage& image);
 
     // count bytes from address on into buffer; refused when buffer cannot hold them or the reply
@@ -110,8 +120,11 @@ public:
 
     // Asks the bootloader to start the application; no reply comes.
     LinkResult runApplication();
-    // Holds the line in break for a second, which makes the drive restart into its bootloader.
+    // Holds the line in break for a second, which makes the drive restart into its bootloader; not
+    // on a port that carries no line signals (a raw TCP port), where the restart request the update
+    // sends before is the only way in.
     void enterBootloader();
+    [[nodiscard]] bool entersByBreak() const { return m_port.carriesLineSignals(); }
     // Sends run commands until the bootloader no longer echoes STX, at most six.
     void startApplication();
 
@@ -157,6 +170,8 @@ private:
     RetrySink m_retrySink;
     int m_tries = kDefaultBootTries;
     int m_retries = 0;
+    PauseHandOver m_pauseHandOver;
+    bool m_skipBlankBlocks = false;
     std::uint16_t m_applicationWords = 0;
     BootloaderIdentity m_identity;
     ReplyTimes m_replyTimes;

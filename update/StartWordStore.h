@@ -34,7 +34,7 @@ struct KeptStartWords {
 };
 
 // Start words kept across program runs in a folder of their own, one small file per bootloader
-// and set of words (the form is described in the README): drives with the same bootloader but
+// and set of words (the form is described in docs/firmware-update.md): drives with the same bootloader but
 // other words each keep theirs, and no copy is ever replaced by other words. Every file is written
 // whole or not at all, so a program killed while it writes, or writers at the same time, never
 // leave a part of one. Only a folder that no one but this user can have written is trusted

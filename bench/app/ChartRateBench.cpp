@@ -8,7 +8,7 @@
 #include "layouts/MainDialogLayout.h"
 #include "pages/MainSheet.h"
 #include "sim/DriveSimulator.h"
-#include "support/NoDevices.h"
+#include "support/FakeDeviceSource.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -100,7 +100,7 @@ int main(int argc, char* argv[])
         return 1;
     }
     ScriptedPrompts prompts;
-    test::NoDevices noDevices;
+    test::FakeDeviceSource noDevices;
     MainDialogSeams seams;
     seams.prompts = &prompts;
     seams.devices = &noDevices;

@@ -10,7 +10,6 @@
 
 #include <QCoreApplication>
 
-#include <array>
 #include <chrono>
 #include <ctime>
 
@@ -45,12 +44,10 @@ void receiveAgainstSilence(benchmark::State& state, const std::string& device)
     double cpu = 0;
     double wall = 0;
     for (auto _ : state) {
-        std::array<std::uint8_t, kReplyCapacity> buffer{};
-        std::uint8_t replyCommand = 0, status = 0, length = 0;
+        ReplyFrame reply;
         const double cpuStart = threadCpuSeconds();
         const auto wallStart = std::chrono::steady_clock::now();
-        const LinkResult result =
-            exchange.receiveFrame(replyCommand, status, kReplyCapacity, length, buffer.data());
+        const LinkResult result = exchange.receiveFrame(reply, kReplyCapacity);
         wall += Seconds(std::chrono::steady_clock::now() - wallStart).count();
         cpu += threadCpuSeconds() - cpuStart;
         if (result != LinkResult::Timeout) {

@@ -15,11 +15,12 @@ using Seconds = std::chrono::duration<double>;
 constexpr double kSecondsPerWireByte = 10.0 / kDriveBaudRate;
 // The procedure's own waits: the application settles after the probe, the break restarts the drive
 // into its bootloader, each run command is given time to take effect, and after each the tool waits
-// out its bound for an echo that the started application never sends.
+// out its bound (one byte time and an adapter's latency) for an echo that the started application
+// never sends.
 constexpr Seconds kProbeSettle{0.200};
 constexpr Seconds kBreak{1.000};
 constexpr Seconds kRunSettle{0.100};
-constexpr Seconds kStartEchoBound{0.050};
+constexpr Seconds kStartEchoBound{0.017};
 // The block count of a write request sits after the address and the two zero bytes.
 constexpr std::size_t kWriteBlocksOffset = 4;
 

@@ -20,9 +20,9 @@ std::string routeText(const UpdateRoute& route)
     if (!route.throughServer) {
         return "on the simulator's terminal";
     }
-    return route.roundTrip.count() == 0
+    return route.oneWay.count() == 0
                ? "through ser2net on loopback"
-               : "through ser2net, " + std::to_string(route.roundTrip.count()) + " ms round trip";
+               : "through ser2net behind a relay, " + std::to_string(route.oneWay.count()) + " ms each way";
 }
 
 // The same update on the simulator's own terminal, for a run through the server.
@@ -39,7 +39,7 @@ const UpdateRun* terminalRunLike(const UpdateRun& run, const std::vector<UpdateR
 
 void printServerRatios(const UpdateRun& run, double floor, const std::vector<UpdateRun>& runs, std::FILE* out)
 {
-    if (run.route.roundTrip.count() == 0) {
+    if (run.route.oneWay.count() == 0) {
         if (const UpdateRun* terminal = terminalRunLike(run, runs)) {
             const double ratio = run.wallSeconds / terminal->wallSeconds;
             std::fprintf(out, "  %-46s %8s %10.3f  (goal <= %.2f: %s)\n", "wall / the same on the terminal",
@@ -51,7 +51,7 @@ void printServerRatios(const UpdateRun& run, double floor, const std::vector<Upd
     const double ratio = run.wallSeconds / bound;
     std::fprintf(out, "  %-46s %8llu %10.3f\n", "not in the floor: one round trip per turnaround",
                  static_cast<unsigned long long>(run.traffic.turnarounds), roundTripSeconds(run));
-    if (run.route.roundTrip == kRoundTripOfTheGoal) {
+    if (run.route.oneWay == kOneWayOfTheGoal) {
         std::fprintf(out, "  %-46s %8s %10.3f  (goal <= %.2f: %s)\n", "wall / (floor + round trips)", "",
                      ratio, kDelayedRatioGoal, verdict(ratio <= kDelayedRatioGoal));
     } else {
@@ -65,7 +65,7 @@ void printRun(const UpdateRun& run, const std::vector<UpdateRun>& runs, std::FIL
     std::fprintf(out, "\nWhole firmware update, 19200 baud both ways, adapter latency %lld ms, %s\n",
                  static_cast<long long>(run.adapterLatency.count()), routeText(run.route).c_str());
     if (!run.failure.empty()) {
-        std::fprintf(out, "  %s: %s\n", run.skipped ? "not run" : "FAILED", run.failure.c_str());
+        std::fprintf(out, "  FAILED: %s\n", run.failure.c_str());
         return;
     }
     const std::vector<FloorTerm> terms = floorTerms(run.traffic, run.timings);
@@ -109,7 +109,7 @@ void printRun(const UpdateRun& run, const std::vector<UpdateRun>& runs, std::FIL
 double roundTripSeconds(const UpdateRun& run)
 {
     return static_cast<double>(run.traffic.turnarounds) *
-           std::chrono::duration<double>(run.route.roundTrip).count();
+           std::chrono::duration<double>(run.route.roundTrip()).count();
 }
 
 void printUpdateReport(const std::vector<UpdateRun>& runs, std::FILE* out)

@@ -14,11 +14,11 @@ inline constexpr double kFloorRatioGoal = 1.15;
 inline constexpr std::chrono::milliseconds kLatencyOfTheGoal{1};
 inline constexpr double kCpuPercentGoal = 5.0;
 // Through ser2net on loopback, within this factor of the same update on the simulator's terminal;
-// behind a network with kRoundTripOfTheGoal, within kDelayedRatioGoal of the floor plus one round
+// behind a relay with kOneWayOfTheGoal each way, within kDelayedRatioGoal of the floor plus one round
 // trip per turnaround.
 inline constexpr double kServerRatioGoal = 1.05;
 inline constexpr double kDelayedRatioGoal = 1.10;
-inline constexpr std::chrono::milliseconds kRoundTripOfTheGoal{5};
+inline constexpr std::chrono::milliseconds kOneWayOfTheGoal{5};
 
 // One network round trip for every turnaround of the line: what a delayed network adds at least.
 [[nodiscard]] double roundTripSeconds(const UpdateRun& run);

@@ -7,8 +7,8 @@
 #include "service/DriveLine.h"
 #include "service/PortList.h"
 #include "service/UpdateTexts.h"
-#include "support/DelayedLink.h"
-#include "support/NoDevices.h"
+#include "support/DelayRelay.h"
+#include "support/FakeDeviceSource.h"
 #include "support/RecordingHost.h"
 #include "support/ScratchFolder.h"
 #include "support/Ser2netServer.h"
@@ -61,37 +61,29 @@ struct UpdateBench {
         if (!started || !route.throughServer) {
             return sim.slavePath();
         }
-        test::Ser2netSetup setup;
-        if (route.roundTrip.count() > 0) {
-            link = std::make_unique<test::DelayedLink>(static_cast<int>(route.roundTrip.count()));
-            if (!link->ready()) {
-                routeFailure = "this machine allows no delayed network: " + link->whyNot();
-                routeSkipped = true;
-                return {};
-            }
-            setup.listenAddress = link->farAddress();
-            setup.launcher = link->launcher();
-        }
-        server = std::make_unique<test::Ser2netServer>(scratch.path(), sim.slavePath(), setup);
+        server = std::make_unique<test::Ser2netServer>(scratch.path(), sim.slavePath());
         if (!server->started()) {
             routeFailure = "ser2net did not start: " + server->log();
             return {};
         }
-        return server->url();
+        if (route.oneWay.count() == 0) {
+            return server->url();
+        }
+        relay = std::make_unique<test::DelayRelay>(server->port(), route.oneWay);
+        return "rfc2217://127.0.0.1:" + std::to_string(relay->port());
     }
 
     DriveSimulator sim;
     bool started;
     test::ScratchFolder scratch;
-    std::unique_ptr<test::DelayedLink> link;
     std::unique_ptr<test::Ser2netServer> server;
+    std::unique_ptr<test::DelayRelay> relay;
     std::string routeFailure;
-    bool routeSkipped = false;
     std::string device;
     DevicePort port;
     SystemClock clock;
     test::RecordingHost host;
-    test::NoDevices adapters;
+    test::FakeDeviceSource adapters;
     DriveExchange exchange{port, clock};
     DriveConnection connection{port, exchange, host, host};
     PortList ports{adapters, port, host, connection, {device}};
@@ -135,7 +127,6 @@ UpdateRun runWholeUpdate(std::chrono::milliseconds adapterLatency, UpdateRoute r
     }
     if (!bench.routeFailure.empty()) {
         run.failure = bench.routeFailure;
-        run.skipped = bench.routeSkipped;
         return run;
     }
     if (bench.ports.openSelectedPort() != PortOpenResult::Ok) {

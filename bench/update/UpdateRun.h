@@ -10,10 +10,12 @@
 namespace zelvano::bench {
 
 // How the tool reaches the simulated drive: on the simulator's own terminal, or through ser2net on
-// this machine, on loopback or behind a network that delays every packet for half of roundTrip.
+// this machine, on loopback or behind a relay that holds every byte for oneWay in each direction.
 struct UpdateRoute {
     bool throughServer = false;
-    std::chrono::milliseconds roundTrip{0};
+    std::chrono::milliseconds oneWay{0};
+
+    [[nodiscard]] std::chrono::milliseconds roundTrip() const { return 2 * oneWay; }
 };
 
 // One whole update of the demo firmware against the simulator at 19200 baud in both directions
@@ -25,8 +27,6 @@ struct UpdateRun {
     Outcome outcome = Outcome::cancelled();
     // Empty when the update ended as it should: transferred, the application running again.
     std::string failure;
-    // The machine does not allow the route: failure says why, and nothing was measured.
-    bool skipped = false;
     double wallSeconds = 0;
     // The thread that ran the update, and the whole process with the simulator's thread.
     double toolCpuSeconds = 0;

@@ -43,9 +43,9 @@ void BM_WholeUpdateAt19200(benchmark::State& state)
 // at the 16 ms of a USB-serial adapter's default timer.
 BENCHMARK(BM_WholeUpdateAt19200)->Arg(1)->Arg(16)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
 
-// The same update through ser2net: on loopback (0), and behind a network with a round trip of 1, 5
-// and 20 ms where the machine allows a delayed network of the benchmark's own. Their floor counts
-// one round trip per turnaround of the line.
+// The same update through ser2net: on loopback (0), and behind a relay of the benchmark's own that
+// holds every byte for 1, 5, 20 and 50 ms each way. Their floor counts one round trip per
+// turnaround of the line.
 void BM_WholeUpdateThroughSer2net(benchmark::State& state)
 {
     measureUpdates(state, kLatencyOfTheGoal, UpdateRoute{true, std::chrono::milliseconds(state.range(0))});
@@ -55,6 +55,7 @@ BENCHMARK(BM_WholeUpdateThroughSer2net)
     ->Arg(1)
     ->Arg(5)
     ->Arg(20)
+    ->Arg(50)
     ->Iterations(1)
     ->UseManualTime()
     ->Unit(benchmark::kSecond);

@@ -36,22 +36,9 @@ std::optional<std::uint16_t> portNumber(std::string_view digits)
     return static_cast<std::uint16_t>(value);
 }
 
-} // namespace
-
-std::string NetAddress::text() const
+// HOST:PORT, the part of a port's name after its scheme.
+std::optional<NetAddress> parseHostAndPort(std::string_view rest)
 {
-    // An address in brackets keeps them whenever it holds what no host name may (':', a zone's '%'),
-    // so that the text always reads back as the same address.
-    const bool bracketed = !std::all_of(host.begin(), host.end(), isHostNameChar);
-    return (bracketed ? "[" + host + "]" : host) + ":" + std::to_string(port);
-}
-
-std::optional<NetAddress> parseNetworkPort(std::string_view device)
-{
-    if (!device.starts_with(kNetworkScheme)) {
-        return std::nullopt;
-    }
-    std::string_view rest = device.substr(kNetworkScheme.size());
     std::string_view host;
     if (rest.starts_with('[')) {
         const std::size_t close = rest.find(']');
@@ -80,11 +67,46 @@ std::optional<NetAddress> parseNetworkPort(std::string_view device)
     return NetAddress{std::string(host), *port};
 }
 
+} // namespace
+
+std::string NetAddress::text() const
+{
+    // An address in brackets keeps them whenever it holds what no host name may (':', a zone's '%'),
+    // so that the text always reads back as the same address.
+    const bool bracketed = !std::all_of(host.begin(), host.end(), isHostNameChar);
+    return (bracketed ? "[" + host + "]" : host) + ":" + std::to_string(port);
+}
+
+std::optional<NetAddress> parseNetworkPort(std::string_view device)
+{
+    if (!device.starts_with(kNetworkScheme)) {
+        return std::nullopt;
+    }
+    return parseHostAndPort(device.substr(kNetworkScheme.size()));
+}
+
+std::optional<NetAddress> parseRawNetworkPort(std::string_view device)
+{
+    for (const std::string_view scheme : {kRawNetworkScheme, kRawNetworkAlias}) {
+        if (device.starts_with(scheme)) {
+            return parseHostAndPort(device.substr(scheme.size()));
+        }
+    }
+    return std::nullopt;
+}
+
 std::string malformedNetworkPortText(std::string_view device)
 {
     return std::string(device) + " ist keine Netzwerk-Adresse der Form rfc2217://HOST:PORT (zum Beispiel "
                                  "rfc2217://192.168.1.20:2001 "
                                  "oder rfc2217://[fd00::20]:2001).";
+}
+
+std::string malformedRawNetworkPortText(std::string_view device)
+{
+    return std::string(device) + " ist keine Netzwerk-Adresse der Form socket://HOST:PORT (zum Beispiel "
+                                 "socket://192.168.1.20:4001 "
+                                 "oder socket://[fd00::20]:4001).";
 }
 
 } // namespace zelvano::net

@@ -25,4 +25,10 @@ struct NetAddress {
 // What the technician reads when a name given as a network port does not parse.
 [[nodiscard]] std::string malformedNetworkPortText(std::string_view device);
 
+// The address in "socket://HOST:PORT" or "tcp://HOST:PORT" (a raw TCP port); nothing otherwise.
+[[nodiscard]] std::optional<NetAddress> parseRawNetworkPort(std::string_view device);
+
+// What the technician reads when a name given as a raw TCP port does not parse.
+[[nodiscard]] std::string malformedRawNetworkPortText(std::string_view device);
+
 } // namespace zelvano::net

@@ -18,6 +18,8 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
+constexpr const char* kConnectStoppedText = "abgebrochen";
+
 class PosixTcpConnection final : public TcpConnection {
 public:
     explicit PosixTcpConnection(int socket) : m_socket(socket) {}
@@ -62,6 +64,7 @@ public:
 
     void waitUntilReadable(std::chrono::milliseconds bound) override { wait(POLLIN, bound); }
     void waitUntilWritable(std::chrono::milliseconds bound) override { wait(POLLOUT, bound); }
+    void endSending() override { ::shutdown(m_socket, SHUT_WR); }
 
 private:
     void wait(short events, std::chrono::milliseconds bound)
@@ -104,6 +107,11 @@ int connectOne(const addrinfo& address, Clock::time_point deadline, std::chrono:
                 break;
             }
             duringLongWait();
+            if (longWaitStopped()) {
+                ::close(socket);
+                error = kConnectStoppedText;
+                return -1;
+            }
         }
         socklen_t length = sizeof failure;
         if (ready <= 0) {

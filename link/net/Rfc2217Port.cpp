@@ -1,11 +1,16 @@
 #include "link/net/Rfc2217Port.h"
 
+#include "link/Cancellation.h"
 #include "link/LongWait.h"
+#include "link/PortFactory.h"
 #include "link/net/DurationText.h"
+#include "link/net/ServerText.h"
+#include "link/net/SessionEnd.h"
 #include "link/net/Telnet.h"
 
 #include <algorithm>
 #include <array>
+#include <thread>
 
 namespace zelvano::net {
 
@@ -15,25 +20,6 @@ using std::chrono::steady_clock;
 namespace {
 
 constexpr std::size_t kReceiveChunk = 4096;
-constexpr std::size_t kFarewellLimit = 200;
-
-// The printable text among bytes a server sent instead of serving the line, trimmed.
-std::string plainText(const std::deque<std::uint8_t>& bytes)
-{
-    std::string text;
-    for (const std::uint8_t byte : bytes) {
-        if (text.size() < kFarewellLimit && byte >= 0x20 && byte < 0x7F) {
-            text.push_back(static_cast<char>(byte));
-        } else if (!text.empty() && text.back() != ' ' && text.size() < kFarewellLimit) {
-            text.push_back(' ');
-        }
-    }
-    while (!text.empty() && text.back() == ' ') {
-        text.pop_back();
-    }
-    return text;
-}
-
 } // namespace
 
 Rfc2217Port::Rfc2217Port(TcpConnector connector, Rfc2217Timeouts timeouts)
@@ -57,30 +43,62 @@ bool Rfc2217Port::open(const std::string& device, std::int32_t baudRate)
         return false;
     }
     m_address = *address;
-    TcpConnectResult connected = m_connector(m_address, m_timeouts.connect);
-    if (!connected.connection) {
-        m_lastError = "keine Verbindung zu " + m_address.text() + ": " + connected.error;
-        return false;
-    }
-    m_connection = std::move(connected.connection);
-    m_reader = TelnetReader{};
-    m_input.clear();
-    m_output.clear();
-    m_awaited.clear();
-    m_farewell.clear();
-    m_ended = false;
-    m_dtrWanted.reset();
-    m_rtsWanted.reset();
-    const std::string refusal = negotiate(static_cast<std::uint32_t>(baudRate));
-    if (!refusal.empty()) {
-        m_connection.reset();
-        m_lastError = m_ended ? endedWhileOpeningText() : refusal;
-        return false;
+    m_stopped = false;
+    // Of the refusals of several tries, one with the server's own words says most.
+    std::string told;
+    for (;;) {
+        const std::string refusal = connectOnce(static_cast<std::uint32_t>(baudRate));
+        if (refusal.empty()) {
+            break;
+        }
+        if (told.empty() || !m_farewell.empty()) {
+            told = refusal;
+        }
+        // Right after this process let the server go, a refusal is the server still letting go.
+        const bool stillLettingGo = m_ended && m_fault.empty() && closedJustNow(m_address);
+        if (!stillLettingGo || stopAsked()) {
+            m_lastError = told;
+            return false;
+        }
+        std::this_thread::sleep_for(kReopenPause);
+        duringLongWait();
     }
     m_lastError.clear();
     setRts(false);
     setDtr(false);
     return isOpen();
+}
+
+std::string Rfc2217Port::connectOnce(std::uint32_t baudRate)
+{
+    TcpConnectResult connected = [&] {
+        const ScopedLongWaitStop stop([this] { return m_cancel != nullptr && m_cancel->stopNow(); });
+        return m_connector(m_address, m_timeouts.connect);
+    }();
+    m_ended = false;
+    m_fault.clear();
+    if (!connected.connection) {
+        return "keine Verbindung zu " + m_address.text() + ": " + connected.error;
+    }
+    m_connection = std::move(connected.connection);
+    m_reader = TelnetReader{};
+    m_options = TelnetOptions{};
+    m_input.clear();
+    m_output.clear();
+    m_awaited.clear();
+    m_farewell.clear();
+    m_heardTelnet = false;
+    m_dtrWanted.reset();
+    m_rtsWanted.reset();
+    const std::string refusal = negotiate(baudRate);
+    if (refusal.empty()) {
+        return {};
+    }
+    m_connection.reset();
+    if (!m_fault.empty()) {
+        return m_fault;
+    }
+    return m_ended ? endedWhileOpeningText() : refusal;
 }
 
 std::string Rfc2217Port::negotiate(std::uint32_t baudRate)
@@ -93,8 +111,16 @@ std::string Rfc2217Port::negotiate(std::uint32_t baudRate)
                " lehnt die Telnet-Option COM-PORT (RFC 2217) ab; ohne sie lassen sich Baudrate, Break und "
                "Leitungen nicht einstellen. Bei ser2net: accepter: telnet(rfc2217),tcp,...";
     }
+    if (m_stopped) {
+        return stoppedText();
+    }
     if (m_options.comPort() == TelnetOptions::Agreement::Pending) {
-        return unansweredText("die Telnet-Aushandlung");
+        // A raw TCP server passes the negotiation to the line and says nothing of its own.
+        const std::string raw = m_heardTelnet || m_ended
+                                    ? std::string()
+                                    : " Spricht er kein Telnet (ein roher TCP-Port), dann ihn als " +
+                                          std::string(kRawNetworkScheme) + serverName() + " angeben.";
+        return unansweredText("die Telnet-Aushandlung") + raw;
     }
     m_refusal.clear();
     for (const ComPortRequest& setting : lineSettingRequests(baudRate)) {
@@ -103,6 +129,9 @@ std::string Rfc2217Port::negotiate(std::uint32_t baudRate)
     const bool answered = pumpUntil(deadline, [&] { return m_awaited.empty() || !m_refusal.empty(); });
     if (!m_refusal.empty()) {
         return m_refusal;
+    }
+    if (m_stopped && !answered) {
+        return stoppedText();
     }
     return answered ? std::string() : unansweredText(m_awaited.front().what);
 }
@@ -115,6 +144,11 @@ bool Rfc2217Port::close()
     setRts(false);
     setDtr(true);
     pushOut(steady_clock::now() + m_timeouts.write);
+    if (m_connection) {
+        endSession(*m_connection, kSessionEndBound,
+                   [this] { return m_cancel != nullptr && m_cancel->requested(); });
+        noteSessionClosed(m_address);
+    }
     m_connection.reset();
     m_input.clear();
     m_output.clear();
@@ -231,7 +265,9 @@ bool Rfc2217Port::request(const ComPortRequest& request)
     const bool answered = pumpUntil(steady_clock::now() + m_timeouts.answer,
                                     [&] { return m_awaited.empty() || !m_refusal.empty(); });
     if (!m_refusal.empty() || !answered) {
-        m_lastError = !m_refusal.empty() ? m_refusal : unansweredText(request.what);
+        m_lastError = !m_refusal.empty() ? m_refusal
+                      : m_stopped        ? stoppedText()
+                                         : unansweredText(request.what);
         m_awaited.clear();
         return false;
     }
@@ -255,41 +291,66 @@ bool Rfc2217Port::waitForInput(int timeoutMs)
         steady_clock::now() + bound, [&] { return !m_input.empty(); }, Wait::Short);
 }
 
-void Rfc2217Port::pump()
+bool Rfc2217Port::pump()
 {
     std::array<std::uint8_t, kReceiveChunk> chunk;
+    std::size_t taken = 0;
+    bool more = false;
     // A full queue leaves the rest with the system, so a server that floods cannot hold the port.
-    while (m_connection && m_input.size() < kInputQueueLimit) {
-        const std::optional<std::size_t> got = m_connection->receive(chunk.data(), chunk.size());
+    while (m_connection && (m_input.size() < kInputQueueLimit || m_awaitingAnswer)) {
+        if (taken >= kPumpBudget) {
+            more = true;
+            break;
+        }
+        // Each line byte takes at least one byte of the stream, so this much cannot overfill it.
+        const std::size_t room = m_awaitingAnswer ? chunk.size() : kInputQueueLimit - m_input.size();
+        const std::optional<std::size_t> got =
+            m_connection->receive(chunk.data(), std::min({chunk.size(), kPumpBudget - taken, room}));
         if (!got) {
             connectionEnded();
-            return;
+            return false;
         }
         if (*got == 0) {
             break;
         }
-        m_reader.feed({chunk.data(), *got}, *this);
+        taken += *got;
+        const std::span<const std::uint8_t> received(chunk.data(), *got);
+        m_heardTelnet = m_heardTelnet || std::ranges::find(received, telnet::IAC) != received.end();
+        m_reader.feed(received, *this);
     }
     pushOut(steady_clock::now());
+    if (m_connection && m_output.size() > kOutputLimit) {
+        serverFlooded();
+        return false;
+    }
+    return more;
 }
 
 bool Rfc2217Port::pumpUntil(Deadline deadline, const std::function<bool()>& done, Wait wait)
 {
-    pushOut(deadline);
-    pump();
+    m_awaitingAnswer = wait == Wait::Long;
+    // What does not go out within a write's bound goes at the next turns, between the reads.
+    pushOut(std::min(deadline, steady_clock::now() + m_timeouts.write));
+    bool more = pump();
+    LongWaitPacer pacer;
     while (m_connection && !done()) {
+        if (wait == Wait::Long && stopAsked()) {
+            m_stopped = true;
+            break;
+        }
         const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - steady_clock::now());
         if (left.count() <= 0) {
             break;
         }
-        if (wait == Wait::Long) {
-            m_connection->waitUntilReadable(std::min(left, kLongWaitSlice));
-            duringLongWait();
-        } else {
-            m_connection->waitUntilReadable(left);
+        if (!more) {
+            m_connection->waitUntilReadable(wait == Wait::Long ? std::min(left, kLongWaitSlice) : left);
         }
-        pump();
+        if (wait == Wait::Long) {
+            pacer.tick();
+        }
+        more = pump();
     }
+    m_awaitingAnswer = false;
     return done();
 }
 
@@ -325,6 +386,28 @@ void Rfc2217Port::connectionEnded()
     m_lastError = "Der Server " + serverName() + " hat die Verbindung beendet.";
 }
 
+void Rfc2217Port::serverFlooded()
+{
+    m_fault = "Der Server " + serverName() +
+              " sendet Telnet-Befehle ohne Ende und nimmt die Antworten darauf nicht ab; die Verbindung "
+              "wurde beendet.";
+    m_ended = true;
+    m_connection.reset();
+    m_input.clear();
+    m_output.clear();
+    m_lastError = m_fault;
+}
+
+bool Rfc2217Port::stopAsked()
+{
+    return m_cancel != nullptr && m_cancel->stopNow();
+}
+
+std::string Rfc2217Port::stoppedText() const
+{
+    return "Das Warten auf den Server " + serverName() + " wurde abgebrochen.";
+}
+
 std::string Rfc2217Port::unansweredText(const std::string& what) const
 {
     if (m_ended) {
@@ -354,7 +437,9 @@ std::string Rfc2217Port::serverName() const
 
 void Rfc2217Port::onData(std::uint8_t byte)
 {
-    m_input.push_back(byte);
+    if (m_input.size() < kInputQueueLimit) {
+        m_input.push_back(byte);
+    }
 }
 
 void Rfc2217Port::onOption(std::uint8_t verb, std::uint8_t option)

@@ -35,11 +35,22 @@ struct Rfc2217Timeouts {
 //
 // The server admits one client at a time, so open() is exclusive as on a local port. A connection
 // that ends is the device vanishing: the port closes itself, reads give 0 and waits return at once.
+// Closing waits a moment for the server to end the session, and an open soon after such a close
+// takes the server's refusal as it still letting go and tries again for a moment.
+//
+// Whatever the server sends, the port is bounded: each turn takes in at most kPumpBudget bytes,
+// then the deadline is looked at and the program gets its turn; what waits to go to the server
+// (answers to its option commands among it) never exceeds kOutputLimit, or the server is at fault
+// and the connection ends; the long waits end at a stop request.
 class Rfc2217Port final : public SerialPort, private TelnetListener {
 public:
     // Line data kept unread, as a driver's input queue: with this much queued the port takes no more
     // from the system until it is read.
     static constexpr std::size_t kInputQueueLimit = 100000;
+    // What one turn takes in from the system at most.
+    static constexpr std::size_t kPumpBudget = 16384;
+    // Bytes waiting to go to the server at most; more means the server takes none.
+    static constexpr std::size_t kOutputLimit = 65536;
 
     explicit Rfc2217Port(TcpConnector connector, Rfc2217Timeouts timeouts = {});
     ~Rfc2217Port() override;
@@ -60,6 +71,7 @@ public:
     bool purge() override;
     bool waitForInput(int timeoutMs) override;
     std::string lastError() const override { return m_lastError; }
+    void setCancel(ChainCancel* cancel) override { m_cancel = cancel; }
 
 private:
     using Deadline = std::chrono::steady_clock::time_point;
@@ -68,13 +80,16 @@ private:
     void onOption(std::uint8_t verb, std::uint8_t option) override;
     void onSubnegotiation(std::uint8_t option, std::span<const std::uint8_t> payload) override;
 
+    // Connects and negotiates once; the reason the port did not open, empty when it did.
+    std::string connectOnce(std::uint32_t baudRate);
     // The reason the options or the line settings were not agreed; empty when they were.
     std::string negotiate(std::uint32_t baudRate);
     bool request(const ComPortRequest& request);
     void sendControl(std::uint8_t value);
     void queueRequest(const ComPortRequest& request);
-    // Takes in what the server has sent, without waiting, and sends what is due.
-    void pump();
+    // Takes in what the server has sent, at most kPumpBudget bytes, without waiting, and sends what
+    // is due. True when the budget ran out with more perhaps waiting.
+    bool pump();
     enum class Wait { Short, Long };
     // Pumps until done() holds, the deadline passes or the connection ends; done()'s last answer. A
     // long wait (for the server's answers) goes in slices that let the program do its own work.
@@ -82,9 +97,13 @@ private:
     // Sends queued bytes until none are left or the deadline passes.
     void pushOut(Deadline deadline);
     void connectionEnded();
+    // The server sends option commands and takes no answers: the connection ends with the reason.
+    void serverFlooded();
+    [[nodiscard]] bool stopAsked();
     // Why the last wait for the server's answer failed, naming what it should have answered.
     std::string unansweredText(const std::string& what) const;
     std::string endedWhileOpeningText() const;
+    [[nodiscard]] std::string stoppedText() const;
     [[nodiscard]] std::string serverName() const;
 
     TcpConnector m_connector;
@@ -100,6 +119,15 @@ private:
     // What the server said in plain text before it ended the connection ("Port already in use").
     std::string m_farewell;
     bool m_ended = false;
+    // Why the port ended the connection itself; empty while the server kept within bounds.
+    std::string m_fault;
+    // Whether the server has sent any telnet command since connecting.
+    bool m_heardTelnet = false;
+    // While an answer of the server is awaited, line data beyond the input queue is lost (an
+    // overrun) rather than left with the system, where it would hide the answer behind it.
+    bool m_awaitingAnswer = false;
+    bool m_stopped = false;
+    ChainCancel* m_cancel = nullptr;
     std::optional<bool> m_dtrWanted;
     std::optional<bool> m_rtsWanted;
     std::string m_lastError;

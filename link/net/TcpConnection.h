@@ -26,6 +26,8 @@ public:
     virtual void waitUntilReadable(std::chrono::milliseconds bound) = 0;
     // Until the system takes more bytes, at most bound.
     virtual void waitUntilWritable(std::chrono::milliseconds bound) = 0;
+    // Tells the peer that nothing more will be sent; receiving goes on until the peer ends too.
+    virtual void endSending() = 0;
 };
 
 // A connection, or the system's reason why there is none.

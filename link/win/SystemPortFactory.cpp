@@ -9,6 +9,7 @@ std::unique_ptr<SerialPort> makeSystemPort(PortKind kind)
     switch (kind) {
     case PortKind::Local:
     case PortKind::Network:
+    case PortKind::RawNetwork:
         break;
     }
     return std::make_unique<win::Win32SerialPort>();

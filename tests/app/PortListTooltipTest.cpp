@@ -35,7 +35,7 @@ protected:
     }
 
     ScriptedPrompts m_prompts;
-    NoDevices m_noDevices;
+    FakeDeviceSource m_noDevices;
     std::unique_ptr<MainDialog> m_dialog;
     QComboBox* m_ports = nullptr;
 };

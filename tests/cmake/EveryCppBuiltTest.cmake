@@ -1,4 +1,5 @@
-# Fails when a tracked .cpp belongs to no target of the build, so a source left out of every
+# Fails when a tracked C++ source (any ending of the kind "source" in cmake/CppExtensions.txt: .cpp,
+# .cc, .cxx, module interfaces...) belongs to no target of the build, so a source left out of every
 # CMakeLists.txt (and so never compiled nor tested) cannot pass unseen. Folders the build leaves out
 # on purpose (NOT_BUILT, e.g. bench without ZELVANO_BENCH, link/win outside Windows) and another
 # system's sides of a folder (names matching OTHER_SYSTEM, e.g. StopSignalsWindows.cpp) are not
@@ -12,7 +13,10 @@ if(NOT GIT OR NOT SOURCE_DIR OR NOT TARGET_SOURCES)
     message(FATAL_ERROR "GIT, SOURCE_DIR and TARGET_SOURCES must be set")
 endif()
 
-execute_process(COMMAND ${GIT} -C ${SOURCE_DIR} ls-files -- "*.cpp" "*.cc"
+include(${CMAKE_CURRENT_LIST_DIR}/../../cmake/CppExtensions.cmake)
+zelvano_cpp_extensions(endings KIND source)
+list(TRANSFORM endings PREPEND "*.")
+execute_process(COMMAND ${GIT} -C ${SOURCE_DIR} ls-files -- ${endings}
                 RESULT_VARIABLE code OUTPUT_VARIABLE tracked ERROR_VARIABLE error)
 if(NOT code EQUAL 0)
     message(FATAL_ERROR "git ls-files failed: ${error}")

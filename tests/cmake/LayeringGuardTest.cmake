@@ -1,5 +1,6 @@
 # Runs cmake/LayeringGuard.cmake on a scratch copy of the sources: the copy as it is must pass, and
-# each planted include must make the guard fail and name the file it was planted in.
+# each planted include must make the guard fail and name the file it was planted in, in a file of
+# every C++ ending (cmake/CppExtensions.txt) as well.
 # Run as a test: cmake -DSOURCE_DIR=<checkout> -DSCRATCH_DIR=<empty folder> -P LayeringGuardTest.cmake
 
 cmake_minimum_required(VERSION 3.25)
@@ -8,13 +9,18 @@ if(NOT SOURCE_DIR OR NOT SCRATCH_DIR)
     message(FATAL_ERROR "SOURCE_DIR and SCRATCH_DIR must be set")
 endif()
 
+include(${CMAKE_CURRENT_LIST_DIR}/../../cmake/CppExtensions.cmake)
+zelvano_cpp_extensions(endings)
+set(patterns ${endings})
+list(TRANSFORM patterns PREPEND "PATTERN;*.")
+
 file(REMOVE_RECURSE ${SCRATCH_DIR})
 file(GLOB roots LIST_DIRECTORIES true RELATIVE ${SOURCE_DIR} ${SOURCE_DIR}/*)
 list(FILTER roots EXCLUDE REGEX "^(build.*|\\..*)$")
 foreach(root ${roots})
     if(IS_DIRECTORY ${SOURCE_DIR}/${root})
         file(COPY ${SOURCE_DIR}/${root} DESTINATION ${SCRATCH_DIR}
-             FILES_MATCHING PATTERN "*.h" PATTERN "*.hpp" PATTERN "*.inl" PATTERN "*.cpp" PATTERN "*.cc")
+             FILES_MATCHING ${patterns})
     endif()
 endforeach()
 
@@ -43,7 +49,9 @@ set(cases
     "service/Planted.cpp|#include \"tests/support/FakePort.h\"|a header of tests/"
     "crypto/Planted.cpp|#include <qwidget.h>|includes Qt"
     "sim/Planted.cpp|#include <QtCore/QString>|includes Qt"
-    "service/Planted.h|  #  include <qglobal.h>|includes Qt")
+    "service/Planted.h|  #  include <qglobal.h>|includes Qt"
+    "link/Planted.cxx|#include \"service/PortList.h\"|may not include service/"
+    "update/Planted.ipp|#include \"service/FirmwareUpdate.h\"|may not include service/")
 
 set(missed "")
 foreach(case ${cases})
@@ -58,6 +66,22 @@ foreach(case ${cases})
     string(FIND "${output}" "${expected}" said)
     if(code EQUAL 0 OR named EQUAL -1 OR said EQUAL -1)
         list(APPEND missed "${planted} with '${line}' (exit ${code}):\n${output}")
+    endif()
+endforeach()
+
+# One upward include in a file of each ending at once: every one of them must be named.
+set(planted_files "")
+foreach(ending ${endings})
+    string(MAKE_C_IDENTIFIER "${ending}" name)
+    set(planted "link/Planted_${name}.${ending}")
+    file(WRITE ${SCRATCH_DIR}/${planted} "#include \"app/MainDialog.h\"\n")
+    list(APPEND planted_files ${planted})
+endforeach()
+run_guard(code output)
+foreach(planted ${planted_files})
+    string(FIND "${output}" "${planted}: link/ may not include app/" named)
+    if(code EQUAL 0 OR named EQUAL -1)
+        list(APPEND missed "${planted} (exit ${code})")
     endif()
 endforeach()
 

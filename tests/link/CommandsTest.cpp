@@ -23,8 +23,7 @@ struct ReadCase {
     std::uint32_t value;
 };
 
-template <class Exchange>
-std::uint32_t readWithWidth(Exchange& exchange, int width, std::uint8_t number, LinkResult& result)
+std::uint32_t readWithWidth(DriveExchange& exchange, int width, std::uint8_t number, LinkResult& result)
 {
     if (width == 8) {
         std::uint8_t v = 0xAB;
@@ -57,13 +56,14 @@ TEST_F(CommandsTest, ParameterReadsTakeTheValueFromPayloadByteOneLittleEndian)
         requests.clear();
         replyPayload(c.payload);
         LinkResult result = LinkResult::Timeout;
-        EXPECT_EQ(readWithWidth(exchange.link(), c.width, c.number, result), c.value);
+        EXPECT_EQ(readWithWidth(exchange, c.width, c.number, result), c.value);
         EXPECT_EQ(result, LinkResult::Ok);
         ASSERT_EQ(requests.size(), 1u);
         EXPECT_EQ(requests[0], withChecksum({command::GetParameter, 1, c.number}));
     }
 }
 
+// A reply with a status error: what the program makes of it is the service's reply check.
 TEST_F(CommandsTest, FailedReadLeavesTheValueZero)
 {
     answerWith([](const Bytes& request) {
@@ -72,7 +72,7 @@ TEST_F(CommandsTest, FailedReadLeavesTheValueZero)
     for (int width : {8, 16, 24}) {
         LinkResult result = LinkResult::Ok;
         EXPECT_EQ(readWithWidth(exchange, width, parameter::VentilationDuration, result), 0u);
-        EXPECT_EQ(result, LinkResult::Rejected);
+        EXPECT_EQ(result, LinkResult::StatusError);
     }
 }
 
@@ -103,10 +103,9 @@ TEST_F(CommandsTest, InlineCommandsSendTheirFrames)
     for (const WriteCase& c : cases) {
         SCOPED_TRACE(c.name);
         requests.clear();
-        EXPECT_EQ(c.send(exchange.link()), LinkResult::Ok);
+        EXPECT_EQ(c.send(exchange), LinkResult::Ok);
         EXPECT_EQ(requests, std::vector<Bytes>{c.request});
     }
-    EXPECT_TRUE(host.calls.empty());
 }
 
 TEST_F(CommandsTest, OperatingDataBlockUsesCapacityTwelve)
@@ -126,11 +125,8 @@ TEST_F(CommandsTest, BlockTooLongForItsCapacityIsAnOverflow)
 {
     replyPayload(Bytes(10, 0x11));
     ReplyFrame reply;
-    exchange.becomeConnected();
-    host.calls.clear();
     EXPECT_EQ(exchange.getOperatingData(reply), LinkResult::Overflow);
-    EXPECT_EQ(host.texts(), std::vector<std::string>{"message Overflow"});
-    EXPECT_TRUE(exchange.connected());
+    EXPECT_TRUE(port.isOpen());
 }
 
 TEST_F(CommandsTest, IdentifyReplyGivesTheVersionText)
@@ -141,14 +137,12 @@ TEST_F(CommandsTest, IdentifyReplyGivesTheVersionText)
     EXPECT_EQ(DriveExchange::identificationText(reply), "V21");
 }
 
-TEST_F(CommandsTest, EchoingPeerEndsTheConnection)
+// The link only names the foreign reply; the service drops the connection for it.
+TEST_F(CommandsTest, EchoingPeerIsNotTheDrive)
 {
     answerWith([](const Bytes& request) { return replyFrame(request[0], 0, {}); });
-    exchange.becomeConnected();
-    EXPECT_EQ(exchange.action(action::Stop), LinkResult::Rejected);
-    EXPECT_FALSE(exchange.connected());
-    EXPECT_FALSE(port.isOpen());
-    EXPECT_EQ(host.texts().back(), "message Drive Antwortet nicht");
+    EXPECT_EQ(exchange.action(action::Stop), LinkResult::NotTheDrive);
+    EXPECT_TRUE(port.isOpen());
 }
 
 } // namespace

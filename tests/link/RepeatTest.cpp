@@ -101,7 +101,7 @@ protected:
         });
     }
 
-    DriveExchange& link() { return exchange.link(); }
+    DriveExchange& link() { return exchange; }
 
     int spoiltReplies = 0;
     const Spoil* spoil = nullptr;

@@ -1,4 +1,6 @@
-#include "link/ExchangeFixture.h"
+#include "CheckedExchangeFixture.h"
+
+#include "link/DriveCommands.h"
 #include "support/DriveFrames.h"
 
 #include <string>
@@ -94,7 +96,7 @@ std::vector<CheckCase> checkCases()
     };
 }
 
-class CheckReplyTest : public ExchangeFixture {};
+class CheckReplyTest : public CheckedExchangeFixture {};
 
 TEST_F(CheckReplyTest, EveryRowShowsItsStepsInOrder)
 {
@@ -134,6 +136,29 @@ TEST_F(CheckReplyTest, FailedConnectExchangeLeavesTheFlagFalse)
     EXPECT_EQ(exchange.identify(reply), LinkResult::ChecksumError);
     EXPECT_FALSE(exchange.connected());
     EXPECT_EQ(host.texts(), std::vector<std::string>{"message falsche Prüfsumme"});
+}
+
+// The box for a block longer than its capacity; the connection stays.
+TEST_F(CheckReplyTest, BlockTooLongForItsCapacityIsAnOverflow)
+{
+    answerWith(
+        [](const Bytes& request) { return replyFrame(command::replyTo(request[0]), 0, Bytes(10, 0x11)); });
+    ReplyFrame reply;
+    exchange.becomeConnected();
+    host.calls.clear();
+    EXPECT_EQ(exchange.getOperatingData(reply), LinkResult::Overflow);
+    EXPECT_EQ(host.texts(), std::vector<std::string>{"message Overflow"});
+    EXPECT_TRUE(exchange.connected());
+}
+
+TEST_F(CheckReplyTest, EchoingPeerEndsTheConnection)
+{
+    answerWith([](const Bytes& request) { return replyFrame(request[0], 0, {}); });
+    exchange.becomeConnected();
+    EXPECT_EQ(exchange.action(action::Stop), LinkResult::Rejected);
+    EXPECT_FALSE(exchange.connected());
+    EXPECT_FALSE(port.isOpen());
+    EXPECT_EQ(host.texts().back(), "message Drive Antwortet nicht");
 }
 
 } // namespace

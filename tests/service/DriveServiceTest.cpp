@@ -3,8 +3,8 @@
 #include "pages/model/SettingsModel.h"
 #include "support/DriveFrames.h"
 #include "support/FakeClock.h"
+#include "support/FakeDeviceSource.h"
 #include "support/FakePort.h"
-#include "support/NoDevices.h"
 #include "support/RecordingHost.h"
 
 #include <gtest/gtest.h>
@@ -69,7 +69,7 @@ struct OneDrive {
     FakeClock clock;
     FakePort port{&clock};
     RecordingHost host;
-    NoDevices adapters;
+    FakeDeviceSource adapters;
     SettingsModel settings;
     IgnoredData data;
     Bytes request;

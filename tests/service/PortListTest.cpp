@@ -1,5 +1,6 @@
 #include "service/PortList.h"
 #include "link/PortDiscovery.h"
+#include "support/FakeDeviceSource.h"
 #include "support/FakePort.h"
 #include "support/RecordingHost.h"
 
@@ -22,17 +23,6 @@ PortDevice adapterWithoutPort(const std::string& serial)
 {
     return PortDevice{serial, kFtdiVendorId, std::nullopt};
 }
-
-class FakeDeviceSource final : public PortDeviceSource {
-public:
-    PortDeviceList listDevices() override
-    {
-        ++listings;
-        return list;
-    }
-    PortDeviceList list;
-    int listings = 0;
-};
 
 std::vector<std::string> namesOf(const std::vector<PortAddress>& entries)
 {
@@ -248,6 +238,27 @@ TEST_F(PortListFixture, FailedOpenSelectsTheFirstEntryOfTheNewList)
 
     EXPECT_EQ(host.texts().back(), "ports COM4,COM5 selected=0 enabled=1");
     EXPECT_TRUE(list.portFound());
+}
+
+// The command line's list of named devices: built from them alone, so nothing walks the system's
+// devices, until the named device fails to open; the list after that is discovery's.
+TEST_F(PortListFixture, NamedDevicesAloneAreListedWithoutDiscoveryUntilOneFailsToOpen)
+{
+    source.list.devices = {adapter("DRIVE1", "COM4")};
+    PortList list(source, port, host, host, {"/dev/pts/9"}, NamedDevices::Alone);
+
+    EXPECT_TRUE(list.enumeratePorts());
+    EXPECT_EQ(namesOf(list.entries()), std::vector<std::string>{"/dev/pts/9"});
+    EXPECT_EQ(list.openSelectedPort(), PortOpenResult::Ok);
+    EXPECT_EQ(source.listings, 0);
+
+    port.close();
+    port.openSucceeds = false;
+    EXPECT_EQ(list.openSelectedPort(), PortOpenResult::Failed);
+    EXPECT_EQ(source.listings, 1);
+    EXPECT_EQ(namesOf(list.entries()), (std::vector<std::string>{"/dev/pts/9", "COM4"}));
+    list.enumeratePorts();
+    EXPECT_EQ(source.listings, 2);
 }
 
 } // namespace

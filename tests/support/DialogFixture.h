@@ -4,7 +4,7 @@
 #include "app/ScriptedPrompts.h"
 #include "app/StatusPanes.h"
 #include "sim/DriveSimulator.h"
-#include "support/NoDevices.h"
+#include "support/FakeDeviceSource.h"
 #include "support/ScaledClock.h"
 
 #include <QString>
@@ -44,7 +44,7 @@ protected:
 
     DriveSimulator sim{simulatorOptions()};
     ScriptedPrompts prompts;
-    NoDevices noDevices;
+    FakeDeviceSource noDevices;
     ScaledClock clock{kTimeScale};
     std::unique_ptr<MainDialog> dialog;
 };

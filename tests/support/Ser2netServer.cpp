@@ -13,6 +13,7 @@
 #include <fstream>
 #include <sstream>
 #include <thread>
+#include <vector>
 
 namespace zelvano::test {
 namespace {
@@ -20,8 +21,6 @@ namespace {
 constexpr char kProgram[] = "/usr/sbin/ser2net";
 // Far longer than ser2net takes to listen, also on a loaded machine.
 constexpr auto kStartBound = std::chrono::seconds(20);
-// A namespace of the test's own has every port free.
-constexpr std::uint16_t kNamespacePort = 2001;
 constexpr char kListenState[] = "0A";
 
 // A socket bound to a free port of the address and left so until the server listens on that port
@@ -41,59 +40,49 @@ int reservePort(const std::string& address, std::uint16_t& port)
     return reserving;
 }
 
-// Whether a socket listens on the port, from the system's table of TCP sockets (through the
-// launcher: the table of its network namespace). No connection is made, so the server sees no
-// client.
-bool listening(const std::vector<std::string>& launcher, std::uint16_t port)
+// Whether a socket listens on the port, from the system's table of TCP sockets. No connection is
+// made, so the server sees no client.
+bool listening(std::uint16_t port)
 {
-    std::string command;
-    for (const std::string& part : launcher) {
-        command += part + " ";
-    }
-    command += "cat /proc/net/tcp";
-    FILE* table = ::popen(command.c_str(), "r");
-    if (table == nullptr) {
-        return false;
-    }
+    std::ifstream table("/proc/net/tcp");
     char hexPort[8];
     std::snprintf(hexPort, sizeof hexPort, ":%04X", static_cast<unsigned>(port));
-    bool found = false;
-    char line[512];
-    while (std::fgets(line, sizeof line, table) != nullptr) {
+    std::string line;
+    while (std::getline(table, line)) {
         std::istringstream fields(line);
         std::string slot;
         std::string local;
         std::string remote;
         std::string state;
         fields >> slot >> local >> remote >> state;
-        found = found || (local.ends_with(hexPort) && state == kListenState);
+        if (local.ends_with(hexPort) && state == kListenState) {
+            return true;
+        }
     }
-    ::pclose(table);
-    return found;
+    return false;
 }
 
 } // namespace
 
 Ser2netServer::Ser2netServer(const std::filesystem::path& scratch, const std::string& device,
                              Ser2netSetup setup)
-    : m_log(scratch / "ser2net.log"), m_address(setup.listenAddress), m_port(kNamespacePort)
+    : m_log(scratch / "ser2net.log"), m_address(setup.listenAddress), m_raw(setup.raw)
 {
-    const int reserving = setup.launcher.empty() ? reservePort(m_address, m_port) : -1;
+    const int reserving = reservePort(m_address, m_port);
     const std::filesystem::path config = scratch / "ser2net.yaml";
     // No delay for small segments and no waiting for more characters before sending: a drive's
     // reply of a few bytes goes out at once.
     std::ofstream(config) << "connection: &drive\n"
-                          << "  accepter: " << (setup.comPort ? "telnet(rfc2217)," : "telnet,")
+                          << "  accepter: "
+                          << (setup.raw       ? ""
+                              : setup.comPort ? "telnet(rfc2217),"
+                                              : "telnet,")
                           << "tcp(nodelay)," << m_address << "," << m_port << "\n"
                           << "  connector: serialdev," << device << ",19200n81,local\n"
                           << "  options:\n"
                           << "    chardelay: false\n";
-    std::vector<std::string> arguments = setup.launcher;
     const std::string pidFile = (scratch / "ser2net.pid").string();
-    for (const std::string& part : {std::string(kProgram), std::string("-n"), std::string("-c"),
-                                    config.string(), std::string("-P"), pidFile}) {
-        arguments.push_back(part);
-    }
+    std::vector<std::string> arguments{kProgram, "-n", "-c", config.string(), "-P", pidFile};
     // Everything the child needs is made before the fork: a child of a process with threads may
     // only call what is safe in a signal handler until it runs the program.
     std::vector<char*> argv;
@@ -117,14 +106,12 @@ Ser2netServer::Ser2netServer(const std::filesystem::path& scratch, const std::st
             m_pid = -1;
             break;
         }
-        m_listening = listening(setup.launcher, m_port);
+        m_listening = listening(m_port);
         if (!m_listening) {
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
         }
     }
-    if (reserving >= 0) {
-        ::close(reserving);
-    }
+    ::close(reserving);
 }
 
 Ser2netServer::~Ser2netServer()
@@ -139,7 +126,7 @@ bool Ser2netServer::installed()
 
 std::string Ser2netServer::url() const
 {
-    return "rfc2217://" + m_address + ":" + std::to_string(m_port);
+    return (m_raw ? "socket://" : "rfc2217://") + m_address + ":" + std::to_string(m_port);
 }
 
 void Ser2netServer::end()

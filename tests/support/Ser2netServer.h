@@ -3,7 +3,6 @@
 #include <cstdint>
 #include <filesystem>
 #include <string>
-#include <vector>
 
 namespace zelvano::test {
 
@@ -11,10 +10,10 @@ namespace zelvano::test {
 struct Ser2netSetup {
     // The telnet com-port option on (a server that refuses it otherwise).
     bool comPort = true;
+    // No telnet at all: the line's bytes on plain TCP (comPort is then of no account).
+    bool raw = false;
     // Where the server listens; the client connects to the same address.
     std::string listenAddress = "127.0.0.1";
-    // A command prefix the server runs under, such as "ip netns exec NAME".
-    std::vector<std::string> launcher;
 };
 
 // Debian's ser2net serving one device on a free TCP port, from a configuration written into the
@@ -31,8 +30,9 @@ public:
     [[nodiscard]] static bool installed();
     // It runs and listens.
     [[nodiscard]] bool started() const { return m_listening; }
-    // The port's name for the tool: rfc2217://ADDRESS:PORT.
+    // The port's name for the tool: rfc2217://ADDRESS:PORT, for a raw server socket://ADDRESS:PORT.
     [[nodiscard]] std::string url() const;
+    [[nodiscard]] std::uint16_t port() const { return m_port; }
     // Kills the server, as a server box that loses power: its connections end.
     void end();
     // What the server wrote on standard error, for a failure's message.
@@ -42,6 +42,7 @@ private:
     std::filesystem::path m_log;
     std::string m_address;
     std::uint16_t m_port = 0;
+    bool m_raw = false;
     int m_pid = -1;
     bool m_listening = false;
 };

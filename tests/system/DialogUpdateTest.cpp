@@ -73,7 +73,7 @@ protected:
     ScratchFolder scratch;
     DriveSimulator sim;
     ScriptedPrompts prompts;
-    NoDevices noDevices;
+    FakeDeviceSource noDevices;
     ScaledClock clock{kTimeScale};
     std::unique_ptr<MainDialog> dialog;
 };

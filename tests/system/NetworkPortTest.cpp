@@ -1,5 +1,5 @@
 #include "sim/DriveSimulator.h"
-#include "support/DelayedLink.h"
+#include "support/DelayRelay.h"
 #include "support/ScratchFolder.h"
 #include "support/Ser2netServer.h"
 #include "system/support/CliProcess.h"
@@ -183,35 +183,104 @@ TEST_F(NetworkDrive, SeveralDrivesMixNetworkAndLocalPorts)
     EXPECT_NE(cli->out().find("L07"), std::string::npos) << output();
 }
 
-// A server in a network namespace of the test's own behind a veth pair: without delay (which any
-// machine that allows namespaces runs), and with the round trips of a server down the hall, across
-// a site and across a country (where the machine has netem).
-class NetworkDriveFarAway : public NetworkDrive, public ::testing::WithParamInterface<int> {};
-
-TEST_P(NetworkDriveFarAway, UpdatesExactly)
-{
-    const int roundTripMs = GetParam();
-    const DelayedLink link(roundTripMs);
-    if (!link.ready()) {
-        GTEST_SKIP() << "this machine allows no network of the test's own with a " << roundTripMs
-                     << " ms round trip: " << link.whyNot();
+// The server behind a relay that holds every byte each way for as long as a server down the hall,
+// across a site, across a country and across a continent would.
+class NetworkDriveFarAway : public NetworkDrive, public ::testing::WithParamInterface<int> {
+protected:
+    void serveFarAway()
+    {
+        serve();
+        relay = std::make_unique<DelayRelay>(server->port(), std::chrono::milliseconds(GetParam()));
     }
-    Ser2netSetup far;
-    far.listenAddress = link.farAddress();
-    far.launcher = link.launcher();
-    serve(far);
-    const auto start = std::chrono::steady_clock::now();
-    EXPECT_EQ(run(updateCommand()).exitCode, 0) << output();
-    const auto took =
-        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start);
-    std::cout << "update at " << roundTripMs << " ms round trip: " << took.count() << " ms\n";
-    EXPECT_EQ(sim->flash().bytes, expectedFlash(driveFlash, testFirmwareContents().flash, kWords).bytes);
-    EXPECT_EQ(sim->eeprom().bytes, expectedEeprom(driveEeprom, testFirmwareContents().eeprom, true).bytes);
+
+    ProcessEnd runFar(std::vector<std::string> command)
+    {
+        command.insert(command.begin(), {"--port", "rfc2217://127.0.0.1:" + std::to_string(relay->port())});
+        const auto start = std::chrono::steady_clock::now();
+        cli = std::make_unique<CliProcess>(kCliProgram, command, scratch.path());
+        const ProcessEnd end = cli->waitForEnd(kRunBound).value_or(ProcessEnd{});
+        took =
+            std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start);
+        return end;
+    }
+
+    std::unique_ptr<DelayRelay> relay;
+    std::chrono::milliseconds took{0};
+};
+
+TEST_P(NetworkDriveFarAway, ConnectsReadsAndWritesTheConfigurationAndPolls)
+{
+    serveFarAway();
+    EXPECT_EQ(runFar({"identify"}).exitCode, 0) << output();
+    EXPECT_EQ(cli->out(), "V21\n");
+    std::cout << "identify at " << GetParam() << " ms each way: " << took.count() << " ms\n";
+
+    EXPECT_EQ(runFar({"config", "set", "speed=langsam"}).exitCode, 0) << output();
+    EXPECT_EQ(runFar({"config", "get"}).exitCode, 0) << output();
+    EXPECT_NE(cli->out().find("Geschwindigkeit: langsam"), std::string::npos) << output();
+
+    const std::uint64_t before = sim->requestCount(DriveMode::Application);
+    EXPECT_EQ(runFar({"monitor", "--seconds", "1"}).exitCode, 0) << output();
+    EXPECT_GE(sim->requestCount(DriveMode::Application) - before, 3u);
+    EXPECT_NE(cli->out().find("VERR_AUS position=10"), std::string::npos) << output();
 }
 
-INSTANTIATE_TEST_SUITE_P(RoundTrips, NetworkDriveFarAway, ::testing::Values(0, 1, 5, 20),
-                         [](const ::testing::TestParamInfo<int>& roundTrip) {
-                             return std::to_string(roundTrip.param) + "ms";
+TEST_P(NetworkDriveFarAway, ACutOnTheWayEndsAsAnUnpluggedAdapterAndTheNextConnectSucceeds)
+{
+    serveFarAway();
+    const std::uint64_t before = sim->requestCount(DriveMode::Application);
+    const std::string url = "rfc2217://127.0.0.1:" + std::to_string(relay->port());
+    CliProcess monitor(kCliProgram, {"--port", url, "monitor", "--seconds", "20"}, scratch.path());
+    ASSERT_TRUE(eventually([&] { return sim->requestCount(DriveMode::Application) >= before + 5; }, 20s))
+        << monitor.err();
+    relay->cut();
+    const ProcessEnd end = monitor.waitForEnd(kRunBound).value_or(ProcessEnd{});
+    EXPECT_EQ(end.exitCode, 4) << monitor.err();
+    EXPECT_NE(monitor.err().find("Timeout"), std::string::npos) << monitor.err();
+
+    EXPECT_EQ(runFar({"identify"}).exitCode, 0) << output() << server->log();
+}
+
+INSTANTIATE_TEST_SUITE_P(RoundTrips, NetworkDriveFarAway, ::testing::Values(1, 5, 20, 50),
+                         [](const ::testing::TestParamInfo<int>& oneWay) {
+                             return std::to_string(oneWay.param) + "msEachWay";
+                         });
+
+// A whole update makes two round trips per bootloader request: behind 20 ms and more each way it
+// takes longer than a test may (the benchmark measures those).
+class NetworkUpdateFarAway : public NetworkDriveFarAway {};
+
+TEST_P(NetworkUpdateFarAway, UpdatesExactly)
+{
+    serveFarAway();
+    EXPECT_EQ(runFar(updateCommand()).exitCode, 0) << output();
+    std::cout << "update at " << GetParam() << " ms each way: " << took.count() << " ms\n";
+    EXPECT_EQ(sim->flash().bytes, expectedFlash(driveFlash, testFirmwareContents().flash, kWords).bytes);
+    EXPECT_EQ(sim->eeprom().bytes, expectedEeprom(driveEeprom, testFirmwareContents().eeprom, true).bytes);
+    EXPECT_EQ(sim->mode(), DriveMode::Application);
+}
+
+INSTANTIATE_TEST_SUITE_P(RoundTrips, NetworkUpdateFarAway, ::testing::Values(1, 5),
+                         [](const ::testing::TestParamInfo<int>& oneWay) {
+                             return std::to_string(oneWay.param) + "msEachWay";
+                         });
+
+// Each run closes the port and the next opens it again at once: the server must have let the last
+// one go by then, however far it is.
+class NetworkDriveAcrossAContinent : public NetworkDriveFarAway {};
+
+TEST_P(NetworkDriveAcrossAContinent, TenIdentifiesInARowAllSucceed)
+{
+    serveFarAway();
+    for (int run = 1; run <= 10; ++run) {
+        SCOPED_TRACE("identify " + std::to_string(run));
+        EXPECT_EQ(runFar({"identify"}).exitCode, 0) << output() << server->log();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(RoundTrips, NetworkDriveAcrossAContinent, ::testing::Values(50),
+                         [](const ::testing::TestParamInfo<int>& oneWay) {
+                             return std::to_string(oneWay.param) + "msEachWay";
                          });
 
 // Where the connection is cut: the number of requests the drive has had in a mode by then, in this

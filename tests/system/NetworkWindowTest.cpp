@@ -17,8 +17,8 @@ namespace {
 using namespace layouts::main_dialog;
 
 // The real main dialog with the drive's port given as the address of a ser2net that serves the
-// simulated drive.
-class NetworkWindowTest : public DialogTest {
+// simulated drive: with the telnet com-port option (rfc2217://), and raw (socket://).
+class NetworkWindowTest : public DialogTest, public ::testing::WithParamInterface<bool> {
 protected:
     void SetUp() override
     {
@@ -26,7 +26,9 @@ protected:
             GTEST_SKIP() << "ser2net is not installed (scripts/deps.sh installs it)";
         }
         ASSERT_TRUE(sim.start()) << sim.lastError();
-        server = std::make_unique<Ser2netServer>(scratch.path(), sim.slavePath());
+        Ser2netSetup setup;
+        setup.raw = GetParam();
+        server = std::make_unique<Ser2netServer>(scratch.path(), sim.slavePath(), setup);
         ASSERT_TRUE(server->started()) << server->log();
         MainDialogSeams seams;
         seams.prompts = &prompts;
@@ -47,7 +49,7 @@ protected:
     std::unique_ptr<Ser2netServer> server;
 };
 
-TEST_F(NetworkWindowTest, ConnectsPollsAndDisconnectsThroughTheServer)
+TEST_P(NetworkWindowTest, ConnectsPollsAndDisconnectsThroughTheServer)
 {
     connectDrive();
     EXPECT_EQ(status(), "Verbunden");
@@ -64,7 +66,7 @@ TEST_F(NetworkWindowTest, ConnectsPollsAndDisconnectsThroughTheServer)
     EXPECT_TRUE(prompts.seen.isEmpty()) << prompts.seen.join(" / ").toStdString();
 }
 
-TEST_F(NetworkWindowTest, AServerThatEndsIsTheDriveLostAndConnectingAgainNamesTheReason)
+TEST_P(NetworkWindowTest, AServerThatEndsIsTheDriveLostAndConnectingAgainNamesTheReason)
 {
     connectDrive();
     server->end();
@@ -77,13 +79,18 @@ TEST_F(NetworkWindowTest, AServerThatEndsIsTheDriveLostAndConnectingAgainNamesTh
     EXPECT_TRUE(details.contains("keine Verbindung zu 127.0.0.1:")) << details.toStdString();
 }
 
+INSTANTIATE_TEST_SUITE_P(BothKinds, NetworkWindowTest, ::testing::Bool(),
+                         [](const ::testing::TestParamInfo<bool>& raw) {
+                             return raw.param ? "Raw" : "Telnet";
+                         });
+
 TEST(NetworkWindowWait, TheWindowKeepsHandlingItsEventsWhileAServerKeepsItWaiting)
 {
     // The system completes the connection; nobody speaks on it.
     const LoopbackListener mute;
     const std::string url = "rfc2217://127.0.0.1:" + std::to_string(mute.port());
     ScriptedPrompts prompts;
-    NoDevices devices;
+    FakeDeviceSource devices;
     MainDialogSeams seams;
     seams.prompts = &prompts;
     seams.devices = &devices;

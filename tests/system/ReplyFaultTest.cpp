@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <tuple>
+#include <vector>
 
 namespace zelvano::test {
 namespace {
@@ -97,14 +98,26 @@ TEST_P(ReplyFaultTest, ShowsItsOneBoxEndsInItsStateAndStartsNoExchangeWhileTheBo
     }
 }
 
+std::string caseName(const ::testing::TestParamInfo<std::tuple<Phase, std::size_t>>& info)
+{
+    return std::string(phaseInfo(std::get<0>(info.param)).name) + "_" +
+           kReplyFaults[std::get<1>(info.param)].name;
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryPhase, ReplyFaultTest,
+                         ::testing::Combine(::testing::Values(Phase::ConnectIdentify, Phase::ConnectRead,
+                                                              Phase::WriteConfiguration, Phase::LivePolling),
+                                            ::testing::Range<std::size_t>(0, std::size(kReplyFaults))),
+                         caseName);
+
 // One spoilt reply is asked for again: no box, and the phase ends as on a sound line.
-TEST_P(ReplyFaultTest, OneSpoiltReplyIsAskedForAgainWithoutABox)
+class OneSpoiltReply : public FaultTest,
+                       public ::testing::WithParamInterface<std::tuple<Phase, std::size_t>> {};
+
+TEST_P(OneSpoiltReply, IsAskedForAgainWithoutABox)
 {
     const auto [phase, index] = GetParam();
     const ReplyFault& fault = kReplyFaults[index];
-    if (!fault.askedAgain) {
-        GTEST_SKIP() << "not a spoilt reply";
-    }
     const PhaseInfo& info = phaseInfo(phase);
     prepare(phase);
     const auto reply = static_cast<std::uint8_t>(~info.requestCommand);
@@ -119,16 +132,22 @@ TEST_P(ReplyFaultTest, OneSpoiltReplyIsAskedForAgainWithoutABox)
     expectConnected(fault.name);
 }
 
-std::string caseName(const ::testing::TestParamInfo<std::tuple<Phase, std::size_t>>& info)
+// The faults of a reply that came spoilt.
+std::vector<std::size_t> spoiltReplyFaults()
 {
-    return std::string(phaseInfo(std::get<0>(info.param)).name) + "_" +
-           kReplyFaults[std::get<1>(info.param)].name;
+    std::vector<std::size_t> indices;
+    for (std::size_t k = 0; k < std::size(kReplyFaults); ++k) {
+        if (kReplyFaults[k].askedAgain) {
+            indices.push_back(k);
+        }
+    }
+    return indices;
 }
 
-INSTANTIATE_TEST_SUITE_P(EveryPhase, ReplyFaultTest,
+INSTANTIATE_TEST_SUITE_P(EveryPhase, OneSpoiltReply,
                          ::testing::Combine(::testing::Values(Phase::ConnectIdentify, Phase::ConnectRead,
                                                               Phase::WriteConfiguration, Phase::LivePolling),
-                                            ::testing::Range<std::size_t>(0, std::size(kReplyFaults))),
+                                            ::testing::ValuesIn(spoiltReplyFaults())),
                          caseName);
 
 } // namespace

@@ -365,6 +365,41 @@ INSTANTIATE_TEST_SUITE_P(Peers, StartApplication,
                                            StartCase{"BootloaderStaysWithSlowEcho", false, 40, 6}),
                          test::CaseName());
 
+// A started application does not echo: the check waits one byte time and the adapter's latency
+// for the echo, then leaves the pause the drive's frame reader needs to whoever opens it next, or
+// waits it out itself when there is no one to hand it to.
+TEST(BootloaderRunCheck, WaitsAByteAndTheLatencyAndWaitsThePauseOnlyWhenNoOneTakesIt)
+{
+    struct Case {
+        const char* name;
+        bool handOver;
+        bool taken;
+        std::int64_t pauseMs;
+    };
+    const Case cases[] = {
+        {"no hand-over", false, false, 150}, {"taken", true, true, 0}, {"refused", true, false, 150}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        test::FakeClock clock;
+        test::FakePort port{&clock};
+        test::BootloaderPeer peer{port, clock};
+        BootloaderLink link{port, clock};
+        ASSERT_TRUE(port.open("pty", kDriveBaudRate));
+        std::vector<std::chrono::milliseconds> handed;
+        if (c.handOver) {
+            link.setPauseHandOver([&](std::chrono::milliseconds pause) {
+                handed.push_back(pause);
+                return c.taken;
+            });
+        }
+        const std::int64_t start = clock.milliseconds();
+        link.startApplication();
+        EXPECT_EQ(clock.milliseconds() - start, 100 + 17 + c.pauseMs);
+        EXPECT_EQ(handed, c.handOver ? std::vector<std::chrono::milliseconds>{std::chrono::milliseconds(150)}
+                                     : std::vector<std::chrono::milliseconds>{});
+    }
+}
+
 TEST_F(BootloaderLinkTest, StartApplicationGivesUpAFailingPurgeAfterTenTries)
 {
     m_port.purgeSucceeds = false;

@@ -21,7 +21,7 @@ namespace {
 const BootloaderIdentity kBootloader{{0x00, 0x00, 0x20, 0x02, 0x01, 0xFF}, 7936};
 const StartWords kWords{0x8A, 0x11, 0x9F, 0x2F, 0x00, 0x00, 0xFE, 0x3F};
 const StartWords kOtherWords{0x8A, 0x11, 0x9F, 0x2F, 0x00, 0x00, 0x10, 0x28};
-// The name and the line the README gives for kWords under kBootloader.
+// The name and the line docs/firmware-update.md gives for kWords under kBootloader.
 constexpr const char* kCopyName = "start-words-0000200201FF-001F-8A119F2F0000FE3F.txt";
 
 std::string copyLine(const char* words, std::uint16_t check)
@@ -31,7 +31,7 @@ std::string copyLine(const char* words, std::uint16_t check)
     return line;
 }
 
-// The check value computed here from the bytes the README names, not by the store.
+// The check value computed here from the bytes docs/firmware-update.md names, not by the store.
 std::uint16_t checkOf(const StartWords& words)
 {
     Crc16 crc;

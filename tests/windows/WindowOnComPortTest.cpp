@@ -4,6 +4,7 @@
 #include "layouts/MainDialogLayout.h"
 #include "pages/MainSheet.h"
 #include "pages/OperatingDataPage.h"
+#include "support/FakeDeviceSource.h"
 
 #include <gtest/gtest.h>
 
@@ -26,11 +27,6 @@ const char* const kPortVariable = "ZELVANO_TEST_COM_PORT";
 const char* const kFirmwareVariable = "ZELVANO_TEST_FIRMWARE";
 const char* const kScratchVariable = "ZELVANO_TEST_SCRATCH";
 constexpr int kPollWaitMs = 5000;
-
-class NoDevices final : public PortDeviceSource {
-public:
-    PortDeviceList listDevices() override { return {}; }
-};
 
 std::string variable(const char* name)
 {
@@ -55,7 +51,7 @@ TEST(WindowOnComPort, ConnectsPollsAndUpdatesTheDrive)
         GTEST_SKIP() << "run by the end-to-end harness, which provides the simulator's port";
     }
     ScriptedPrompts prompts;
-    NoDevices noDevices;
+    FakeDeviceSource noDevices;
     MainDialogSeams seams;
     seams.prompts = &prompts;
     seams.devices = &noDevices;

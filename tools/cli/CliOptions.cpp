@@ -40,6 +40,9 @@ constexpr std::array kFlags = {
     FlagOption{"--json", 0, &CliOptions::json, false},
     FlagOption{"--all-drives", 0, &CliOptions::allDrives, false},
     FlagOption{"--no-keep-start-words", 0, &CliOptions::withoutStartWordCopy, false},
+    FlagOption{"--skip-blank", 0, &CliOptions::skipBlank, false},
+    FlagOption{"--watch", 0, &CliOptions::watch, false},
+    FlagOption{"--dry-run", 0, &CliOptions::dryRun, false},
 };
 
 // A whole decimal number from 1 to most.
@@ -66,9 +69,9 @@ bool takeTries(CliOptions& options, const std::string& value)
     return options.tries.has_value();
 }
 
-const std::array<ValueOption, 6>& valueOptions()
+const std::array<ValueOption, 8>& valueOptions()
 {
-    static const std::array<ValueOption, 6> options = {{
+    static const std::array<ValueOption, 8> options = {{
         {"--csv", [](CliOptions& o, const std::string& v) { return (o.csvFile = v, true); }, ""},
         {"--seconds", takeSeconds, ": whole seconds from 1 to 86400"},
         {"--password-file", [](CliOptions& o, const std::string& v) { return (o.passwordFile = v, true); },
@@ -76,6 +79,8 @@ const std::array<ValueOption, 6>& valueOptions()
         {"--dump-dir", [](CliOptions& o, const std::string& v) { return (o.dumpFolder = v, true); }, ""},
         {"--log", [](CliOptions& o, const std::string& v) { return (o.logFile = v, true); }, ""},
         {"--tries", takeTries, ": whole tries from 1 to 10"},
+        {"--output", [](CliOptions& o, const std::string& v) { return (o.outputFile = v, true); }, ""},
+        {"--from", [](CliOptions& o, const std::string& v) { return (o.fromFile = v, true); }, ""},
     }};
     return options;
 }

@@ -28,6 +28,11 @@ struct CliOptions {
     std::optional<int> tries;                // --tries N: tries per bootloader request
     // --no-keep-start-words: update although no copy of the drive's start words can be kept
     bool withoutStartWordCopy = false;
+    bool skipBlank = false;                // --skip-blank: blocks left erased are not written
+    bool watch = false;                    // --watch: the command on each drive as it appears
+    bool dryRun = false;                   // --dry-run: what would change, nothing written
+    std::optional<std::string> outputFile; // --output FILE: the configuration file written
+    std::optional<std::string> fromFile;   // --from FILE: the configuration file read
     // The long names of the options given, each once, so a command can refuse those it does not
     // take. --port and the options every command takes are not listed.
     std::vector<std::string_view> given;

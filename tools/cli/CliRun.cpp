@@ -5,6 +5,7 @@
 #include "HelpTexts.h"
 #include "MultiDriveCommands.h"
 #include "OutputErrors.h"
+#include "Station.h"
 #include "frontend/ProgramVersion.h"
 #include "link/Cancellation.h"
 #include "tools/common/StopSignals.h"
@@ -41,15 +42,16 @@ constexpr std::size_t kAny = 64;
 constexpr std::array kCommands = {
     CommandEntry{"ports", "", 0, 0, runPorts, help::kPorts, "--json"},
     CommandEntry{"identify", "", 0, 0, runIdentify, help::kIdentify, "--json --all-drives --log"},
-    CommandEntry{"config", "get", 0, 0, runConfigGet, help::kConfigGet, "--json --all-drives --log"},
-    CommandEntry{"config", "set", 0, kAny, runConfigSet, help::kConfigSet, "--json --all-drives --log", false,
-                 true},
+    CommandEntry{"config", "get", 0, 0, runConfigGet, help::kConfigGet, "--json --all-drives --log --output"},
+    CommandEntry{"config", "set", 0, kAny, runConfigSet, help::kConfigSet,
+                 "--json --all-drives --log --from --dry-run --watch", false, true},
     CommandEntry{"action", "", 1, 1, runAction, help::kAction, "--yes --json --all-drives --log", false,
                  true},
     CommandEntry{"monitor", "", 0, 0, runMonitor, help::kMonitor, "--csv --seconds"},
     CommandEntry{"firmware", "check", 1, 1, runFirmwareCheck, help::kFirmwareCheck, "--password-file"},
     CommandEntry{"firmware", "update", 1, 1, runFirmwareUpdate, help::kFirmwareUpdate,
-                 "--password-file --yes --dump-dir --no-keep-start-words --tries --json --all-drives --log",
+                 "--password-file --yes --dump-dir --no-keep-start-words --tries --skip-blank --json "
+                 "--all-drives --log --watch",
                  true, true},
 };
 
@@ -211,11 +213,13 @@ int runCli(const std::vector<std::string>& arguments, CliEnvironment& environmen
     }
     // Several drives decide themselves what a stop request means, like the update: a drive that
     // has started to erase runs to its end.
-    const bool severalDrives = severalDrivesAsked(options) || (options.json && command->changesDrive);
-    ExitCode code =
-        severalDrives ? runOnSeveralDrives(environment, options) : command->run(environment, options);
+    const bool severalDrives =
+        options.watch || severalDrivesAsked(options) || (options.json && command->changesDrive);
+    ExitCode code = options.watch   ? runStation(environment, options)
+                    : severalDrives ? runOnSeveralDrives(environment, options)
+                                    : command->run(environment, options);
     if (code == ExitCode::Success && !outputArrived(environment)) {
-        code = command->changesDrive ? ExitCode::OutputLost : ExitCode::File;
+        code = command->changesDrive && !options.dryRun ? ExitCode::OutputLost : ExitCode::File;
     }
     if (!severalDrives && !command->ownsStop && environment.stop.cancelled()) {
         code = ExitCode::Interrupted;

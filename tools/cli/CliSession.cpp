@@ -60,16 +60,25 @@ CliSession::CliSession(CliEnvironment& environment, const CliOptions& options, H
     : m_clock(environment.clock),
       m_host(environment.err, std::move(answers), ConsoleStyle{environment.errIsTerminal, options.quiet}),
       m_cancel(&environment.stop, [this] { m_host.showNotice(kUninterruptibleNotice); }),
-      m_port(m_device, m_clock, environment.err, options.verbose),
-      m_service(ServiceSeams{m_port, m_clock, m_host, environment.devices, m_settings, m_data}, options.ports)
+      m_pauses(environment.stateFolder), m_pausing(m_device, m_pauses),
+      m_port(m_pausing, m_clock, environment.err, options.verbose),
+      m_service(ServiceSeams{m_port, m_clock, m_host, environment.devices, m_settings, m_data}, options.ports,
+                NamedDevices::Alone)
 {
     m_data.setPoller(&m_service.session());
-    m_host.setNoPortHint(noDrivePortHint(environment.devices));
+    m_host.setNoPortHint([&devices = environment.devices] { return noDrivePortHint(devices); });
     m_service.setCancel(&m_cancel);
     m_service.bootloader().setTries(options.tries.value_or(kDefaultBootTries));
+    m_service.bootloader().setSkipBlankBlocks(options.skipBlank);
     m_service.bootloader().setRetrySink([this](const BootRetry& retry) { m_port.mark(retryLine(retry)); });
     m_service.exchange().setRepeatSink(
         [this](const RequestRepeat& repeat) { m_port.mark(repeatLine(repeat)); });
+}
+
+void CliSession::handOnRestartPause()
+{
+    m_service.bootloader().setPauseHandOver(
+        [this](std::chrono::milliseconds pause) { return m_pauses.note(m_pausing.device(), pause); });
 }
 
 bool CliSession::connect()

@@ -4,6 +4,7 @@
 #include "CliOperatingData.h"
 #include "CliOptions.h"
 #include "ConsoleHost.h"
+#include "DrivePauses.h"
 #include "FrameTrace.h"
 #include "link/Cancellation.h"
 #include "link/DevicePort.h"
@@ -23,6 +24,9 @@ public:
 
     // The connect sequence; true when the drive is connected and every value has been read.
     [[nodiscard]] bool connect();
+    // The update's run check leaves the drive a pause to wait out: noted for whoever opens the drive
+    // next, for a command that ends after the update, rather than waited out before it ends.
+    void handOnRestartPause();
     // The exit code of the run so far: Interrupted after a stop request, else the first failure box,
     // else fallback.
     [[nodiscard]] ExitCode result(ExitCode fallback = ExitCode::Success) const;
@@ -42,6 +46,8 @@ private:
     ConsoleHost m_host;
     ChainCancel m_cancel;
     DevicePort m_device;
+    DrivePauses m_pauses;
+    PausingPort m_pausing;
     FrameTrace m_port;
     SettingsModel m_settings;
     CliOperatingData m_data;

@@ -1,5 +1,6 @@
 #include "ConfigChanges.h"
 
+#include "FlatJson.h"
 #include "pages/model/SettingsModel.h"
 #include "pages/model/SettingsTexts.h"
 #include "pages/model/SignalBits.h"
@@ -108,35 +109,88 @@ std::string parseSignals(std::string_view value, ConfigChanges& changes)
     return {};
 }
 
+// A value's key as config get --output writes it (and a file holds it), the short name config set
+// has always taken, and the JSON type the file gives it.
 struct ConfigKey {
     std::string_view name;
+    std::string_view shortName;
+    JsonMember::Kind kind;
     std::string (*parse)(std::string_view value, ConfigChanges& changes);
 };
 
 constexpr std::array kKeys = {
-    ConfigKey{"speed", parseSpeed},
-    ConfigKey{"duration", parseDuration},
-    ConfigKey{"tilt", parseTilt},
-    ConfigKey{"signals", parseSignals},
+    ConfigKey{kSpeedKey, "speed", JsonMember::Kind::String, parseSpeed},
+    ConfigKey{kVentilationKey, "duration", JsonMember::Kind::Number, parseDuration},
+    ConfigKey{kTiltKey, "tilt", JsonMember::Kind::Number, parseTilt},
+    ConfigKey{kSignalsKey, "signals", JsonMember::Kind::String, parseSignals},
 };
+
+const ConfigKey* findKey(std::string_view key)
+{
+    const auto* found = std::find_if(kKeys.begin(), kKeys.end(), [key](const ConfigKey& known) {
+        return known.name == key || known.shortName == key;
+    });
+    return found == kKeys.end() ? nullptr : found;
+}
+
+// The last of two values silently winning would hide a typing error; both names of a key count.
+bool seenBefore(const ConfigKey& key, std::vector<std::string_view>& keysSeen)
+{
+    if (std::find(keysSeen.begin(), keysSeen.end(), key.name) != keysSeen.end()) {
+        return true;
+    }
+    keysSeen.push_back(key.name);
+    return false;
+}
 
 std::string parseAssignment(std::string_view assignment, ConfigChanges& changes,
                             std::vector<std::string_view>& keysSeen)
 {
     const std::size_t equals = assignment.find('=');
-    const std::string_view key = assignment.substr(0, equals);
-    for (const ConfigKey& known : kKeys) {
-        if (known.name == key && equals != std::string_view::npos) {
-            // The last of two values silently winning would hide a typing error.
-            if (std::find(keysSeen.begin(), keysSeen.end(), known.name) != keysSeen.end()) {
-                return std::string(known.name) + "= given twice";
-            }
-            keysSeen.push_back(known.name);
-            const std::string error = known.parse(assignment.substr(equals + 1), changes);
-            return error.empty() ? error : std::string(assignment) + ": " + error;
-        }
+    const ConfigKey* known =
+        equals == std::string_view::npos ? nullptr : findKey(assignment.substr(0, equals));
+    if (known == nullptr) {
+        return "expected speed=, duration=, tilt= or signals=, not " + std::string(assignment);
     }
-    return "expected speed=, duration=, tilt= or signals=, not " + std::string(assignment);
+    if (seenBefore(*known, keysSeen)) {
+        return std::string(assignment.substr(0, equals)) + "= given twice";
+    }
+    const std::string error = known->parse(assignment.substr(equals + 1), changes);
+    return error.empty() ? error : std::string(assignment) + ": " + error;
+}
+
+std::string keyList()
+{
+    std::string list;
+    for (const ConfigKey& key : kKeys) {
+        list += (list.empty() ? "" : ", ") + std::string(key.name);
+    }
+    return list;
+}
+
+std::string parseMember(const JsonMember& member, ConfigChanges& changes,
+                        std::vector<std::string_view>& keysSeen)
+{
+    const ConfigKey* known = findKey(member.key);
+    if (known == nullptr) {
+        return "unknown key \"" + member.key + "\" (a configuration file holds " + keyList() + ")";
+    }
+    if (seenBefore(*known, keysSeen)) {
+        return "\"" + member.key + "\" given twice";
+    }
+    if (member.kind != known->kind) {
+        return "\"" + member.key + "\" must be " +
+               (known->kind == JsonMember::Kind::String ? "a string" : "a number");
+    }
+    const std::string error = known->parse(member.value, changes);
+    return error.empty() ? error : "\"" + member.key + "\": " + error;
+}
+
+template <typename T> void takeGiven(std::optional<T>& target, const std::optional<T>& given)
+{
+    if (given) {
+        target = given;
+    }
 }
 
 } // namespace
@@ -155,6 +209,35 @@ ConfigChangesResult parseConfigChanges(const std::vector<std::string>& assignmen
         result.error = parseAssignment(assignment, result.changes, keysSeen);
     }
     return result;
+}
+
+ConfigChangesResult parseConfigFile(std::string_view text)
+{
+    ConfigChangesResult result;
+    const std::optional<std::vector<JsonMember>> members = parseFlatJsonObject(text, result.error);
+    if (!members) {
+        return result;
+    }
+    if (members->empty()) {
+        result.error = "it holds none of " + keyList();
+    }
+    std::vector<std::string_view> keysSeen;
+    for (const JsonMember& member : *members) {
+        if (!result.error.empty()) {
+            break;
+        }
+        result.error = parseMember(member, result.changes, keysSeen);
+    }
+    return result;
+}
+
+ConfigChanges overriddenBy(ConfigChanges base, const ConfigChanges& over)
+{
+    takeGiven(base.speedIndex, over.speedIndex);
+    takeGiven(base.ventilationMinutes, over.ventilationMinutes);
+    takeGiven(base.tiltMillimetres, over.tiltMillimetres);
+    takeGiven(base.signalFlags, over.signalFlags);
+    return base;
 }
 
 void applyConfigChanges(const ConfigChanges& changes, SettingsModel& settings)

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace zelvano {
@@ -33,9 +34,25 @@ struct ConfigChangesResult {
     std::string error;
 };
 
+// The keys of a configuration file and of config get --json; config set takes them as well as its
+// short names (duration, tilt, signals).
+inline constexpr const char* kSpeedKey = "speed";
+inline constexpr const char* kVentilationKey = "ventilationMinutes";
+inline constexpr const char* kTiltKey = "tiltMillimetres";
+inline constexpr const char* kSignalsKey = "signalFlags";
+
 // assignments: "speed=langsam", "duration=30", "tilt=80", "signals=0x1B" or
-// "signals=Lüftungsfunktion gestartet,Positions Reset".
+// "signals=Lüftungsfunktion gestartet,Positions Reset"; each key also by its file name
+// ("ventilationMinutes=30").
 [[nodiscard]] ConfigChangesResult parseConfigChanges(const std::vector<std::string>& assignments);
+
+// A configuration file: one JSON object of the keys above, speed and signalFlags as strings, the
+// two others as numbers, each checked as its assignment is. Unknown keys, a key given twice (under
+// either name) and other types are refused.
+[[nodiscard]] ConfigChangesResult parseConfigFile(std::string_view text);
+
+// base with every value over gives in its place.
+[[nodiscard]] ConfigChanges overriddenBy(ConfigChanges base, const ConfigChanges& over);
 
 // Puts the changes into the page's members as the settings page's fields would.
 void applyConfigChanges(const ConfigChanges& changes, SettingsModel& settings);

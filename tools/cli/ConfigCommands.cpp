@@ -1,6 +1,8 @@
 #include "CliSession.h"
 #include "Commands.h"
 #include "ConfigChanges.h"
+#include "ConfigDryRun.h"
+#include "ConfigFile.h"
 #include "ConfigReport.h"
 #include "TextFormat.h"
 #include "service/ServiceTexts.h"
@@ -8,12 +10,6 @@
 #include <vector>
 
 namespace zelvano::cli {
-namespace {
-
-// "zelvano-cli config set A B ...": the assignments follow the two command words.
-constexpr std::size_t kFirstAssignment = 2;
-
-} // namespace
 
 ExitCode runIdentify(CliEnvironment& environment, const CliOptions& options)
 {
@@ -38,7 +34,15 @@ ExitCode runConfigGet(CliEnvironment& environment, const CliOptions& options)
     if (!session.connect()) {
         return session.result(ExitCode::Port);
     }
-    if (options.json) {
+    if (options.outputFile) {
+        if (const std::string error =
+                writeConfigFile(*options.outputFile, configFileText(session.settings()));
+            !error.empty()) {
+            environment.err << error << '\n';
+            return ExitCode::File;
+        }
+        environment.out << "config: " << *options.outputFile << '\n';
+    } else if (options.json) {
         printConfigurationJson(environment.out, session.settings(), session.data());
     } else {
         printConfiguration(environment.out, session.settings(), session.data());
@@ -49,21 +53,16 @@ ExitCode runConfigGet(CliEnvironment& environment, const CliOptions& options)
 ExitCode runConfigSet(CliEnvironment& environment, const CliOptions& options)
 {
     // Every value is checked before the port is even opened.
-    const std::vector<std::string> assignments(options.words.begin() + kFirstAssignment, options.words.end());
-    const ConfigChangesResult parsed = parseConfigChanges(assignments);
-    if (!parsed.error.empty()) {
-        environment.err << parsed.error << '\n';
-        return ExitCode::Usage;
+    const ConfigSetPlan plan = planConfigSet(options);
+    if (plan.code != ExitCode::Success) {
+        environment.err << plan.error << '\n';
+        return plan.code;
     }
     CliSession session(environment, options);
     if (!session.connect()) {
         return session.result(ExitCode::Port);
     }
-    applyConfigChanges(parsed.changes, session.settings());
-    if (!session.session().writeConfiguration().done()) {
-        return session.result(ExitCode::DriveRefused);
-    }
-    return session.result();
+    return setConfiguration(session, plan.changes, options.dryRun, environment.out);
 }
 
 } // namespace zelvano::cli

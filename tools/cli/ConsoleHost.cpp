@@ -31,8 +31,8 @@ void ConsoleHost::showFailure(const Failure& failure)
         m_err << "  " << failure.detail.substr(from, end - from) << '\n';
         from = end + 1;
     }
-    if (failure.kind == FailureKind::PortError && m_noPorts && !m_noPortHint.empty()) {
-        m_err << m_noPortHint;
+    if (failure.kind == FailureKind::PortError && m_noPorts && m_noPortHint) {
+        m_err << m_noPortHint();
     }
     if (failure.kind == FailureKind::Timeout) {
         m_err << kBootloaderHint;

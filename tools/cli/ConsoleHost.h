@@ -64,7 +64,8 @@ public:
     void showNotice(const std::string& text);
     // Said under "COM-Port Fehler" when the port list is empty: which devices there are and how to
     // name one.
-    void setNoPortHint(std::string hint) { m_noPortHint = std::move(hint); }
+    // Made only when it is shown: it lists the system's devices.
+    void setNoPortHint(std::function<std::string()> hint) { m_noPortHint = std::move(hint); }
 
     // The class of the first failure box shown, if any.
     [[nodiscard]] std::optional<ExitCode> failure() const;
@@ -83,7 +84,7 @@ private:
     ProgressOutput m_progress;
     std::optional<Failure> m_firstFailure;
     std::string m_status;
-    std::string m_noPortHint;
+    std::function<std::string()> m_noPortHint;
     bool m_noPorts = false;
     bool m_declined = false;
     bool m_passwordMissing = false;

@@ -12,11 +12,18 @@ namespace zelvano::cli {
 namespace {
 
 // Two spellings of one device (a symbolic link, "/dev/./pts/3") are one port. A server's address is
-// no file: it is taken as written.
+// no file: it is taken as written, a raw port's under one of its two schemes.
 std::string sameDeviceKey(const std::string& device)
 {
-    if (portKindOf(device) == PortKind::Network) {
+    switch (portKindOf(device)) {
+    case PortKind::Network:
         return device;
+    case PortKind::RawNetwork:
+        return device.starts_with(kRawNetworkAlias)
+                   ? std::string(kRawNetworkScheme) + device.substr(kRawNetworkAlias.size())
+                   : device;
+    case PortKind::Local:
+        break;
     }
     std::error_code error;
     const std::filesystem::path resolved =

@@ -109,6 +109,7 @@ ExitCode runFirmwareUpdate(CliEnvironment& environment, const CliOptions& option
     answers.firmwareFile = options.words.at(kFileOperand);
     answers.password = [&password] { return password.read(); };
     CliSession session(environment, options, std::move(answers));
+    session.handOnRestartPause();
     const Outcome outcome = session.service().runFirmwareUpdate(updateFolders(environment, options));
     for (const std::filesystem::path& dump : session.service().lastUpdateDumps()) {
         environment.out << "dump: " << pathText(dump) << '\n';

@@ -106,6 +106,19 @@ std::string driveResultText(const ConsoleHost& host, ExitCode code, std::string_
     return "Exit-Code " + std::to_string(toInt(code));
 }
 
+DriveReport serveDrive(CliEnvironment& environment, const CliOptions& options, const DriveTarget& target,
+                       std::size_t index, DriveBoard& board, const HostAnswers& answers,
+                       const RunOperation& operation, RunLog* log, const DriveJob& job)
+{
+    DriveReport report = runOneDrive(environment, options, target, index, board, answers, job);
+    std::string reason;
+    if (log != nullptr && !log->append(operation, report, std::chrono::system_clock::now(), reason)) {
+        board.message(index, "Das Protokoll kann nicht geschrieben werden: " + reason);
+        report.exitCode = std::max(report.exitCode, ExitCode::File);
+    }
+    return report;
+}
+
 std::vector<DriveReport> runOnEveryDrive(CliEnvironment& environment, const CliOptions& options,
                                          const std::vector<DriveTarget>& drives, const HostAnswers& answers,
                                          const RunOperation& operation, RunLog* log, const DriveJob& job)
@@ -118,13 +131,7 @@ std::vector<DriveReport> runOnEveryDrive(CliEnvironment& environment, const CliO
     std::vector<std::unique_ptr<QThread>> threads;
     for (std::size_t i = 0; i < drives.size(); ++i) {
         threads.emplace_back(QThread::create([&, i] {
-            reports[i] = runOneDrive(environment, options, drives[i], i, board, answers, job);
-            std::string reason;
-            if (log != nullptr &&
-                !log->append(operation, reports[i], std::chrono::system_clock::now(), reason)) {
-                board.message(i, "Das Protokoll kann nicht geschrieben werden: " + reason);
-                reports[i].exitCode = std::max(reports[i].exitCode, ExitCode::File);
-            }
+            reports[i] = serveDrive(environment, options, drives[i], i, board, answers, operation, log, job);
         }));
         threads.back()->start();
     }

@@ -13,6 +13,7 @@
 
 namespace zelvano::cli {
 
+class DriveBoard;
 class RunLog;
 
 // What one drive's job gets: surroundings of its own (its output, its messages, a port list that
@@ -47,6 +48,14 @@ using DriveJob = std::function<DriveOutcome(DriveRun&)>;
                                                        const HostAnswers& answers,
                                                        const RunOperation& operation, RunLog* log,
                                                        const DriveJob& job);
+
+// One drive's job on the calling thread, with its messages and progress on its line (index) of the
+// board, then its line in the record (when there is one); a line that cannot be written counts as
+// the file class for the drive.
+[[nodiscard]] DriveReport serveDrive(CliEnvironment& environment, const CliOptions& options,
+                                     const DriveTarget& target, std::size_t index, DriveBoard& board,
+                                     const HostAnswers& answers, const RunOperation& operation, RunLog* log,
+                                     const DriveJob& job);
 
 // The box that decided a drive's result (the first line of the first failure box), or successText for
 // a success.

@@ -2,6 +2,8 @@
 
 #include "CliSession.h"
 #include "ConfigChanges.h"
+#include "ConfigDryRun.h"
+#include "ConfigFile.h"
 #include "ConfigReport.h"
 #include "DriveActions.h"
 #include "FirmwareDriveJob.h"
@@ -18,9 +20,9 @@ namespace zelvano::cli {
 namespace {
 
 constexpr std::size_t kSubCommand = 1;
-constexpr std::size_t kFirstAssignment = 2;
 constexpr std::size_t kActionOperand = 1;
 constexpr const char* kDone = "OK";
+constexpr const char* kDryRunDone = "OK (--dry-run)";
 
 // A job on a connected drive: it returns the exit code of its own part.
 using ConnectedWork = std::function<ExitCode(CliSession&, std::ostream& out)>;
@@ -67,17 +69,15 @@ DriveJob configGetJob(bool json)
     };
 }
 
-DriveJob configSetJob(ConfigChanges changes)
+DriveJob configSetJob(ConfigChanges changes, bool dryRun)
 {
-    return [changes = std::move(changes)](DriveRun& run) {
+    return [changes = std::move(changes), dryRun](DriveRun& run) {
         return onConnectedDrive(
             run,
-            [&changes](CliSession& session, std::ostream&) {
-                applyConfigChanges(changes, session.settings());
-                return session.session().writeConfiguration().done() ? session.result()
-                                                                     : session.result(ExitCode::DriveRefused);
+            [&changes, dryRun](CliSession& session, std::ostream& out) {
+                return setConfiguration(session, changes, dryRun, out);
             },
-            text::kConfigurationWritten);
+            dryRun ? kDryRunDone : text::kConfigurationWritten);
     };
 }
 
@@ -114,60 +114,8 @@ std::string operationName(const CliOptions& options, bool withOperands)
     return name;
 }
 
-struct PlannedRun {
-    // Empty for the firmware update, whose job needs the firmware first.
-    DriveJob job;
-    HostAnswers answers;
-    RunOperation operation;
-    // Put once for all drives before any port opens.
-    const char* question = nullptr;
-    bool needsFirmware = false;
-};
-
-// Checks everything that needs neither a drive nor a question and makes the job; nothing, with
-// the message on err, when the command line is wrong.
-std::optional<PlannedRun> planRun(CliEnvironment& environment, const CliOptions& options)
-{
-    const std::string& command = options.words.at(0);
-    const std::string sub = options.words.size() > kSubCommand ? options.words[kSubCommand] : std::string();
-    PlannedRun plan;
-    plan.operation.name = operationName(options, command != "firmware");
-    plan.answers.assumeYes = options.yes;
-    plan.answers.askedBefore = true;
-    if (command == "identify") {
-        plan.job = identifyJob();
-    } else if (command == "config" && sub == "get") {
-        plan.job = configGetJob(options.json);
-    } else if (command == "config" && sub == "set") {
-        const std::vector<std::string> assignments(options.words.begin() + kFirstAssignment,
-                                                   options.words.end());
-        ConfigChangesResult parsed = parseConfigChanges(assignments);
-        if (!parsed.error.empty()) {
-            environment.err << parsed.error << '\n';
-            return std::nullopt;
-        }
-        plan.job = configSetJob(std::move(parsed.changes));
-    } else if (command == "action") {
-        const ActionEntry* entry = findAction(options.words.at(kActionOperand));
-        if (entry == nullptr) {
-            environment.err << "unknown action: " << options.words.at(kActionOperand) << " (" << kActionNames
-                            << ")\n";
-            return std::nullopt;
-        }
-        plan.question = entry->asksFirst ? text::kMasterResetQuestion : nullptr;
-        plan.job = actionJob(*entry);
-    } else if (command == "firmware" && sub == "update") {
-        plan.needsFirmware = true;
-    } else {
-        environment.err << command << (sub.empty() ? "" : " " + sub)
-                        << " serves one drive: give one --port, without --all-drives and --log\n";
-        return std::nullopt;
-    }
-    return plan;
-}
-
 // The question once, in the window's words, answered by --yes or with Cancel.
-bool confirmed(CliEnvironment& environment, const PlannedRun& plan)
+bool confirmed(CliEnvironment& environment, const PreparedRun& plan)
 {
     if (plan.question == nullptr) {
         return true;
@@ -180,6 +128,78 @@ bool confirmed(CliEnvironment& environment, const PlannedRun& plan)
 
 } // namespace
 
+ExitCode planRun(CliEnvironment& environment, const CliOptions& options, PreparedRun& plan)
+{
+    const std::string& command = options.words.at(0);
+    const std::string sub = options.words.size() > kSubCommand ? options.words[kSubCommand] : std::string();
+    plan.operation.name = operationName(options, command != "firmware");
+    plan.answers.assumeYes = options.yes;
+    plan.answers.askedBefore = true;
+    if (command == "identify") {
+        plan.job = identifyJob();
+    } else if (command == "config" && sub == "get" && !options.outputFile) {
+        plan.job = configGetJob(options.json);
+    } else if (command == "config" && sub == "set") {
+        ConfigSetPlan parsed = planConfigSet(options);
+        if (parsed.code != ExitCode::Success) {
+            environment.err << parsed.error << '\n';
+            return parsed.code;
+        }
+        plan.job = configSetJob(std::move(parsed.changes), options.dryRun);
+    } else if (command == "action") {
+        const ActionEntry* entry = findAction(options.words.at(kActionOperand));
+        if (entry == nullptr) {
+            environment.err << "unknown action: " << options.words.at(kActionOperand) << " (" << kActionNames
+                            << ")\n";
+            return ExitCode::Usage;
+        }
+        plan.question = entry->asksFirst ? text::kMasterResetQuestion : nullptr;
+        plan.job = actionJob(*entry);
+    } else if (command == "firmware" && sub == "update") {
+        plan.needsFirmware = true;
+    } else {
+        environment.err << command << (sub.empty() ? "" : " " + sub)
+                        << (options.outputFile ? " --output" : "")
+                        << " serves one drive: give one --port, without --all-drives and --log\n";
+        return ExitCode::Usage;
+    }
+    return ExitCode::Success;
+}
+
+ExitCode openRun(CliEnvironment& environment, const CliOptions& options,
+                 const std::vector<DriveTarget>& drives, bool folderPerDrive, PreparedRun& run)
+{
+    if (options.logFile) {
+        std::string reason;
+        std::optional<RunLog> log = RunLog::open(*options.logFile, reason);
+        if (!log) {
+            environment.err << "Das Protokoll " << *options.logFile
+                            << " kann nicht geöffnet werden: " << reason << '\n';
+            return ExitCode::File;
+        }
+        run.log.emplace(std::move(*log));
+    }
+    if (!confirmed(environment, run)) {
+        return ExitCode::NotConfirmed;
+    }
+    if (!run.needsFirmware) {
+        return ExitCode::Success;
+    }
+    // The file's dump goes there first, then each drive's in a folder of its own below it.
+    if (const ExitCode folders = prepareDumpFolders(environment, options, drives);
+        folders != ExitCode::Success) {
+        return folders;
+    }
+    if (const ExitCode prepared = prepareFirmware(environment, options, run.firmware);
+        prepared != ExitCode::Success) {
+        return prepared;
+    }
+    run.operation.firmwareFile = run.firmware.fileName;
+    run.operation.firmwareSha256 = run.firmware.sha256;
+    run.job = firmwareUpdateJob(environment, options, run.firmware, folderPerDrive);
+    return ExitCode::Success;
+}
+
 ExitCode runOnSeveralDrives(CliEnvironment& environment, const CliOptions& options)
 {
     const DriveTargets targets = resolveDriveTargets(options, environment.devices.listDevices());
@@ -187,44 +207,23 @@ ExitCode runOnSeveralDrives(CliEnvironment& environment, const CliOptions& optio
         environment.err << targets.error << '\n';
         return ExitCode::Usage;
     }
-    std::optional<PlannedRun> plan = planRun(environment, options);
-    if (!plan) {
-        return ExitCode::Usage;
+    PreparedRun run;
+    if (const ExitCode planned = planRun(environment, options, run); planned != ExitCode::Success) {
+        return planned;
     }
     if (targets.drives.empty()) {
         environment.err << "Kein Antriebsport gefunden\n";
         return ExitCode::Port;
     }
-    std::string reason;
-    std::optional<RunLog> log = options.logFile ? RunLog::open(*options.logFile, reason) : std::nullopt;
-    if (options.logFile && !log) {
-        environment.err << "Das Protokoll " << *options.logFile << " kann nicht geöffnet werden: " << reason
-                        << '\n';
-        return ExitCode::File;
-    }
-    if (!confirmed(environment, *plan)) {
-        return ExitCode::NotConfirmed;
-    }
-    PreparedFirmware firmware;
-    if (plan->needsFirmware) {
-        // The file's dump goes there first, then each drive's in a folder of its own below it.
-        if (const ExitCode folders = prepareDumpFolders(environment, options, targets.drives);
-            folders != ExitCode::Success) {
-            return folders;
-        }
-        if (const ExitCode prepared = prepareFirmware(environment, options, firmware);
-            prepared != ExitCode::Success) {
-            return prepared;
-        }
-        plan->operation.firmwareFile = firmware.fileName;
-        plan->operation.firmwareSha256 = firmware.sha256;
-        plan->job = firmwareUpdateJob(environment, options, firmware, targets.drives.size() > 1);
+    if (const ExitCode opened = openRun(environment, options, targets.drives, targets.drives.size() > 1, run);
+        opened != ExitCode::Success) {
+        return opened;
     }
     const std::vector<DriveReport> reports =
-        runOnEveryDrive(environment, options, targets.drives, plan->answers, plan->operation,
-                        log ? &*log : nullptr, plan->job);
+        runOnEveryDrive(environment, options, targets.drives, run.answers, run.operation,
+                        run.log ? &*run.log : nullptr, run.job);
     if (options.json) {
-        printSummaryJson(environment.out, plan->operation, reports);
+        printSummaryJson(environment.out, run.operation, reports);
     } else {
         printSummary(environment.out, reports);
     }

@@ -42,6 +42,18 @@ TEST(NetAddress, TakesHostNamesIpv4AndBracketedIpv6WithAPortAndNothingElse)
     }
 }
 
+TEST(NetAddress, TakesARawPortUnderEitherOfItsTwoSchemes)
+{
+    EXPECT_EQ(parseRawNetworkPort("socket://127.0.0.1:4001"), (NetAddress{"127.0.0.1", 4001}));
+    EXPECT_EQ(parseRawNetworkPort("tcp://[::1]:4001"), (NetAddress{"::1", 4001}));
+    EXPECT_EQ(parseRawNetworkPort("socket://rig-7:1"), (NetAddress{"rig-7", 1}));
+    for (const char* wrong : {"socket://127.0.0.1", "tcp://:4001", "rfc2217://127.0.0.1:4001", "socket:/h:1",
+                              "udp://127.0.0.1:4001"}) {
+        SCOPED_TRACE(wrong);
+        EXPECT_EQ(parseRawNetworkPort(wrong), std::nullopt);
+    }
+}
+
 TEST(NetAddress, WritesIpv6InBracketsForMessages)
 {
     EXPECT_EQ((NetAddress{"::1", 4001}).text(), "[::1]:4001");

@@ -1,4 +1,5 @@
 #include "link/net/PosixTcpConnection.h"
+#include "link/LongWait.h"
 #include "support/LoopbackListener.h"
 
 #include <gtest/gtest.h>
@@ -105,6 +106,21 @@ TEST(PosixTcpConnection, AServerThatTakesNoConnectionFailsWithinTheBound)
     EXPECT_EQ(second.error, "keine Antwort innerhalb von 300 ms");
     EXPECT_GE(took, 290ms);
     EXPECT_LT(took, 1s);
+}
+
+TEST(PosixTcpConnection, AConnectThatWaitsEndsAtAStopRequest)
+{
+    const LoopbackListener full(0);
+    TcpConnectResult first = connectTcp(addressOf(full), 1s);
+    ASSERT_NE(first.connection, nullptr) << first.error;
+
+    int checks = 0;
+    const ScopedLongWaitStop stop([&] { return ++checks >= 3; });
+    const auto before = steady_clock::now();
+    const TcpConnectResult second = connectTcp(addressOf(full), 3s);
+    EXPECT_EQ(second.connection, nullptr);
+    EXPECT_EQ(second.error, "abgebrochen");
+    EXPECT_LT(steady_clock::now() - before, 1s);
 }
 
 } // namespace

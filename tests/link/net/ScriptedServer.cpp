@@ -34,6 +34,9 @@ public:
         if (gone()) {
             return std::nullopt;
         }
+        if (m_server->pending.empty() && m_server->refill) {
+            m_server->refill(*m_server);
+        }
         const std::size_t count = std::min({maxCount, m_server->pieceSize, m_server->pending.size()});
         std::copy_n(m_server->pending.begin(), count, buffer);
         m_server->pending.erase(m_server->pending.begin(),
@@ -43,7 +46,7 @@ public:
 
     void waitUntilReadable(std::chrono::milliseconds bound) override
     {
-        if (m_server->pending.empty() && !gone()) {
+        if (m_server->pending.empty() && !m_server->refill && !gone()) {
             std::this_thread::sleep_for(bound);
         }
     }
@@ -55,8 +58,14 @@ public:
         }
     }
 
+    void endSending() override { m_server->clientDone = true; }
+
 private:
-    bool gone() const { return m_server->endsAfterQueue && m_server->pending.empty(); }
+    bool gone() const
+    {
+        const bool ends = m_server->endsAfterQueue || (m_server->endsWhenClientDoes && m_server->clientDone);
+        return ends && m_server->pending.empty();
+    }
 
     std::shared_ptr<ScriptedServer> m_server;
 };
@@ -85,6 +94,10 @@ net::TcpConnector scriptedConnector(std::shared_ptr<ScriptedServer> server, std:
             return {nullptr, refusing};
         }
         ++server->connections;
+        server->clientDone = false;
+        if (server->onConnect) {
+            server->onConnect(*server);
+        }
         return {std::make_unique<ScriptedConnection>(server), {}};
     };
 }

@@ -25,6 +25,15 @@ public:
     bool endsAfterQueue = false;
     // Sends take only this many bytes at a time (0: none at all, a full buffer).
     std::size_t sendLimit = SIZE_MAX;
+    // The server ends the connection once the client is done sending and all queued was received.
+    bool endsWhenClientDoes = true;
+    // The client said it is done sending.
+    bool clientDone = false;
+
+    // Called when everything queued has been received: a server that never stops sending queues more.
+    std::function<void(ScriptedServer&)> refill;
+    // Called at each new connection, before the client sends anything.
+    std::function<void(ScriptedServer&)> onConnect;
 
     // Com-port commands answered with these values instead of the value asked for.
     std::map<std::uint8_t, std::vector<std::uint8_t>> answerOverrides;

@@ -12,6 +12,7 @@
 #include <poll.h>
 #include <pty.h>
 #include <spawn.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
@@ -128,12 +129,14 @@ std::optional<ProcessEnd> CliProcess::waitForEnd(std::chrono::milliseconds bound
         return ProcessEnd{};
     }
     int status = 0;
-    const bool ended = eventually([&] { return ::waitpid(m_pid, &status, WNOHANG) == m_pid; }, bound);
+    rusage usage{};
+    const bool ended = eventually([&] { return ::wait4(m_pid, &status, WNOHANG, &usage) == m_pid; }, bound);
     if (!ended) {
         return std::nullopt;
     }
     m_pid = -1;
     ProcessEnd end;
+    end.peakKib = usage.ru_maxrss;
     if (WIFEXITED(status)) {
         end.exitCode = WEXITSTATUS(status);
     } else if (WIFSIGNALED(status)) {

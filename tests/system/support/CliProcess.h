@@ -21,6 +21,8 @@ enum class InputKind {
 struct ProcessEnd {
     std::optional<int> exitCode;
     std::optional<int> killedBy;
+    // The most memory the program held at once, in KiB.
+    long peakKib = 0;
 };
 
 // zelvano-cli (or another of the project's programs) as a real process, with standard output and

@@ -28,33 +28,37 @@ constexpr std::int64_t kWaitsAroundTheCutMs = 200 + 1000 + 2000;
 
 // What a fault at one kind of request must lead to, and the waits it may add to an update.
 struct Phase {
-    DriveMode mode;
-    std::uint8_t command;
+    RequestKind kind;
     const std::string& message;
     // A corrupted reply can be survived where the procedure asks again or ignores the reply.
     const std::string& corruptMessage;
     std::int64_t extraWaitMs;
-    // An EEPROM read after the EEPROM's write: its read-back.
-    bool afterEepromWrite = false;
 };
 
+// The flash's erases and writes, the most requests by far, are shared out among several cases.
 // A lost write reply also costs the verify and the erase of the top block their time-outs. A
 // corrupted reply is survived where the procedure ignores the reply or the bootloader link asks
 // again, which it does for every bootloader request; the verify's reply has no checksum, so a
 // corrupted one reads as checksums that differ, and is asked again until a reply matches whole. A
-// corrupted reply to the probe is asked for again.
+// corrupted reply to the probe is asked for again. The EEPROM is read back after its write.
 const std::array<Phase, 11> kPhases{{
-    {DriveMode::Application, 0x3F, kNotFound, kTransferred, kProbeTimeoutMs + kFindTimeoutMs},
-    {DriveMode::Application, 0x41, kNotFound, kTransferred, kProbeTimeoutMs + kFindTimeoutMs},
-    {DriveMode::Bootloader, 0x00, kNotFound, kTransferred, kFindTimeoutMs},
-    {DriveMode::Bootloader, 0x05, kEepromRead, kTransferred, kBootTimeoutMs},
-    {DriveMode::Bootloader, 0x01, kFlashRead, kTransferred, kBootTimeoutMs},
-    {DriveMode::Bootloader, 0x03, kFlashErase, kTransferred, kBootTimeoutMs},
-    {DriveMode::Bootloader, 0x04, kNotTransferred, kTransferred, 3 * kBootTimeoutMs},
-    {DriveMode::Bootloader, 0x02, kNotTransferred, kTransferred, 2 * kBootTimeoutMs},
-    {DriveMode::Bootloader, 0x06, kNotTransferred, kTransferred, kBootTimeoutMs},
-    {DriveMode::Bootloader, 0x05, kNotTransferred, kTransferred, kBootTimeoutMs, true},
-    {DriveMode::Bootloader, 0x08, kTransferred, kTransferred, kBootTimeoutMs},
+    {{"Identify", DriveMode::Application, 0x3F, 1},
+     kNotFound,
+     kTransferred,
+     kProbeTimeoutMs + kFindTimeoutMs},
+    {{"EnterBootloader", DriveMode::Application, 0x41, 1},
+     kNotFound,
+     kTransferred,
+     kProbeTimeoutMs + kFindTimeoutMs},
+    {{"ReadInfo", DriveMode::Bootloader, 0x00, 1}, kNotFound, kTransferred, kFindTimeoutMs},
+    {{"ReadEeprom", DriveMode::Bootloader, 0x05, 1}, kEepromRead, kTransferred, kBootTimeoutMs},
+    {{"ReadFlash", DriveMode::Bootloader, 0x01, 1}, kFlashRead, kTransferred, kBootTimeoutMs},
+    {{"EraseFlash", DriveMode::Bootloader, 0x03, 2}, kFlashErase, kTransferred, kBootTimeoutMs},
+    {{"WriteFlash", DriveMode::Bootloader, 0x04, 3}, kNotTransferred, kTransferred, 3 * kBootTimeoutMs},
+    {{"VerifyFlash", DriveMode::Bootloader, 0x02, 1}, kNotTransferred, kTransferred, 2 * kBootTimeoutMs},
+    {{"WriteEeprom", DriveMode::Bootloader, 0x06, 1}, kNotTransferred, kTransferred, kBootTimeoutMs},
+    {{"ReadEepromBack", DriveMode::Bootloader, 0x05, 1, true}, kNotTransferred, kTransferred, kBootTimeoutMs},
+    {{"RunApplication", DriveMode::Bootloader, 0x08, 1}, kTransferred, kTransferred, kBootTimeoutMs},
 }};
 
 constexpr auto kHangUpSettle = std::chrono::milliseconds(1000);
@@ -92,7 +96,23 @@ bool reappear(DriveSimulator& sim)
     return sim.start();
 }
 
+bool isOf(const RequestSlot& slot, const RequestKind& kind)
+{
+    return slot.mode == kind.mode && slot.command == kind.command && slot.readBack == kind.readBack;
+}
+
 } // namespace
+
+std::vector<RequestShare> requestShares()
+{
+    std::vector<RequestShare> shares;
+    for (const Phase& phase : kPhases) {
+        for (std::size_t part = 0; part < phase.kind.parts; ++part) {
+            shares.push_back({phase.kind, part});
+        }
+    }
+    return shares;
+}
 
 std::string describe(const RequestSlot& slot)
 {
@@ -108,33 +128,41 @@ FaultMatrix::FaultMatrix(std::filesystem::path scratch)
 {
 }
 
-std::vector<RequestSlot> FaultMatrix::selection(std::size_t stride) const
+std::vector<RequestSlot> FaultMatrix::selection(std::size_t stride, const RequestShare& share) const
 {
     const std::vector<RequestSlot>& all = m_reference.requests;
     std::vector<RequestSlot> chosen;
+    std::size_t ofKind = 0;
     for (std::size_t i = 0; i < all.size(); ++i) {
         const bool firstOfKind = i == 0 || all[i - 1].command != all[i].command;
         const bool lastOfKind = i + 1 == all.size() || all[i + 1].command != all[i].command;
-        if (i % stride == 0 || firstOfKind || lastOfKind) {
+        if (!isOf(all[i], share.kind) || !(i % stride == 0 || firstOfKind || lastOfKind)) {
+            continue;
+        }
+        if (ofKind++ % share.kind.parts == share.part) {
             chosen.push_back(all[i]);
         }
     }
     return chosen;
 }
 
+std::vector<RequestSlot> FaultMatrix::unknownRequests() const
+{
+    std::vector<RequestSlot> unknown;
+    for (const RequestSlot& slot : m_reference.requests) {
+        if (std::none_of(kPhases.begin(), kPhases.end(),
+                         [&slot](const Phase& p) { return isOf(slot, p.kind); })) {
+            unknown.push_back(slot);
+        }
+    }
+    return unknown;
+}
+
 FaultRun FaultMatrix::run(Fault fault, const RequestSlot& slot, Retry retry) const
 {
     FaultRun result;
-    const std::vector<RequestSlot>& all = m_reference.requests;
-    const auto at = std::find_if(all.begin(), all.end(), [&slot](const RequestSlot& r) {
-        return r.mode == slot.mode && r.number == slot.number;
-    });
-    const bool readBack = slot.command == 0x05 && std::any_of(all.begin(), at, [](const RequestSlot& r) {
-                              return r.mode == DriveMode::Bootloader && r.command == 0x06;
-                          });
-    const auto* phase = std::find_if(kPhases.begin(), kPhases.end(), [&](const Phase& p) {
-        return p.mode == slot.mode && p.command == slot.command && p.afterEepromWrite == readBack;
-    });
+    const auto* phase =
+        std::find_if(kPhases.begin(), kPhases.end(), [&slot](const Phase& p) { return isOf(slot, p.kind); });
     DriveSimulator sim;
     if (phase == kPhases.end() || !sim.start()) {
         result.problems.push_back("no phase or no drive");

@@ -1,6 +1,7 @@
 #include "NoisySessions.h"
 
 #include "UpdateRig.h"
+#include "link/qt/QtSerialPort.h"
 #include "pages/model/OperatingDataTicker.h"
 #include "pages/model/SettingsModel.h"
 #include "service/DriveService.h"
@@ -62,7 +63,7 @@ public:
     ScaledClock clock{1};
     QtSerialPort port;
     RecordingHost host;
-    NoDevices devices;
+    FakeDeviceSource devices;
     SettingsModel settings;
     cli::CliOperatingData data;
     DriveService service;

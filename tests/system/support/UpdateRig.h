@@ -1,13 +1,13 @@
 #pragma once
 
 #include "TappedPort.h"
-#include "link/qt/QtSerialPort.h"
+#include "link/DevicePort.h"
 #include "service/DriveLine.h"
 #include "service/FirmwareUpdate.h"
 #include "service/PortList.h"
 #include "support/CheckedExchange.h"
 #include "support/Ended.h"
-#include "support/NoDevices.h"
+#include "support/FakeDeviceSource.h"
 #include "support/RecordingHost.h"
 #include "support/ScaledClock.h"
 #include "support/ScratchFolder.h"
@@ -29,8 +29,9 @@ inline constexpr char16_t kTestPassword[] = u"vexlo";
 [[nodiscard]] FirmwareContents testFirmwareContents();
 [[nodiscard]] std::vector<std::uint8_t> testFirmwareFile();
 
-// The update's core as the main dialog wires it, on the product port to a simulated drive, on a
-// clock ten times as fast: the 5 s time-outs of the bootloader take half a second.
+// The update's core as the main dialog wires it, on the product port to a simulated drive (the
+// port its name asks for: a pseudo-terminal, or a server's address), on a clock ten times as fast:
+// the 5 s time-outs of the bootloader take half a second.
 class UpdateRig {
 public:
     UpdateRig(const std::string& devicePath, std::filesystem::path dumpFolder);
@@ -45,10 +46,10 @@ public:
     [[nodiscard]] std::int64_t msAfterLastInput() const { return m_endMs - port.lastInputMs; }
 
     ScaledClock clock{kTimeScale};
-    QtSerialPort productPort;
+    DevicePort productPort;
     TappedPort port{productPort, clock};
     RecordingHost host;
-    NoDevices devices;
+    FakeDeviceSource devices;
     CheckedExchange exchange{port, clock, host};
     PortList ports;
     DriveLine line{port, clock, exchange.link(), exchange.connection(), ports};

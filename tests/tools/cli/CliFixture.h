@@ -1,8 +1,8 @@
 #pragma once
 
 #include "link/Cancellation.h"
-#include "link/PortDeviceSource.h"
 #include "sim/DriveSimulator.h"
+#include "support/FakeDeviceSource.h"
 #include "support/ScaledClock.h"
 
 #include <gmock/gmock.h>
@@ -15,13 +15,6 @@
 #include <vector>
 
 namespace zelvano::test {
-
-// Any set of adapters; none by default, so only --port devices are listed.
-class ListedDevices final : public PortDeviceSource {
-public:
-    PortDeviceList listDevices() override { return list; }
-    PortDeviceList list;
-};
 
 struct CliRunResult {
     int exitCode = -1;
@@ -49,7 +42,7 @@ protected:
     [[nodiscard]] std::filesystem::path stateFolder() const { return scratch / "state"; }
 
     DriveSimulator sim;
-    ListedDevices devices;
+    FakeDeviceSource devices;
     ScaledClock clock{kTimeScale};
     CancelToken stop;
     std::filesystem::path scratch;

@@ -133,6 +133,33 @@ TEST_F(CliTest, APortThatDoesNotOpenIsAPortFailure)
     EXPECT_THAT(result.err, HasSubstr("COM-Port Fehler\n"));
 }
 
+// Discovery walks every serial device of the system: a command whose --port names the drive needs
+// none, until the port does not open or a list is asked for.
+TEST_F(CliTest, ANamedPortIsOpenedWithoutDiscoveryUnlessItFailsOrAListIsAskedFor)
+{
+    devices.list.devices = {adapter("DRIVE0042", kFtdiVendorId, "ttyUSB1")};
+    struct Case {
+        const char* name;
+        std::vector<std::string> arguments;
+        bool lists;
+    };
+    const Case cases[] = {
+        {"identify", {"--port", sim.slavePath(), "identify"}, false},
+        {"config get", {"--port", sim.slavePath(), "config", "get"}, false},
+        {"config set", {"--port", sim.slavePath(), "config", "set", "tilt=80"}, false},
+        {"a port that does not open", {"--port", (scratch / "no-such-tty").string(), "identify"}, true},
+        {"no --port", {"identify"}, true},
+        {"ports", {"--port", sim.slavePath(), "ports"}, true},
+        {"all drives", {"--port", sim.slavePath(), "--all-drives", "identify"}, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        devices.listings = 0;
+        (void)runWithoutPort(c.arguments);
+        EXPECT_EQ(devices.listings > 0, c.lists);
+    }
+}
+
 TEST_F(CliTest, TheLinesAddedToTheWindowsTextsSpeakGermanAsTheWindowDoes)
 {
     devices.list.devices = {adapter("", 0, "ttyS4")};

@@ -1,5 +1,6 @@
 #include "CliFixture.h"
 
+#include "update/ErasedBlock.h"
 #include "update/FirmwareLayout.h"
 #include "update/FirmwareWriter.h"
 
@@ -169,6 +170,81 @@ TEST_F(FirmwareTest, UpdateEndToEndWithTheDemoFile)
                               "\ndump: " + (scratch / "fwdump_mod.hex").string() + "\n");
     EXPECT_EQ(sim.mode(), DriveMode::Application);
     EXPECT_EQ(sim.eeprom().bytes[EepromImage::kProductTagAddress], EepromImage::kProductTag);
+}
+
+std::string contentOf(const std::filesystem::path& file)
+{
+    std::ifstream in(file, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+// The same update with and without the blank blocks written, each from the same drive, each into
+// a dump folder of its own.
+TEST_F(FirmwareTest, SkippingTheBlankBlocksLeavesTheSameFlashEepromAndDumps)
+{
+    const FlashImage flashBefore = sim.flash();
+    const EepromImage eepromBefore = sim.eeprom();
+    struct Result {
+        FlashImage flash;
+        EepromImage eeprom;
+        std::string dump;
+        std::string patchedDump;
+        std::size_t blockWrites = 0;
+    };
+    const auto update = [&](const std::string& folder, bool skipBlank) {
+        sim.setFlash(flashBefore);
+        sim.setEeprom(eepromBefore);
+        sim.clearRequests();
+        std::vector<std::string> arguments{
+            "firmware",        "update",     kDemo,        "--yes",
+            "--password-file", passwordFile, "--dump-dir", (scratch / folder).string()};
+        if (skipBlank) {
+            arguments.emplace_back("--skip-blank");
+        }
+        const CliRunResult result = run(arguments);
+        EXPECT_EQ(result.exitCode, 0) << result.err;
+        Result done{sim.flash(), sim.eeprom(), contentOf(scratch / folder / "fwdump.hex"),
+                    contentOf(scratch / folder / "fwdump_mod.hex"), 0};
+        for (const SimulatedRequest& request : sim.requests()) {
+            done.blockWrites += request.mode == DriveMode::Bootloader && request.command == 0x04 ? 1 : 0;
+        }
+        return done;
+    };
+    const Result normal = update("normal", false);
+    const Result skipping = update("skipping", true);
+    EXPECT_EQ(skipping.flash.bytes, normal.flash.bytes);
+    EXPECT_EQ(skipping.eeprom.bytes, normal.eeprom.bytes);
+    EXPECT_EQ(skipping.dump, normal.dump);
+    EXPECT_EQ(skipping.patchedDump, normal.patchedDump);
+    EXPECT_EQ(sim.mode(), DriveMode::Application);
+
+    const std::size_t blocks = sim.applicationWords() / kBlockWords;
+    std::size_t written = 0;
+    for (std::size_t block = 0; block < blocks; ++block) {
+        written += isErasedBlock(std::span<const std::uint8_t, kBlockBytes>(
+                       normal.flash.bytes.data() + block * kBlockBytes, kBlockBytes))
+                       ? 0
+                       : 1;
+    }
+    EXPECT_EQ(normal.blockWrites, blocks);
+    EXPECT_EQ(skipping.blockWrites, written);
+    EXPECT_LT(written, blocks);
+}
+
+// The skipped blocks are still the verify's: a block the erase left holding the old program is not
+// what the file's image says there, and the update ends as any other whose flash differs.
+TEST_F(FirmwareTest, ABlankBlockTheEraseMissedFailsTheVerifyAlsoWhenItIsNotWritten)
+{
+    constexpr std::uint32_t kMissedBlock = 64 * kBlockWords;
+    FlashImage programmed = sim.flash();
+    std::fill_n(programmed.bytes.begin() + 2 * kMissedBlock, kBlockBytes, std::uint8_t{0x12});
+    sim.setFlash(programmed);
+    sim.setEraseKeepsBlock(kMissedBlock);
+    const CliRunResult result = run({"firmware", "update", kDemo, "--yes", "--password-file", passwordFile,
+                                     "--dump-dir", scratch.string(), "--skip-blank"});
+    EXPECT_EQ(result.exitCode, 10) << result.err;
+    EXPECT_THAT(result.err, HasSubstr("Firmware wurde nicht übertragen"));
+    EXPECT_EQ(sim.mode(), DriveMode::Bootloader);
 }
 
 // Where no copy of the start words can be kept, the command line refuses before the drive is
