@@ -39,6 +39,8 @@
       "fault: the last verify checksum is one off")                                                          \
     X(setEraseKeepsBlock, std::optional<std::uint64_t>, eraseKeepsBlock, asSet, "--erase-keeps", "WORD",     \
       "fault: erasing the block at word address WORD answers but keeps its words")                           \
+    X(setEepromWriteFlaw, std::optional<std::uint8_t>, eepromWriteFlaw, asSet, "--eeprom-flaw", "ADDRESS",   \
+      "fault: an EEPROM write keeps the byte at ADDRESS one off")                                            \
     /* Either side: counted from the call, a hang-up; nullopt turns it off. */                               \
     X(cutLineAfterBytes, std::optional<std::uint64_t>, cutAfterBytes, cutLineAfterSet, "--cut-after",        \
       "BYTES", "fault: cut the line after BYTES bytes to the tool")

@@ -232,6 +232,29 @@ TEST_F(WholeUpdate, RetryWithoutAFittingCopyOfTheStartWordsStopsBeforeErasing)
     }
 }
 
+// What the EEPROM holds after its write is read back: a byte the drive kept wrong fails the update
+// as a verify mismatch does, with its own detail, and the drive stays in its bootloader.
+TEST_F(WholeUpdate, AnEepromThatReadsBackOtherwiseFailsLikeAVerifyMismatch)
+{
+    startDrive();
+    sim->setEepromWriteFlaw(0x42);
+    ASSERT_EQ(endOf(rig->run(firmwareFile)), Ended::failed(FailureKind::NotTransferred)) << callsText();
+
+    const std::string box = "message Firmware wurde nicht übertragen / Das EEPROM enthält nach dem Schreiben "
+                            "andere Werte als die Firmware";
+    EXPECT_TRUE(std::any_of(rig->host.calls.begin(), rig->host.calls.end(),
+                            [&box](const RecordingHost::Call& call) { return call.text == box; }))
+        << callsText();
+    EXPECT_NE(std::find(rig->host.statusTexts.begin(), rig->host.statusTexts.end(),
+                        "Bootloader: Verify Fehlgeschlagen"),
+              rig->host.statusTexts.end());
+    EXPECT_EQ(sim->mode(), DriveMode::Bootloader);
+
+    sim->setEepromWriteFlaw(std::nullopt);
+    ASSERT_EQ(endOf(rig->run(firmwareFile)), Ended::done()) << callsText();
+    EXPECT_EQ(sim->mode(), DriveMode::Application);
+}
+
 // A restart request lost on the line leaves the drive in its application: the next round of the
 // search probes it again, after the pause in which it drops the partial frame the abandoned info
 // request began, and restarts it.
