@@ -3,6 +3,7 @@
 #include "Icons.h"
 #include "PortListBox.h"
 #include "StatusPanes.h"
+#include "WindowFit.h"
 #include "layouts/MainDialogLayout.h"
 #include "layouts/qt/DialogBuilder.h"
 #include "link/DriveCommands.h"
@@ -15,6 +16,8 @@
 #include <QMenuBar>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QStyle>
 #include <QVBoxLayout>
 
 #include <array>
@@ -32,6 +35,8 @@ namespace {
 constexpr int kVentilationPollPeriodMs = 50;
 // The sheet sits this many pixels left of and above the placeholder's corner.
 constexpr int kSheetOffset = 7;
+// What a Windows 10 or 11 frame takes on each side, its resize border included.
+constexpr int kWindowFrameAllowance = 8;
 
 // The controls enableDriveControls switches, in the order it switches them.
 constexpr std::array kDriveControls = {
@@ -96,6 +101,7 @@ void MainDialog::buildWindow()
     };
     m_controls = layouts::buildDialog(layouts::kMainDialogLayout, client, makePortList).controls;
     client->setFixedSize(client->size());
+    fitToScreen(*client, *menuBar, *layout);
     m_portList = static_cast<PortListBox*>(control(kPortList));
     addAboutToSystemMenu();
 
@@ -109,6 +115,28 @@ void MainDialog::buildWindow()
     m_status->move(0, client->height() - StatusPanes::kHeight);
     m_status->setStateText(QString::fromUtf8(text::kDisconnected));
     showLogo();
+}
+
+void MainDialog::fitToScreen(QWidget& client, const QMenuBar& menuBar, QVBoxLayout& layout)
+{
+    if (!m_seams.screenSpace) {
+        return;
+    }
+    // The system draws the frame and the title bar outside the widgets.
+    const int frame = kWindowFrameAllowance;
+    const QSize chrome(2 * frame, 2 * frame + style()->pixelMetric(QStyle::PM_TitleBarHeight) +
+                                      menuBar.sizeHint().height());
+    const QSize shown = fittedClientSize(client.size(), *m_seams.screenSpace, chrome,
+                                         style()->pixelMetric(QStyle::PM_ScrollBarExtent));
+    if (shown == client.size()) {
+        return;
+    }
+    auto* view = new QScrollArea(this);
+    view->setFrameShape(QFrame::NoFrame);
+    layout.removeWidget(&client);
+    view->setWidget(&client);
+    view->setFixedSize(shown);
+    layout.addWidget(view);
 }
 
 void MainDialog::showLogo()

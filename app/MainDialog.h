@@ -12,6 +12,7 @@
 #include "service/ServiceHost.h"
 
 #include <QDialog>
+#include <QSize>
 #include <QTimer>
 
 #include <filesystem>
@@ -20,7 +21,9 @@
 #include <string>
 #include <vector>
 
+class QMenuBar;
 class QPushButton;
+class QVBoxLayout;
 
 namespace zelvano {
 
@@ -38,6 +41,10 @@ struct MainDialogSeams {
     std::filesystem::path dumpFolder;
     // Where the update keeps the drive's start words; the user's state folder if unset.
     std::optional<std::filesystem::path> stateFolder;
+    // The room the screen leaves for the window (its available geometry): a window larger than
+    // that shows its controls in a scrolled view that fits. Unset: the window is as large as its
+    // controls need, whatever the screen.
+    std::optional<QSize> screenSpace;
 };
 
 // "Zelvano": the one window of the program, a front end over DriveService. It shows the state that
@@ -74,6 +81,8 @@ protected:
 
 private:
     void buildWindow();
+    // Puts the client into a scrolled view when the window would not fit its screen.
+    void fitToScreen(QWidget& client, const QMenuBar& menuBar, QVBoxLayout& layout);
     // The logo in the colours of the window's palette.
     void showLogo();
     void connectButtons();

@@ -3,6 +3,7 @@
 #include "AboutDialog.h"
 #include "PasswordDialog.h"
 #include "service/FirmwareUpdate.h"
+#include "update/PathText.h"
 #include "update/ProgramFolder.h"
 
 #include <QCoreApplication>
@@ -43,7 +44,7 @@ std::optional<QString> WidgetPrompts::firmwareFile(QWidget* parent, const QStrin
     const std::filesystem::path demo = installedDemoFirmwareFolder(programFolder());
     if (!demo.empty()) {
         QList<QUrl> places = dialog.sidebarUrls();
-        places.append(QUrl::fromLocalFile(QString::fromStdString(demo.string())));
+        places.append(QUrl::fromLocalFile(QString::fromStdString(pathText(demo))));
         dialog.setSidebarUrls(places);
     }
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {

@@ -1,11 +1,14 @@
+#include "GuardedApplication.h"
 #include "MainDialog.h"
 #include "NoDisplay.h"
 #include "Translations.h"
+#include "frontend/LastHandler.h"
 #include "frontend/PortArguments.h"
 #include "frontend/ProgramOutput.h"
 #include "frontend/ProgramVersion.h"
 
-#include <QApplication>
+#include <QGuiApplication>
+#include <QScreen>
 
 #include <cstdio>
 #include <filesystem>
@@ -32,6 +35,7 @@ std::string usage(const std::string& name)
 // ServiceApp: shows the main dialog modally; the program ends when it closes.
 int main(int argc, char* argv[])
 {
+    zelvano::installLastHandler("Zelvano");
     const std::string program =
         std::filesystem::path(argv[0] != nullptr ? argv[0] : "zelvano").filename().string();
     // Answered before the window system is asked for, so they work without a display.
@@ -47,7 +51,7 @@ int main(int argc, char* argv[])
         return zelvano::kExitNoDisplay;
     }
     zelvano::DisplayFailureGuard guard(program);
-    QApplication app(argc, argv);
+    zelvano::GuardedApplication app(argc, argv);
     guard.started();
     // The boxes' title, also where the program is installed under a lower-case file name.
     QApplication::setApplicationName(QStringLiteral("Zelvano"));
@@ -66,7 +70,12 @@ int main(int argc, char* argv[])
         return 2;
     }
 
-    zelvano::MainDialog dialog(ports.devices);
+    // The window opens on the primary screen and must fit there, at any scale.
+    zelvano::MainDialogSeams seams;
+    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+        seams.screenSpace = screen->availableGeometry().size();
+    }
+    zelvano::MainDialog dialog(ports.devices, std::move(seams));
     dialog.exec();
     return 0;
 }

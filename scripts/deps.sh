@@ -16,7 +16,8 @@ package_packages=(help2man lowdown librsvg2-bin desktop-file-utils appstream lin
 try_install_packages=(debootstrap)
 # Zelvano cross-built for Windows: Qt's sources through apt (dpkg-source), the compiler, GoogleTest's
 # sources, wine and a virtual display for the tests, the icon and the installer.
-windows_packages=(g++-mingw-w64-x86-64-posix dpkg-dev googletest wine64 xvfb xauth librsvg2-bin nsis)
+windows_packages=(g++-mingw-w64-x86-64-posix dpkg-dev googletest wine64 xvfb xauth librsvg2-bin nsis osslsigncode
+                  openssl)
 
 case "${1:-build}" in
   build) wanted=("${build_packages[@]}") ;;

@@ -17,6 +17,7 @@
 #include "update/FirmwareFile.h"
 #include "update/HexDump.h"
 #include "update/ImagePatches.h"
+#include "update/PathText.h"
 #include "update/StartWordKeeper.h"
 
 #include <array>
@@ -92,7 +93,7 @@ Outcome FirmwareUpdate::runPrepared(const FirmwareImages& images)
 FirmwareUpdate::PhaseResult FirmwareUpdate::prepare(FirmwareImages& work)
 {
     const std::optional<std::string> path =
-        m_front.choices.chooseFirmwareFile(m_folders.firmwareFolder.string());
+        m_front.choices.chooseFirmwareFile(pathText(m_folders.firmwareFolder));
     if (!path || path->empty()) {
         return Outcome::cancelled();
     }

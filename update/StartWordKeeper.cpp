@@ -1,5 +1,6 @@
 #include "update/StartWordKeeper.h"
 
+#include "update/PathText.h"
 #include "update/StartWordTexts.h"
 
 namespace zelvano {
@@ -10,7 +11,7 @@ std::string StartWordKeeper::whyNoCopy() const
 
 std::string StartWordKeeper::folderText() const
 {
-    return m_folder ? m_folder->string() : std::string(text::kNoStateFolder);
+    return m_folder ? pathText(*m_folder) : std::string(text::kNoStateFolder);
 }
 
 std::string StartWordKeeper::keep(const StartWords& words, const BootloaderIdentity& identity)

@@ -1,6 +1,7 @@
 #include "update/UpdateDumps.h"
 
 #include "update/HexDump.h"
+#include "update/PathText.h"
 
 #include <span>
 
@@ -14,7 +15,7 @@ void UpdateDumps::write(const char* name, const FirmwareImages& images)
     if (reason.empty()) {
         m_written.push_back(m_folder / name);
     } else {
-        m_lost.push_back((m_folder / name).string() + ": " + reason);
+        m_lost.push_back(pathText(m_folder / name) + ": " + reason);
     }
 }
 

@@ -4,6 +4,8 @@
 
 #if defined(_WIN32)
 #include <windows.h>
+
+#include <shlobj.h>
 #else
 #include <unistd.h>
 #endif
@@ -61,6 +63,46 @@ UserFolders userFolders(const EnvironmentLookup& environment)
 #endif
 }
 
+#if defined(_WIN32)
+namespace {
+
+// Windows keeps the folder's name in UTF-16; any other reading of it (the environment in the
+// 8-bit code page) loses or garbles a name outside that code page.
+std::optional<std::filesystem::path> knownLocalAppData()
+{
+    PWSTR folder = nullptr;
+    const HRESULT found = SHGetKnownFolderPath(FOLDERID_LocalAppData, KF_FLAG_DONT_VERIFY, nullptr, &folder);
+    std::optional<std::filesystem::path> path;
+    if (SUCCEEDED(found) && folder != nullptr && *folder != L'\0') {
+        path = std::filesystem::path(folder);
+    }
+    CoTaskMemFree(folder);
+    return path;
+}
+
+// The wide environment, handed on as UTF-8 as the program keeps all text.
+std::optional<std::string> wideVariable(const char* name)
+{
+    const std::filesystem::path wideName(name);
+    const wchar_t* value = _wgetenv(wideName.c_str());
+    if (value == nullptr) {
+        return std::nullopt;
+    }
+    const std::u8string text = std::filesystem::path(value).u8string();
+    return std::string(text.begin(), text.end());
+}
+
+} // namespace
+
+UserFolders userFolders()
+{
+    if (const std::optional<std::filesystem::path> local = knownLocalAppData();
+        local && local->is_absolute()) {
+        return {withSubfolder(*local), withSubfolder(*local)};
+    }
+    return userFolders(wideVariable);
+}
+#else
 UserFolders userFolders()
 {
     return userFolders([](const char* name) -> std::optional<std::string> {
@@ -68,6 +110,7 @@ UserFolders userFolders()
         return value == nullptr ? std::nullopt : std::optional<std::string>(value);
     });
 }
+#endif
 
 std::optional<std::filesystem::path> userStateFolder()
 {

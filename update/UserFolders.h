@@ -22,7 +22,8 @@ struct UserFolders {
 // fall back to ~/.local/share and ~/.local/state). Windows: the local application data folder for
 // both (LOCALAPPDATA, else USERPROFILE\AppData\Local).
 [[nodiscard]] UserFolders userFolders(const EnvironmentLookup& environment);
-// The same from this process's environment.
+// The same from this process's environment; on Windows the known folder of local application
+// data first, and the wide environment after it, both read in UTF-16.
 [[nodiscard]] UserFolders userFolders();
 // Where what must outlive a program run is kept (the drive's start words); none when the
 // environment names no base for it.

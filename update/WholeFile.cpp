@@ -37,7 +37,11 @@ std::filesystem::path partialNameFor(const std::filesystem::path& file)
         std::snprintf(digits.data(), digits.size(), "%08x", static_cast<unsigned>(random()));
         suffix += digits.data();
     }
-    std::filesystem::path partial = file.parent_path() / ("." + file.filename().string() + "." + suffix);
+    // Put together as paths: a name outside the system's code page has no 8-bit form on Windows.
+    std::filesystem::path name = ".";
+    name += file.filename();
+    name += "." + suffix;
+    std::filesystem::path partial = file.parent_path() / name;
     return partial;
 }
 

@@ -193,6 +193,9 @@ TEST(StartWordStore, WritersAtTheSameTimeEachLeaveAWholeCopy)
     EXPECT_EQ(filesIn(scratch.path()).size(), 2u);
 }
 
+// On Windows the state folder is the known folder of local application data whatever the
+// environment says (tests/update/UserFoldersTest.cpp).
+#if !defined(_WIN32)
 // Sets or clears variables for one test and puts them back afterwards.
 class Environment {
 public:
@@ -212,24 +215,14 @@ public:
 private:
     static void assign(const char* name, const char* value)
     {
-#if defined(_WIN32)
-        // An empty value removes the variable there, so "empty" and "unset" are one case.
-        ::_putenv_s(name, value ? value : "");
-#else
         value ? ::setenv(name, value, 1) : ::unsetenv(name);
-#endif
     }
 
     std::vector<std::pair<std::string, std::optional<std::string>>> m_saved;
 };
 
-#if defined(_WIN32)
-constexpr const char* kStateVariable = "LOCALAPPDATA";
-constexpr const char* kHomeVariable = "USERPROFILE";
-#else
 constexpr const char* kStateVariable = "XDG_STATE_HOME";
 constexpr const char* kHomeVariable = "HOME";
-#endif
 
 TEST(StateFolder, IsTheUsersStateLocationOrItsDefaultUnderHome)
 {
@@ -239,21 +232,12 @@ TEST(StateFolder, IsTheUsersStateLocationOrItsDefaultUnderHome)
         std::optional<std::filesystem::path> folder;
     };
     const Case cases[] = {
-#if defined(_WIN32)
-        {"D:\\state", "C:\\Users\\tech", "D:\\state\\zelvano"},
-        {nullptr, "C:\\Users\\tech", "C:\\Users\\tech\\AppData\\Local\\zelvano"},
-        {"", "C:\\Users\\tech", "C:\\Users\\tech\\AppData\\Local\\zelvano"},
-        {"relative\\state", "C:\\Users\\tech", "C:\\Users\\tech\\AppData\\Local\\zelvano"},
-        {nullptr, nullptr, std::nullopt},
-        {nullptr, "relative", std::nullopt},
-#else
         {"/srv/state", "/home/tech", "/srv/state/zelvano"},
         {nullptr, "/home/tech", "/home/tech/.local/state/zelvano"},
         {"", "/home/tech", "/home/tech/.local/state/zelvano"},
         {"relative/state", "/home/tech", "/home/tech/.local/state/zelvano"},
         {nullptr, nullptr, std::nullopt},
         {nullptr, "relative", std::nullopt},
-#endif
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.stateHome ? c.stateHome : "(unset)") + ", " +
@@ -264,6 +248,7 @@ TEST(StateFolder, IsTheUsersStateLocationOrItsDefaultUnderHome)
         EXPECT_EQ(userStateFolder(), c.folder);
     }
 }
+#endif
 
 } // namespace
 } // namespace zelvano::test

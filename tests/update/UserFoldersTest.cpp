@@ -4,6 +4,12 @@
 
 #include <gtest/gtest.h>
 
+#if defined(_WIN32)
+#include <windows.h>
+
+#include <shlobj.h>
+#endif
+
 #include <fstream>
 #include <map>
 #include <random>
@@ -38,22 +44,42 @@ TEST_P(UserFolderChoice, FollowsTheEnvironment)
 #if defined(_WIN32)
 const std::filesystem::path kLocal = "C:\\Users\\tech\\AppData\\Local";
 
-INSTANTIATE_TEST_SUITE_P(Windows, UserFolderChoice,
-                         ::testing::Values(FolderCase{"LocalApplicationDataForBoth",
-                                                      {{"LOCALAPPDATA", kLocal.string()}},
-                                                      kLocal / "zelvano",
-                                                      kLocal / "zelvano"},
-                                           FolderCase{"ProfileWhenLocalApplicationDataIsUnset",
-                                                      {{"USERPROFILE", "C:\\Users\\tech"}},
-                                                      kLocal / "zelvano",
-                                                      kLocal / "zelvano"},
-                                           FolderCase{"RelativeLocalApplicationDataIsIgnored",
-                                                      {{"LOCALAPPDATA", "AppData"},
-                                                       {"USERPROFILE", "C:\\Users\\tech"}},
-                                                      kLocal / "zelvano",
-                                                      kLocal / "zelvano"},
-                                           FolderCase{"NothingWithoutAnyBase", {}, {}, {}}),
-                         test::CaseName{});
+INSTANTIATE_TEST_SUITE_P(
+    Windows, UserFolderChoice,
+    ::testing::Values(FolderCase{"LocalApplicationDataForBoth",
+                                 {{"LOCALAPPDATA", kLocal.string()}},
+                                 kLocal / "zelvano",
+                                 kLocal / "zelvano"},
+                      FolderCase{"ProfileWhenLocalApplicationDataIsUnset",
+                                 {{"USERPROFILE", "C:\\Users\\tech"}},
+                                 kLocal / "zelvano",
+                                 kLocal / "zelvano"},
+                      FolderCase{"RelativeLocalApplicationDataIsIgnored",
+                                 {{"LOCALAPPDATA", "AppData"}, {"USERPROFILE", "C:\\Users\\tech"}},
+                                 kLocal / "zelvano",
+                                 kLocal / "zelvano"},
+                      FolderCase{"NamesOutsideTheCodePageAsTheyAre",
+                                 {{"LOCALAPPDATA", "C:\\Users\\\xC5\x81ukasz\\AppData\\Local"}},
+                                 std::filesystem::path(L"C:\\Users\\\x0141ukasz\\AppData\\Local\\zelvano"),
+                                 std::filesystem::path(L"C:\\Users\\\x0141ukasz\\AppData\\Local\\zelvano")},
+                      FolderCase{"NothingWithoutAnyBase", {}, {}, {}}),
+    test::CaseName{});
+
+// The process's folder is the system's known folder, read in UTF-16: a variable set to something
+// else changes nothing.
+TEST(WindowsStateFolder, IsTheKnownFolderOfLocalApplicationDataWhateverTheEnvironmentSays)
+{
+    PWSTR known = nullptr;
+    ASSERT_TRUE(SUCCEEDED(SHGetKnownFolderPath(FOLDERID_LocalAppData, KF_FLAG_DONT_VERIFY, nullptr, &known)));
+    const std::filesystem::path expected = std::filesystem::path(known) / "zelvano";
+    CoTaskMemFree(known);
+    const std::wstring before = _wgetenv(L"LOCALAPPDATA") ? _wgetenv(L"LOCALAPPDATA") : L"";
+    ASSERT_EQ(_wputenv_s(L"LOCALAPPDATA", L"D:\\state"), 0);
+
+    EXPECT_EQ(userStateFolder(), expected);
+    EXPECT_EQ(userFolders().data, expected);
+    (void)_wputenv_s(L"LOCALAPPDATA", before.c_str());
+}
 #else
 INSTANTIATE_TEST_SUITE_P(
     Xdg, UserFolderChoice,

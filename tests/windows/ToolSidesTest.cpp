@@ -1,5 +1,7 @@
 #include "support/ScratchFolder.h"
+#include "tools/cli/OutputErrors.h"
 #include "tools/cli/RunLog.h"
+#include "tools/common/ConsoleSelection.h"
 #include "tools/common/TerminalLine.h"
 
 #include <gtest/gtest.h>
@@ -119,6 +121,73 @@ TEST(WindowsRunLog, LinesOfTwoWritersOnOneFileStayWhole)
         EXPECT_TRUE(line.starts_with("{\"time\": ") && line.ends_with("}")) << line;
     }
     EXPECT_EQ(lines, 2 * kLinesEach);
+}
+
+// The process's console (one of its own when it has none), its input as standard input while the
+// test runs.
+class OwnConsole {
+public:
+    OwnConsole()
+    {
+        m_allocated = AllocConsole() != 0;
+        m_input = CreateFileW(L"CONIN$", GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                              nullptr, OPEN_EXISTING, 0, nullptr);
+        m_before = GetStdHandle(STD_INPUT_HANDLE);
+        SetStdHandle(STD_INPUT_HANDLE, m_input);
+    }
+    ~OwnConsole()
+    {
+        SetStdHandle(STD_INPUT_HANDLE, m_before);
+        CloseHandle(m_input);
+        if (m_allocated) {
+            FreeConsole();
+        }
+    }
+    OwnConsole(const OwnConsole&) = delete;
+    OwnConsole& operator=(const OwnConsole&) = delete;
+
+    [[nodiscard]] DWORD mode() const
+    {
+        DWORD mode = 0;
+        GetConsoleMode(m_input, &mode);
+        return mode;
+    }
+    [[nodiscard]] bool setMode(DWORD mode) const { return SetConsoleMode(m_input, mode) != 0; }
+
+private:
+    HANDLE m_input = INVALID_HANDLE_VALUE;
+    HANDLE m_before = nullptr;
+    bool m_allocated = false;
+};
+
+TEST(WindowsConsoleSelection, QuickEditIsOffWhileTheGuardLivesAndComesBackAfter)
+{
+    const OwnConsole console;
+    if (!console.setMode(ENABLE_LINE_INPUT)) {
+        GTEST_SKIP() << "no console to be had here (wine without a terminal gives none)";
+    }
+    ASSERT_TRUE(console.setMode(ENABLE_QUICK_EDIT_MODE | ENABLE_EXTENDED_FLAGS | ENABLE_LINE_INPUT |
+                                ENABLE_ECHO_INPUT));
+    {
+        const tools::ConsoleSelectionOff off;
+        EXPECT_EQ(console.mode() & ENABLE_QUICK_EDIT_MODE, 0u);
+        EXPECT_NE(console.mode() & ENABLE_ECHO_INPUT, 0u) << "only the selection changes";
+    }
+    EXPECT_NE(console.mode() & ENABLE_QUICK_EDIT_MODE, 0u);
+}
+
+// "C:\dumps\COM5" would open the serial port; the folder is refused before anything is made.
+TEST(WindowsDumpFolder, AReservedDeviceNameIsRefusedInGermanAndNothingIsMade)
+{
+    const ScratchFolder folder;
+    const std::string dumps = utf8(folder.path() / "Abzüge" / "COM5");
+    EXPECT_EQ(cli::prepareFolder(dumps),
+              "Der Ordner " + dumps +
+                  " kann nicht angelegt werden: \"COM5\" ist unter Windows der Name "
+                  "eines Geräts (CON, PRN, AUX, NUL, COM1 bis COM9, LPT1 bis LPT9) "
+                  "und kein Ordnername");
+    EXPECT_FALSE(std::filesystem::exists(folder.path() / "Abzüge"));
+    EXPECT_EQ(cli::prepareFolder(utf8(folder.path() / "Abzüge" / "COM15")), "");
 }
 
 TEST(WindowsRunLog, AFolderThatIsNotThereGivesTheSystemsReason)

@@ -26,12 +26,16 @@ using namespace layouts::main_dialog;
 const char* const kPortVariable = "ZELVANO_TEST_COM_PORT";
 const char* const kFirmwareVariable = "ZELVANO_TEST_FIRMWARE";
 const char* const kScratchVariable = "ZELVANO_TEST_SCRATCH";
+// Set: the start words go where the program itself puts them, in the user's folder.
+const char* const kSystemStateFolderVariable = "ZELVANO_TEST_SYSTEM_STATE_FOLDER";
 constexpr int kPollWaitMs = 5000;
 
+// In UTF-8, from the wide environment: the scratch folder may carry the user's name.
 std::string variable(const char* name)
 {
-    const char* value = std::getenv(name);
-    return value != nullptr ? value : "";
+    const wchar_t* value = _wgetenv(std::filesystem::path(name).c_str());
+    const std::u8string text = std::filesystem::path(value != nullptr ? value : L"").u8string();
+    return {text.begin(), text.end()};
 }
 
 void runEventsFor(int ms)
@@ -56,7 +60,9 @@ TEST(WindowOnComPort, ConnectsPollsAndUpdatesTheDrive)
     seams.prompts = &prompts;
     seams.devices = &noDevices;
     seams.dumpFolder = scratch;
-    seams.stateFolder = scratch / "state";
+    if (variable(kSystemStateFolderVariable).empty()) {
+        seams.stateFolder = scratch / "state";
+    }
     auto dialog = std::make_unique<MainDialog>(std::vector<std::string>{port}, seams);
     dialog->show();
 

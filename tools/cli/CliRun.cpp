@@ -8,6 +8,7 @@
 #include "Station.h"
 #include "frontend/ProgramVersion.h"
 #include "link/Cancellation.h"
+#include "tools/common/ConsoleSelection.h"
 #include "tools/common/StopSignals.h"
 
 #include <algorithm>
@@ -35,6 +36,8 @@ struct CommandEntry {
     // before the drive was touched. Such a command's own output is the summary of several drives,
     // so its --json asks for that summary, also for one drive.
     bool changesDrive = false;
+    // Whether it spends long on the line, where a selection in the console must not hold it.
+    bool longOnTheLine = false;
 };
 
 constexpr std::size_t kAny = 64;
@@ -52,7 +55,7 @@ constexpr std::array kCommands = {
     CommandEntry{"firmware", "update", 1, 1, runFirmwareUpdate, help::kFirmwareUpdate,
                  "--password-file --yes --dump-dir --no-keep-start-words --tries --skip-blank --json "
                  "--all-drives --log --watch",
-                 true, true},
+                 true, true, true},
 };
 
 bool isGroup(std::string_view word)
@@ -215,6 +218,10 @@ int runCli(const std::vector<std::string>& arguments, CliEnvironment& environmen
     // has started to erase runs to its end.
     const bool severalDrives =
         options.watch || severalDrivesAsked(options) || (options.json && command->changesDrive);
+    std::optional<tools::ConsoleSelectionOff> selectionOff;
+    if (command->longOnTheLine) {
+        selectionOff.emplace();
+    }
     ExitCode code = options.watch   ? runStation(environment, options)
                     : severalDrives ? runOnSeveralDrives(environment, options)
                                     : command->run(environment, options);

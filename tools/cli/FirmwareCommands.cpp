@@ -42,7 +42,8 @@ PasswordSource passwordSource(CliEnvironment& environment, const CliOptions& opt
 // Whether the password opens the file; the check value is compared like the update does.
 ExitCode checkPassword(CliEnvironment& environment, const CliOptions& options, const UnlockBlock& unlock)
 {
-    std::optional<std::u16string> password = passwordSource(environment, options).read();
+    PasswordSource source = passwordSource(environment, options);
+    std::optional<std::u16string> password = source.read();
     if (!password) {
         return ExitCode::Password;
     }
@@ -50,6 +51,7 @@ ExitCode checkPassword(CliEnvironment& environment, const CliOptions& options, c
     wipe(*password);
     if (!std::equal(check.begin(), check.end(), unlock.begin())) {
         environment.err << text::kWrongPassword << '\n';
+        source.hintAfterRefusal();
         return ExitCode::Password;
     }
     environment.out << "password: ok\n";
@@ -113,6 +115,9 @@ ExitCode runFirmwareUpdate(CliEnvironment& environment, const CliOptions& option
     const Outcome outcome = session.service().runFirmwareUpdate(updateFolders(environment, options));
     for (const std::filesystem::path& dump : session.service().lastUpdateDumps()) {
         environment.out << "dump: " << pathText(dump) << '\n';
+    }
+    if (outcome.failedWith(FailureKind::WrongPassword)) {
+        password.hintAfterRefusal();
     }
     return withLostDumps(
         exitCodeForUpdate(outcome, session.host(), options.words.at(kFileOperand), environment.err),

@@ -1,6 +1,7 @@
 #include "FirmwareDriveJob.h"
 
 #include "CliSession.h"
+#include "DeviceFileNames.h"
 #include "OutputErrors.h"
 #include "PasswordSource.h"
 #include "UpdateResult.h"
@@ -40,7 +41,8 @@ std::string fileSha256(const std::string& path)
     return hash.result().toHex().toStdString();
 }
 
-// "/dev/pts/3" -> "pts_3", "/dev/ttyUSB0" -> "ttyUSB0": a file name of the device, one per drive.
+// "/dev/pts/3" -> "pts_3", "/dev/ttyUSB0" -> "ttyUSB0", "COM5" -> "Antrieb-COM5": a file name of
+// the device, one per drive; never a name that Windows keeps for a device.
 std::string deviceFolderName(const std::string& device)
 {
     std::string name = device.starts_with("/dev/") ? device.substr(5) : device;
@@ -48,7 +50,7 @@ std::string deviceFolderName(const std::string& device)
         const bool plain = std::isalnum(static_cast<unsigned char>(c)) != 0 || c == '-' || c == '.';
         c = plain ? c : '_';
     }
-    return name;
+    return isReservedDeviceName(name) ? "Antrieb-" + name : name;
 }
 
 // The new application is identified as the connect sequence does; its version stays unknown when it
@@ -101,6 +103,9 @@ ExitCode prepareFirmware(CliEnvironment& environment, const CliOptions& options,
     update.reportLostDumps();
     firmware.lostADump = !update.lostDumps().empty();
     if (ended) {
+        if (ended->failedWith(FailureKind::WrongPassword)) {
+            password.hintAfterRefusal();
+        }
         return exitCodeForUpdate(*ended, session.host(), path, environment.err);
     }
     if (firmware.sha256.empty() || fileSha256(path) != firmware.sha256) {

@@ -1,5 +1,7 @@
 #include "OutputErrors.h"
 
+#include "DeviceFileNames.h"
+
 #include "update/UserFolders.h"
 
 #include <cerrno>
@@ -18,6 +20,11 @@ std::string writeFailure(const std::string& name)
 
 std::string prepareFolder(const std::string& folder)
 {
+#if defined(_WIN32)
+    if (std::string reserved = reservedFolderReason(folder); !reserved.empty()) {
+        return reserved;
+    }
+#endif
     const std::filesystem::path path = std::filesystem::u8path(folder);
     std::error_code error;
     std::filesystem::create_directories(path, error);

@@ -45,6 +45,7 @@ std::optional<std::u16string> PasswordSource::read()
         if (m_stop.cancelled()) {
             return std::nullopt;
         }
+        m_endedInSpace = password.ends_with(u' ');
         return accepted(outcome, std::move(password), m_err);
     }
     if (m_inIsTerminal) {
@@ -54,7 +55,19 @@ std::optional<std::u16string> PasswordSource::read()
     if (m_stop.cancelled()) {
         return std::nullopt;
     }
+    m_endedInSpace = password.ends_with(u' ');
     return accepted(outcome, std::move(password), m_err);
+}
+
+void PasswordSource::hintAfterRefusal() const
+{
+    if (!m_endedInSpace) {
+        return;
+    }
+    const std::string where = m_file ? "in " + *m_file : "von der Standardeingabe";
+    m_err << "Hinweis: Das Passwort " << where
+          << " endet mit einem Leerzeichen. cmd schreibt mit \"echo geheim > pw.txt\" das Leerzeichen vor "
+             "\">\" mit; ohne es: \"echo geheim> pw.txt\".\n";
 }
 
 std::optional<std::u16string> PasswordSource::readFromTerminal()

@@ -22,6 +22,10 @@ public:
     // Nothing, with the reason on the error stream, when no password can be had.
     [[nodiscard]] std::optional<std::u16string> read();
 
+    // After the password was refused: a hint when the one read from a file or a pipe ended in a
+    // space, as cmd's "echo geheim > pw.txt" leaves it.
+    void hintAfterRefusal() const;
+
 private:
     std::optional<std::u16string> readFromTerminal();
 
@@ -31,6 +35,7 @@ private:
     std::ostream& m_err;
     const CancelToken& m_stop;
     bool m_quiet;
+    bool m_endedInSpace = false;
 };
 
 } // namespace zelvano::cli

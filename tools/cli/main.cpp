@@ -1,4 +1,5 @@
 #include "CliRun.h"
+#include "frontend/LastHandler.h"
 #include "link/Clock.h"
 #include "link/PortFactory.h"
 #include "tools/common/ProcessConsole.h"
@@ -15,23 +16,26 @@
 
 int main(int argc, char* argv[])
 {
+    zelvano::installLastHandler("zelvano-cli");
     // The serial port needs an application object on Linux; no event loop runs.
     QCoreApplication application(argc, argv);
     zelvano::tools::installStopSignals();
     zelvano::tools::useUtf8Console();
 
-    const std::vector<std::string> arguments = zelvano::tools::programArguments(argc, argv);
-    zelvano::SystemClock clock;
-    const std::unique_ptr<zelvano::PortDeviceSource> devices = zelvano::makeSystemDeviceSource();
-    zelvano::cli::CliEnvironment environment{std::cout,
-                                             std::cerr,
-                                             std::cin,
-                                             zelvano::tools::inputIsTerminal(),
-                                             zelvano::tools::errorIsTerminal(),
-                                             clock,
-                                             *devices,
-                                             zelvano::programFolder(),
-                                             zelvano::userStateFolder(),
-                                             zelvano::tools::processStopToken()};
-    return zelvano::cli::runCli(arguments, environment);
+    return zelvano::runGuarded([&] {
+        const std::vector<std::string> arguments = zelvano::tools::programArguments(argc, argv);
+        zelvano::SystemClock clock;
+        const std::unique_ptr<zelvano::PortDeviceSource> devices = zelvano::makeSystemDeviceSource();
+        zelvano::cli::CliEnvironment environment{std::cout,
+                                                 std::cerr,
+                                                 std::cin,
+                                                 zelvano::tools::inputIsTerminal(),
+                                                 zelvano::tools::errorIsTerminal(),
+                                                 clock,
+                                                 *devices,
+                                                 zelvano::programFolder(),
+                                                 zelvano::userStateFolder(),
+                                                 zelvano::tools::processStopToken()};
+        return zelvano::cli::runCli(arguments, environment);
+    });
 }

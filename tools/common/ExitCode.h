@@ -1,5 +1,7 @@
 #pragma once
 
+#include "frontend/LastHandler.h"
+
 namespace zelvano::tools {
 
 // The exit status of every command-line program of the project: 0, or the class of the first
@@ -17,6 +19,7 @@ enum class ExitCode : int {
     Verify = 10,       // the firmware was not transferred (write, verify or EEPROM)
     NotConfirmed = 11, // a question was answered with Cancel (no --yes)
     OutputLost = 12,   // done on the drive, but what the command prints could not be written
+    InternalFault = kExitInternalFault, // a fault of the program itself (an exception nothing caught)
     // Stopped by a signal; the process ends with 128 + the signal's number.
     Interrupted = 128,
 };

@@ -94,7 +94,7 @@ Outcome checkOutputIsNoInput(const MkfwOptions& options)
     }
     for (const std::filesystem::path& input : inputs) {
         if (isSameFile(options.outputFile, input)) {
-            return Outcome::failure("--output " + options.outputFile.string() + " names an input file");
+            return Outcome::failure("--output " + pathText(options.outputFile) + " names an input file");
         }
     }
     return {};

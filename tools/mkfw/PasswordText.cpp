@@ -49,6 +49,66 @@ std::optional<char32_t> decodeCodePoint(std::string_view text, std::size_t& pos)
     return std::nullopt;
 }
 
+// Input that begins with a UTF-16 byte-order mark (PowerShell 5.1's "> pw.txt"): its order.
+std::optional<bool> utf16Order(std::string_view text)
+{
+    if (text.starts_with("\xFF\xFE")) {
+        return true;
+    }
+    if (text.starts_with("\xFE\xFF")) {
+        return false;
+    }
+    return std::nullopt;
+}
+
+bool isSurrogate(char16_t unit)
+{
+    return unit >= 0xD800 && unit <= 0xDFFF;
+}
+
+// The first line of UTF-16 text after its byte-order mark, which must end within the bytes read
+// unless the input ended; surrogates must come in pairs.
+Outcome passwordFromUtf16(std::string bytes, bool littleEndian, const std::string& name,
+                          std::u16string& password)
+{
+    constexpr std::size_t kMarkBytes = 2;
+    std::u16string line;
+    bool ended = false;
+    for (std::size_t at = kMarkBytes; at + 1 < bytes.size(); at += 2) {
+        const auto first = static_cast<unsigned char>(bytes[at]);
+        const auto second = static_cast<unsigned char>(bytes[at + 1]);
+        const auto unit = static_cast<char16_t>(littleEndian ? first | (second << 8) : (first << 8) | second);
+        if (unit == u'\n') {
+            ended = true;
+            break;
+        }
+        line.push_back(unit);
+    }
+    const bool tooLong = !ended && bytes.size() > kPasswordInputBytes;
+    std::fill(bytes.begin(), bytes.end(), '\0');
+    if (!line.empty() && line.back() == u'\r') {
+        line.pop_back();
+    }
+    bool paired = true;
+    for (std::size_t i = 0; i < line.size() && paired; ++i) {
+        const bool high = line[i] >= 0xD800 && line[i] <= 0xDBFF;
+        if (high && i + 1 < line.size() && line[i + 1] >= 0xDC00 && line[i + 1] <= 0xDFFF) {
+            ++i;
+        } else {
+            paired = !isSurrogate(line[i]);
+        }
+    }
+    if (tooLong || !paired) {
+        std::fill(line.begin(), line.end(), u'\0');
+        return Outcome::failure(
+            tooLong ? name + " ist zu lang: ihre erste Zeile (das Passwort) endet nicht in den ersten " +
+                          std::to_string(kPasswordInputBytes) + " Bytes"
+                    : std::string("Das Passwort ist kein gültiger UTF-16-Text"));
+    }
+    password = std::move(line);
+    return {};
+}
+
 } // namespace
 
 std::optional<std::u16string> utf16FromUtf8(std::string_view text)
@@ -107,6 +167,9 @@ Outcome readPasswordLine(std::istream& stream, std::u16string& password)
 
 Outcome passwordFromInput(std::string bytes, const std::string& name, std::u16string& password)
 {
+    if (const std::optional<bool> littleEndian = utf16Order(bytes)) {
+        return passwordFromUtf16(std::move(bytes), *littleEndian, name, password);
+    }
     const std::size_t lineEnd = bytes.find('\n');
     const bool tooLong = lineEnd == std::string::npos && bytes.size() > kPasswordInputBytes;
     std::string line = tooLong ? std::string() : bytes.substr(0, lineEnd);

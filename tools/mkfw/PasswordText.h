@@ -23,7 +23,8 @@ inline constexpr std::size_t kPasswordInputBytes = 4096;
 [[nodiscard]] Outcome passwordFromLine(std::string line, std::u16string& password);
 [[nodiscard]] Outcome readPasswordLine(std::istream& stream, std::u16string& password);
 // The first line of the bytes read from a password input of that name ("Die Passwortdatei X"),
-// complete: the input ended after them or they are kPasswordInputBytes + 1 long.
+// complete: the input ended after them or they are kPasswordInputBytes + 1 long. Bytes that begin
+// with a UTF-16 byte-order mark (either order) are read as UTF-16.
 [[nodiscard]] Outcome passwordFromInput(std::string bytes, const std::string& name, std::u16string& password);
 
 // The first line of a file, with the system's reason when the file cannot be read. It must be a

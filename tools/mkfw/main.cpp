@@ -1,4 +1,5 @@
 #include "MkfwRun.h"
+#include "frontend/LastHandler.h"
 #include "tools/common/ProcessConsole.h"
 #include "tools/common/StopSignals.h"
 
@@ -8,9 +9,12 @@
 
 int main(int argc, char** argv)
 {
-    const std::vector<std::string> arguments = zelvano::tools::programArguments(argc, argv);
+    zelvano::installLastHandler("zelvano-mkfw");
     zelvano::tools::installStopSignals();
     zelvano::tools::useUtf8Console();
-    return zelvano::mkfw::runMkfw(arguments, {std::cin, zelvano::tools::inputIsTerminal()}, std::cout,
-                                  std::cerr);
+    return zelvano::runGuarded([&] {
+        const std::vector<std::string> arguments = zelvano::tools::programArguments(argc, argv);
+        return zelvano::mkfw::runMkfw(arguments, {std::cin, zelvano::tools::inputIsTerminal()}, std::cout,
+                                      std::cerr);
+    });
 }

@@ -15,6 +15,7 @@ namespace zelvano::test {
 namespace {
 
 using ::testing::HasSubstr;
+using ::testing::Not;
 
 const std::filesystem::path kDemoFolder = ZELVANO_DEMO_FIRMWARE_DIR;
 const std::string kDemo = (kDemoFolder / "demo.bin").string();
@@ -84,7 +85,28 @@ TEST_F(FirmwareTest, CheckFailuresEndInTheirExitCodes)
         std::string message;
     };
     const std::string wrongPassword = writeFile("wrong.txt", "vexl0\n").string();
+    // What cmd's echo vexlo > pw.txt and PowerShell 5.1's 'vexlo' > pw.txt write.
+    const std::string echoedPassword = writeFile("echo.txt", "vexlo \r\n").string();
+    const std::string powerShellPassword =
+        writeFile("utf16.txt", std::string("\xFF\xFEv\0e\0x\0l\0o\0\r\0\n\0", 14)).string();
     const Case cases[] = {
+        {"a password ending in echo's space",
+         {"firmware", "check", kDemo, "--password-file", echoedPassword},
+         "",
+         7,
+         "Ungültiges Passwort\nHinweis: Das Passwort in " + echoedPassword +
+             " endet mit einem Leerzeichen. cmd schreibt mit \"echo geheim > pw.txt\" das Leerzeichen vor "
+             "\">\" mit; ohne es: \"echo geheim> pw.txt\".\n"},
+        {"the same on standard input",
+         {"firmware", "check", kDemo},
+         "vexlo \n",
+         7,
+         "Hinweis: Das Passwort von der Standardeingabe endet mit einem Leerzeichen"},
+        {"a password file in UTF-16",
+         {"firmware", "check", kDemo, "--password-file", powerShellPassword},
+         "",
+         0,
+         ""},
         {"password on standard input", {"firmware", "check", kDemo}, "vexlo\n", 0, ""},
         {"wrong password",
          {"firmware", "check", kDemo, "--password-file", wrongPassword},
@@ -361,6 +383,21 @@ TEST_F(FirmwareTest, UpdateWithoutYesLeavesTheDriveUntouched)
     EXPECT_TRUE(sim.requests().empty());
     EXPECT_TRUE(std::filesystem::exists(scratch / "fwdump.hex"));
     EXPECT_EQ(result.out, "dump: " + (scratch / "fwdump.hex").string() + "\n");
+}
+
+TEST_F(FirmwareTest, OnlyARefusedPasswordThatEndsInASpaceGetsTheHint)
+{
+    const std::string wrongPassword = writeFile("wrong.txt", "vexl0\n").string();
+    const CliRunResult wrong = runWithoutPort({"firmware", "check", kDemo, "--password-file", wrongPassword});
+    EXPECT_EQ(wrong.exitCode, 7);
+    EXPECT_THAT(wrong.err, Not(HasSubstr("Hinweis")));
+
+    const std::string spaced = writeFile("spaced.txt", "vexlo \n").string();
+    const CliRunResult update = run(
+        {"firmware", "update", kDemo, "--yes", "--password-file", spaced, "--dump-dir", scratch.string()});
+    EXPECT_EQ(update.exitCode, 7);
+    EXPECT_THAT(update.err,
+                HasSubstr("Ungültiges Passwort\nHinweis: Das Passwort in " + spaced + " endet mit"));
 }
 
 TEST_F(FirmwareTest, UpdateFailuresEndInTheirExitCodes)

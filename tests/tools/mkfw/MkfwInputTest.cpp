@@ -107,6 +107,53 @@ TEST(MkfwPassword, TheFirstLineIsThePasswordWithoutAByteOrderMarkAndMayBeEmpty)
     }
 }
 
+TEST(MkfwPassword, AFileInUtf16WithAByteOrderMarkIsReadAsUtf16)
+{
+    using namespace std::string_literals;
+    struct Case {
+        const char* name;
+        std::string bytes;
+        std::optional<std::u16string> password;
+    };
+    const Case cases[] = {
+        // What PowerShell 5.1 writes for 'geheim' > pw.txt.
+        {"little-endian with CR LF", "\xFF\xFEg\0e\0h\0e\0i\0m\0\r\0\n\0"s, u"geheim"},
+        {"big-endian, no line end", "\xFE\xFF\0G\0r\0\xFC\0\xDF"s, u"Gr\u00FC\u00DF"},
+        {"only the first line",
+         "\xFF\xFE"
+         "a\0\n\0b\0"s,
+         u"a"},
+        {"a character with a line-feed byte", "\xFF\xFE\x0A\x01x\0\r\0\n\0"s, u"\u010Ax"},
+        {"a surrogate pair", "\xFF\xFE\x3D\xD8\x11\xDD"s, u"\U0001F511"},
+        {"an empty first line", "\xFF\xFE\r\0\n\0x\0"s, u""},
+        {"a lone surrogate",
+         "\xFF\xFE"
+         "a\0\x3D\xD8"s,
+         std::nullopt},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::u16string password;
+        const Outcome outcome = passwordFromInput(c.bytes, "Die Passwortdatei pw.txt", password);
+        EXPECT_EQ(outcome.ok, c.password.has_value()) << outcome.message;
+        if (c.password) {
+            EXPECT_EQ(password, *c.password);
+        } else {
+            EXPECT_EQ(outcome.message, "Das Passwort ist kein gültiger UTF-16-Text");
+        }
+    }
+    // The bound holds in UTF-16 too: a first line that does not end within it is refused.
+    std::string endless = "\xFF\xFE";
+    for (std::size_t i = 0; i < kPasswordInputBytes; ++i) {
+        endless += i % 2 == 0 ? 'a' : '\0';
+    }
+    std::u16string password;
+    EXPECT_EQ(passwordFromInput(endless, "Die Passwortdatei pw.txt", password).message,
+              "Die Passwortdatei pw.txt ist zu lang: ihre erste Zeile (das Passwort) endet nicht in den "
+              "ersten 4096 "
+              "Bytes");
+}
+
 TEST(MkfwOptionsParsing, RefusesPasswordsAndStrayArguments)
 {
     struct Case {
