@@ -59,7 +59,8 @@ MainDialog::MainDialog(std::vector<std::string> extraPorts, MainDialogSeams seam
     PortDeviceSource& devices = m_seams.devices != nullptr ? *m_seams.devices : *m_systemDevices;
     m_service = std::make_unique<DriveService>(
         ServiceSeams{m_port, m_clock, *this, devices, *m_settingsPage, *m_dataPage}, std::move(extraPorts));
-    m_dataPage->setPoller(&m_service->session());
+    m_presses = std::make_unique<HeldPresses>(m_service->session());
+    m_dataPage->setPoller(m_presses.get());
     connectButtons();
 
     showVentilation(false);
@@ -73,7 +74,9 @@ MainDialog::~MainDialog()
 {
     m_ventilationPollTimer.stop();
     // The service ends the connection first; then the pages, which refer to its session and to the
-    // beeper, go before the beeper does.
+    // beeper, go before the beeper does. Presses still held refer to the session.
+    m_dataPage->setPoller(nullptr);
+    m_presses.reset();
     m_service.reset();
     delete m_sheet;
 }
@@ -84,7 +87,7 @@ void MainDialog::buildWindow()
     setWindowIcon(mainIcon());
     auto* menuBar = new QMenuBar(this);
     connect(menuBar->addAction(QString::fromUtf8(layouts::kMenuAboutText)), &QAction::triggered, this,
-            &MainDialog::onAboutCommand);
+            [this] { m_presses->press([this] { onAboutCommand(); }); });
     auto* client = new QWidget(this);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -157,8 +160,10 @@ void MainDialog::changeEvent(QEvent* event)
 void MainDialog::connectButtons()
 {
     ServiceSession& session = m_service->session();
-    const auto onClick = [this](int id, auto handler) {
-        connect(button(id), &QPushButton::clicked, this, handler);
+    // Every press goes through the held presses: one that comes during an exchange waits for its end.
+    const auto onClick = [this](int id, std::function<void()> handler) {
+        connect(button(id), &QPushButton::clicked, this,
+                [this, handler = std::move(handler)] { m_presses->press(handler); });
     };
     onClick(kConnect, [&session] { session.onConnect(); });
     onClick(kReadConfiguration, [&session] { session.readConfiguration(); });
@@ -193,6 +198,7 @@ QPushButton* MainDialog::button(int id) const
 void MainDialog::onVentilationPollTick()
 {
     m_service->session().onVentilationPollTick(m_dataPage->hasWindow());
+    m_presses->carryOut();
 }
 
 void MainDialog::onAboutCommand()
@@ -234,7 +240,7 @@ void MainDialog::reject()
 
 void MainDialog::showFailure(const Failure& failure)
 {
-    m_prompts.message(this, fromUtf8(failureText(failure.kind)), fromUtf8(failure.detail));
+    m_prompts.message(this, fromUtf8(failureText(failure)), fromUtf8(failure.detail));
 }
 
 void MainDialog::showMessage(const std::string& text)

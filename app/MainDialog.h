@@ -1,6 +1,7 @@
 #pragma once
 
 #include "EventPumping.h"
+#include "HeldPresses.h"
 #include "Prompts.h"
 #include "link/Clock.h"
 #include "link/DevicePort.h"
@@ -119,6 +120,7 @@ private:
     SettingsPage* m_settingsPage = nullptr;
     OperatingDataPage* m_dataPage = nullptr;
     std::unique_ptr<DriveService> m_service;
+    std::unique_ptr<HeldPresses> m_presses;
     StatusPanes* m_status = nullptr;
     PortListBox* m_portList = nullptr;
     std::map<int, QWidget*> m_controls;

@@ -55,6 +55,9 @@ int main(int argc, char* argv[])
     guard.started();
     // The boxes' title, also where the program is installed under a lower-case file name.
     QApplication::setApplicationName(QStringLiteral("Zelvano"));
+    // The desktop entry's name: panels match the window (its Wayland app id) to the launcher and
+    // its icon; on X11 the entry's StartupWMClass names the window's class, "Zelvano".
+    QGuiApplication::setDesktopFileName(QStringLiteral("de.vexlo.Zelvano"));
     zelvano::installGermanTranslations(app);
 
     std::vector<std::string> arguments;

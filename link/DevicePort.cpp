@@ -83,6 +83,11 @@ std::string DevicePort::lastError() const
     return m_port ? m_port->lastError() : std::string();
 }
 
+bool DevicePort::gone() const
+{
+    return m_port && m_port->gone();
+}
+
 void DevicePort::setCancel(ChainCancel* cancel)
 {
     m_cancel = cancel;

@@ -32,6 +32,7 @@ public:
     bool purge() override;
     bool waitForInput(int timeoutMs) override;
     std::string lastError() const override;
+    bool gone() const override;
     void setCancel(ChainCancel* cancel) override;
     bool carriesLineSignals() const override;
 

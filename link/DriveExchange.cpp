@@ -49,6 +49,8 @@ int DriveExchange::sendFrame(std::uint8_t command, std::uint8_t length, const st
 
 bool DriveExchange::writeFrame(std::uint8_t command, std::uint8_t length, const std::uint8_t* payload)
 {
+    m_lastCommand = command;
+    m_lastArgument = payload != nullptr && length > 0 ? payload[0] : 0;
     m_port.flush();
     m_lineFloods = discardStaleInput(m_port, m_clock, m_cancel) == StaleInput::StillComing;
     std::uint8_t checksum = 0;
@@ -96,8 +98,11 @@ LinkResult DriveExchange::receive(ReplyFrame& reply, std::uint8_t capacity, std:
             ++position;
             m_replyHeard = true;
             if (position > ReplyFrame::kPayloadPosition + reply.length()) {
+                m_lastStatus = reply.status();
                 return result == LinkResult::Ok && sum != 0 ? LinkResult::ChecksumError : result;
             }
+        } else if (m_port.gone()) {
+            return LinkResult::LineLost;
         } else if (m_cancel != nullptr && m_cancel->stopNow()) {
             return LinkResult::Cancelled;
         } else {
@@ -180,7 +185,6 @@ LinkResult DriveExchange::exchange(std::uint8_t command, std::span<const std::ui
         const std::int64_t sentMs = m_clock.milliseconds();
         const bool taken = writeFrame(command, length, payload.empty() ? nullptr : payload.data());
         const LinkResult received = receive(reply, capacity, waitMs);
-        m_lastStatus = reply.status();
         const LinkResult judged = judge(received, command, reply);
         if (judged == LinkResult::Ok || judged == LinkResult::StatusError) {
             m_slowestReplyMs = std::max(m_slowestReplyMs, m_clock.milliseconds() - sentMs);

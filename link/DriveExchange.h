@@ -38,8 +38,12 @@ public:
 
     DriveExchange(SerialPort& port, Clock& clock);
 
-    // The status byte of the last reply that exchange received.
+    // The status byte of the last whole reply received.
     [[nodiscard]] std::uint8_t lastStatus() const { return m_lastStatus; }
+    // The command of the last frame sent and its first payload byte (the parameter's number, the
+    // action's code; 0 without payload), so a refusal can name what was refused.
+    [[nodiscard]] std::uint8_t lastCommand() const { return m_lastCommand; }
+    [[nodiscard]] std::uint8_t lastArgument() const { return m_lastArgument; }
     // A receive that waits gives up with LinkResult::Cancelled once this says stop; none by default.
     void setCancel(ChainCancel* cancel) { m_cancel = cancel; }
     void setRepeatSink(RepeatSink sink) { m_repeatSink = std::move(sink); }
@@ -58,7 +62,8 @@ public:
     // out.
     int sendFrame(std::uint8_t command, std::uint8_t length, const std::uint8_t* payload);
     // Reads one reply, keeping its bytes up to frame position capacity. LinkResult::Ok, Timeout,
-    // ChecksumError, Overflow (a byte beyond the capacity, counted but not kept) or Cancelled.
+    // ChecksumError, Overflow (a byte beyond the capacity, counted but not kept), Cancelled or, at
+    // once when the port is gone, LineLost.
     [[nodiscard]] LinkResult receiveFrame(ReplyFrame& reply, std::uint8_t capacity = kReplyCapacity);
     // A received frame judged by its header: LinkResult::NotTheDrive when the reply is no complement of
     // command (that wins over its status), LinkResult::StatusError when the drive reports a status; any
@@ -119,6 +124,8 @@ private:
     bool m_replyHeard = false;
     // From a request to the end of its reply, the longest in this connection.
     std::int64_t m_slowestReplyMs = 0;
+    std::uint8_t m_lastCommand = 0;
+    std::uint8_t m_lastArgument = 0;
     bool m_lineFloods = false;
 };
 

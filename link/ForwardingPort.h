@@ -32,6 +32,7 @@ public:
     bool purge() override { return m_port.purge(); }
     bool waitForInput(int timeoutMs) override { return m_port.waitForInput(timeoutMs); }
     std::string lastError() const override { return m_port.lastError(); }
+    bool gone() const override { return m_port.gone(); }
     void setCancel(ChainCancel* cancel) override { m_port.setCancel(cancel); }
     bool carriesLineSignals() const override { return m_port.carriesLineSignals(); }
 

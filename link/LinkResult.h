@@ -27,6 +27,8 @@ enum class LinkResult : std::uint8_t {
     NotTheDrive,
     // The drive refused the request with a status.
     StatusError,
+    // The port went away while open (SerialPort::gone): nothing more can pass on this line.
+    LineLost,
 };
 
 } // namespace zelvano

@@ -45,8 +45,12 @@ public:
     // at once when the port is closed or gone.
     virtual bool waitForInput(int timeoutMs) = 0;
 
-    // The operating system's reason why the last open failed, for the technician.
+    // The operating system's reason why the last open failed, or why the port is gone, for the
+    // technician.
     [[nodiscard]] virtual std::string lastError() const = 0;
+    // The line went away while the port was open (an adapter unplugged, a network connection
+    // ended); lastError() says how. Cleared by the next open.
+    [[nodiscard]] virtual bool gone() const { return false; }
 
     // Where the port's own long waits (a network port's connection and its server's answers) learn
     // that the chain must stop; a local port has no such waits. None by default.

@@ -123,7 +123,7 @@ void OperatingDataPage::transferToControls()
     setField(ids::kEndPositionOpen, QString::number(m_endPositionOpen));
     setField(ids::kCycleCounter, QString::number(m_cycleCounter));
     setField(ids::kLastError, m_lastErrorText);
-    setField(ids::kMotorCurrent, QString::number(m_trace.shownCurrent()));
+    setField(ids::kMotorCurrent, m_currentLive ? QString::number(m_trace.shownCurrent()) : QString());
     setField(ids::kCurrentLimit, QString::number(m_trace.shownLimit()));
 }
 
@@ -193,6 +193,7 @@ void OperatingDataPage::addMotorCurrentSample(std::uint16_t milliamps)
     }
     const int samples = m_timeStep.samplesFor(m_pollClock.milliseconds());
     static_cast<void>(m_trace.addSample(milliamps, samples));
+    m_currentLive = true;
     if (samples > 0) {
         drawCurrentPlot();
     } else {
@@ -206,6 +207,15 @@ void OperatingDataPage::setCurrentLimit(std::uint16_t milliamps)
     if (m_trace.setLimit(milliamps)) {
         transferToControls();
     }
+}
+
+void OperatingDataPage::showNoReading()
+{
+    m_positionText.clear();
+    m_stateText.clear();
+    m_ventilating = false;
+    m_currentLive = false;
+    transferToControls();
 }
 
 void OperatingDataPage::onStopStart()

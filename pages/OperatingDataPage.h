@@ -55,6 +55,8 @@ public:
     void setLastError(std::uint8_t code) override;
     void addMotorCurrentSample(std::uint16_t milliamps) override;
     void setCurrentLimit(std::uint16_t milliamps) override;
+    // Position, state, ventilation and motor current show empty until the next poll's values.
+    void showNoReading() override;
 
     // The button "Stop" / "Start": freezes the chart or lets it run on.
     void onStopStart();
@@ -79,6 +81,8 @@ private:
     std::uint32_t m_cycleCounter = 0;
     QString m_lastErrorText;
     bool m_portAttached = false;
+    // Whether the motor-current field shows a sample of the current connection.
+    bool m_currentLive = true;
     OperatingDataTicker m_ticker;
     Clock& m_pollClock;
     ChartTimeStep m_timeStep;

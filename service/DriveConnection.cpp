@@ -5,6 +5,7 @@
 #include "service/ConnectionView.h"
 #include "service/DriveTexts.h"
 #include "service/Notices.h"
+#include "service/RequestText.h"
 #include "service/ServiceTexts.h"
 
 #include <algorithm>
@@ -182,6 +183,16 @@ void DriveConnection::holdConnectButton(bool held)
     m_look.setConnectEnabled(!held);
 }
 
+namespace {
+
+// A box's detail followed by the caller's own lines.
+std::string joined(const std::string& detail, const std::string& more)
+{
+    return detail.empty() ? more : more.empty() ? detail : detail + "\n" + more;
+}
+
+} // namespace
+
 LinkResult DriveConnection::checkReply(LinkResult result, const std::string& detail)
 {
     switch (result) {
@@ -193,14 +204,29 @@ LinkResult DriveConnection::checkReply(LinkResult result, const std::string& det
         take(Event::NotTheDrive);
         showFailure({FailureKind::NotTheDrive, detail});
         return LinkResult::Rejected;
+    case LinkResult::LineLost: {
+        // The port's reason outlives the close.
+        const std::string reason = m_port.lastError();
+        take(Event::LineLost);
+        Failure lost = lineLostDuring(FailureKind::Timeout, reason);
+        lost.detail = joined(lost.detail, detail);
+        showFailure(lost);
+        return result;
+    }
     case LinkResult::StatusError:
-        showFailure({FailureKind::StatusError, detail, m_exchange.lastStatus()});
+        showFailure(
+            {FailureKind::StatusError,
+             joined(refusedText(m_exchange.lastCommand(), m_exchange.lastArgument(), m_exchange.lastStatus()),
+                    detail),
+             m_exchange.lastStatus()});
         return LinkResult::Rejected;
     case LinkResult::ChecksumError:
-        showFailure({FailureKind::ChecksumError, detail});
+        showFailure({FailureKind::ChecksumError,
+                     joined(damagedReplyText(m_exchange.lastCommand(), m_exchange.lastArgument()), detail)});
         return result;
     case LinkResult::Overflow:
-        showFailure({FailureKind::Overflow, detail});
+        showFailure({FailureKind::Overflow,
+                     joined(overlongReplyText(m_exchange.lastCommand(), m_exchange.lastArgument()), detail)});
         return result;
     case LinkResult::Cancelled:
         take(Event::Cancelled);

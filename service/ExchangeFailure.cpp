@@ -5,6 +5,8 @@ namespace zelvano {
 std::optional<Failure> failureOfExchange(LinkResult result, std::uint8_t status)
 {
     switch (result) {
+    case LinkResult::LineLost:
+        return lineLostDuring(FailureKind::Timeout, {});
     case LinkResult::Timeout:
         return Failure{FailureKind::Timeout, {}, 0, result};
     case LinkResult::NotTheDrive:

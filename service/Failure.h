@@ -14,6 +14,7 @@ namespace zelvano {
 enum class FailureKind : std::uint8_t {
     PortNotOpened,      // the chosen device does not open; the system's reason in the detail
     PortError,          // no port could be had for the exchange
+    LineLost,           // the port went away while open (unplugged, connection ended); how in the detail
     Timeout,            // the drive did not answer in time
     NotTheDrive,        // the reply was no answer to the command: something else is on the line
     StatusError,        // the drive refused the request with a status
@@ -40,6 +41,7 @@ enum class FailureKind : std::uint8_t {
 inline constexpr std::array kEveryFailureKind = {
     FailureKind::PortNotOpened,
     FailureKind::PortError,
+    FailureKind::LineLost,
     FailureKind::Timeout,
     FailureKind::NotTheDrive,
     FailureKind::StatusError,
@@ -64,16 +66,28 @@ inline constexpr std::array kEveryFailureKind = {
 
 // One failure as it reaches a front end: its kind, the drive's status for a refusal, what the line
 // gave where an exchange failed (a time-out and a damaged reply alike end a bootloader phase), and
-// the system's reason or a hint where there is one.
+// the system's reason or a hint where there is one. A line lost during a phase keeps that phase's
+// box: phase is the kind the phase reports its failures as.
 struct Failure {
     FailureKind kind = FailureKind::NotTransferred;
     std::string detail = {};
     std::uint8_t status = 0;
     LinkResult cause = LinkResult::Ok;
+    std::optional<FailureKind> phase = {};
 };
 
 // The program's own box text for a kind of failure: the one table of them.
 [[nodiscard]] const char* failureText(FailureKind kind);
+// The text of the failure's box: its phase's for a line lost during one, else its kind's.
+[[nodiscard]] const char* failureText(const Failure& failure);
+
+// The kind's name for programs that read the results, free of any language ("line-lost"): the one
+// table of them.
+[[nodiscard]] const char* failureName(FailureKind kind);
+
+// A lost line as the failure of the phase that reports its failures as phase, the port's reason
+// as the detail.
+[[nodiscard]] Failure lineLostDuring(FailureKind phase, std::string reason);
 
 // The failure an exchange's result stands for; none for Ok, Rejected and Cancelled, whose box, if
 // any, has been shown or is none.

@@ -14,6 +14,7 @@ namespace {
 constexpr std::array kFailureTexts = {
     std::pair{FailureKind::PortNotOpened, kPortNotOpenedText},
     std::pair{FailureKind::PortError, text::kPortError},
+    std::pair{FailureKind::LineLost, text::kLineLost},
     std::pair{FailureKind::Timeout, text::kTimeout},
     std::pair{FailureKind::NotTheDrive, text::kForeignReply},
     std::pair{FailureKind::StatusError, text::kStatusError},
@@ -45,6 +46,17 @@ const char* failureText(FailureKind kind)
         }
     }
     return text::kNotTransferred;
+}
+
+const char* failureText(const Failure& failure)
+{
+    return failureText(failure.kind == FailureKind::LineLost && failure.phase ? *failure.phase
+                                                                              : failure.kind);
+}
+
+Failure lineLostDuring(FailureKind phase, std::string reason)
+{
+    return Failure{FailureKind::LineLost, std::move(reason), 0, LinkResult::LineLost, phase};
 }
 
 } // namespace zelvano

@@ -19,6 +19,18 @@ void wipe(std::u16string& secret)
 
 } // namespace
 
+std::string invalidFileText(const ImageSectionsResult& sections)
+{
+    using Section = ImageSectionsResult::Section;
+    const char* section = sections.failed == Section::Flash   ? "Der Flash-Abschnitt"
+                          : sections.failed == Section::Spare ? "Der Abschnitt zwischen Flash und EEPROM"
+                                                              : "Der EEPROM-Abschnitt";
+    if (sections.cutShort) {
+        return std::string(section) + " endet vor seinem letzten Byte: Die Datei ist abgeschnitten.";
+    }
+    return std::string(section) + " ist beschädigt: Seine Prüfmarke stimmt nicht.";
+}
+
 std::optional<Outcome> unlockFirmware(const std::filesystem::path& path, UpdateChoices& choices,
                                       FailureBoxes& boxes, FirmwareImages& images,
                                       const std::function<bool()>& stopping)
@@ -44,8 +56,9 @@ std::optional<Outcome> unlockFirmware(const std::filesystem::path& path, UpdateC
     }
     const ImageSectionsResult sections = readImageSections(*file, images.flash, images.eeprom);
     if (!sections.valid) {
-        boxes.showFailure({FailureKind::InvalidFile});
-        return FailureKind::InvalidFile;
+        const Failure invalid{FailureKind::InvalidFile, invalidFileText(sections)};
+        boxes.showFailure(invalid);
+        return invalid;
     }
     images.flashBytes = sections.flashBytesRead;
     images.eepromBytes = sections.eepromBytesRead;

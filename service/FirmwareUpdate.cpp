@@ -37,6 +37,13 @@ constexpr int kPartialFrameSettleMs = 150;
 // within milliseconds, so later probes wait briefly; against a drive that never answers the rounds
 // take no longer than five info requests after one probe did.
 constexpr std::array<FirmwareUpdate::SearchRound, 3> kSearchRounds{{{0, 2}, {300, 1}, {300, 1}}};
+constexpr int kSearchInfoRequests = [] {
+    int requests = 0;
+    for (const FirmwareUpdate::SearchRound& round : kSearchRounds) {
+        requests += round.infoRequests;
+    }
+    return requests;
+}();
 
 } // namespace
 
@@ -49,9 +56,9 @@ struct FirmwareUpdate::Work : FirmwareImages {
 
 FirmwareUpdate::FirmwareUpdate(const DriveLine& line, const UpdateFront& front, BootloaderLink& bootloader,
                                StartWordKeeper& startWords, UpdateFolders folders)
-    : m_clock(line.clock), m_exchange(line.exchange), m_connection(line.connection), m_ports(line.ports),
-      m_front(front), m_bootloader(bootloader), m_startWords(startWords), m_folders(std::move(folders)),
-      m_dumps(m_folders.dumpFolder),
+    : m_port(line.port), m_clock(line.clock), m_exchange(line.exchange), m_connection(line.connection),
+      m_ports(line.ports), m_front(front), m_bootloader(bootloader), m_startWords(startWords),
+      m_folders(std::move(folders)), m_dumps(m_folders.dumpFolder),
       m_startWordPolicy(m_folders.withoutCopy, startWords, front.notices, line.connection)
 {
     m_startWords.useFolder(m_folders.stateFolder);
@@ -129,18 +136,25 @@ FirmwareUpdate::PhaseResult FirmwareUpdate::enterBootloader(Work& work)
     // its application, or waits in its bootloader: each further round probes the application again,
     // restarts it if it answers, and asks for the bootloader once more.
     LinkResult found = LinkResult::Timeout;
+    int asked = 0;
+    const auto announce = [this, &asked](int) {
+        m_front.progress.showSearchAttempt(++asked, kSearchInfoRequests);
+    };
     for (const SearchRound& round : kSearchRounds) {
         if (const PhaseResult stopped = restartIntoBootloader(work, round)) {
             return stopped;
         }
-        found = m_bootloader.findBootloader(round.infoRequests);
-        if (found == LinkResult::Ok || stopping()) {
+        found = m_bootloader.findBootloader(round.infoRequests, announce);
+        if (found == LinkResult::Ok || found == LinkResult::LineLost || stopping()) {
             break;
         }
     }
     if (found != LinkResult::Ok) {
         if (stopping()) {
             return leaveBootloader();
+        }
+        if (found == LinkResult::LineLost) {
+            return endOnLostLine(FailureKind::BootloaderNotFound);
         }
         const std::string why =
             m_bootloader.entersByBreak() ? std::string() : text::kBootloaderNotFoundRawPort;
@@ -175,6 +189,9 @@ FirmwareUpdate::PhaseResult FirmwareUpdate::restartIntoBootloader(Work& work, co
     if (stopping()) {
         return work.inBootloader ? leaveBootloader() : Outcome::interrupted();
     }
+    if (probe == LinkResult::LineLost) {
+        return endOnLostLine(FailureKind::BootloaderNotFound);
+    }
     if (answered) {
         m_probedVersion = DriveExchange::identificationText(reply);
         const std::uint8_t restart = action::EnterBootloader;
@@ -202,7 +219,7 @@ FirmwareUpdate::PhaseResult FirmwareUpdate::carryOverDriveCells(Work& work)
         std::array<std::uint8_t, 1> tag{};
         if (const LinkResult read = m_bootloader.readEeprom(EepromImage::kProductTagAddress, 1, tag);
             read != LinkResult::Ok) {
-            return endInBootloader({FailureKind::EepromReadFailed, {}, 0, read});
+            return phaseFailed(FailureKind::EepromReadFailed, read);
         }
         if (tag[0] != EepromImage::kProductTag) {
             return std::nullopt;
@@ -213,7 +230,7 @@ FirmwareUpdate::PhaseResult FirmwareUpdate::carryOverDriveCells(Work& work)
         const std::span<std::uint8_t> cells(values.data(), rule.count);
         const LinkResult read = m_bootloader.readEeprom(rule.address, rule.count, cells);
         if (read != LinkResult::Ok) {
-            return endInBootloader({FailureKind::EepromReadFailed, {}, 0, read});
+            return phaseFailed(FailureKind::EepromReadFailed, read);
         }
         if (!applyCarryOver(work.eeprom, rule, cells)) {
             return endInBootloader({FailureKind::EepromReadFailed, {}, 0, LinkResult::Refused});
@@ -233,7 +250,7 @@ FirmwareUpdate::PhaseResult FirmwareUpdate::eraseAndWrite(Work& work)
     m_front.progress.setProgress(0);
     const std::span<std::uint8_t, 2 * kStartWords> startWords(work.flash.bytes.data(), 2 * kStartWords);
     if (const LinkResult read = m_bootloader.readFlash(0, kStartWords, startWords); read != LinkResult::Ok) {
-        return endInBootloader({FailureKind::FlashReadFailed, {}, 0, read});
+        return phaseFailed(FailureKind::FlashReadFailed, read);
     }
     if (const PhaseResult ended = keepBootloaderJump(startWords)) {
         return ended;
@@ -246,7 +263,7 @@ FirmwareUpdate::PhaseResult FirmwareUpdate::eraseAndWrite(Work& work)
         m_cancel->setUninterruptible(true);
     }
     if (const LinkResult erased = m_bootloader.eraseFlash(); erased != LinkResult::Ok) {
-        return endInBootloader({FailureKind::FlashEraseFailed, {}, 0, erased});
+        return phaseFailed(FailureKind::FlashEraseFailed, erased);
     }
     m_connection.showUpdatePhase(text::kStatusWrite);
     m_dumps.write(kPatchedDumpName.data(), work);
@@ -273,29 +290,42 @@ FirmwareUpdate::keepBootloaderJump(std::span<std::uint8_t, 2 * kStartWords> star
 
 Outcome FirmwareUpdate::verifyAndFinish(Work& work)
 {
+    // A verify over a line that has gone could only fail.
+    if (work.writeResult == LinkResult::LineLost) {
+        return endOnLostLine(FailureKind::NotTransferred);
+    }
     if (!m_bootloader.verifyImage(work.flash)) {
+        if (m_port.gone()) {
+            return endOnLostLine(FailureKind::NotTransferred);
+        }
         m_bootloader.eraseTopBlock();
         m_connection.showUpdatePhase(text::kStatusVerifyFailed);
-        return failAndFinish(FailureKind::NotTransferred, LinkResult::Ok);
+        return failAndFinish(FailureKind::NotTransferred, LinkResult::Ok,
+                             work.writeResult == LinkResult::Ok ? text::kVerifyMismatch
+                                                                : text::kFlashNotWritten);
     }
     if (work.writeResult != LinkResult::Ok) {
-        return failAndFinish(FailureKind::NotTransferred, work.writeResult);
+        return failAndFinish(FailureKind::NotTransferred, work.writeResult, text::kFlashNotWritten);
     }
     m_connection.showUpdatePhase(text::kStatusWriteEeprom);
     if (const LinkResult written = m_bootloader.writeEeprom(work.eeprom); written != LinkResult::Ok) {
-        return failAndFinish(FailureKind::NotTransferred, written);
+        if (written == LinkResult::LineLost) {
+            return endOnLostLine(FailureKind::NotTransferred);
+        }
+        return failAndFinish(FailureKind::NotTransferred, written, text::kEepromNotWritten);
     }
     // Each chunk's request is checked on the way in, but nothing else confirms what the drive wrote.
     auto readBack = std::make_unique<EepromImage>();
     if (const LinkResult read = m_bootloader.readEepromImage(*readBack); read != LinkResult::Ok) {
-        return failAndFinish(FailureKind::NotTransferred, read);
+        if (read == LinkResult::LineLost) {
+            return endOnLostLine(FailureKind::NotTransferred);
+        }
+        return failAndFinish(FailureKind::NotTransferred, read, text::kEepromNotReadBack);
     }
     if (readBack->bytes != work.eeprom.bytes) {
         m_bootloader.eraseTopBlock();
         m_connection.showUpdatePhase(text::kStatusVerifyFailed);
-        const Failure differs{FailureKind::NotTransferred, text::kEepromDiffers};
-        m_connection.showFailure(differs);
-        return finish(differs);
+        return failAndFinish(FailureKind::NotTransferred, LinkResult::Ok, text::kEepromDiffers);
     }
     m_connection.showUpdatePhase(text::kStatusOk);
     m_front.notices.showMessage(text::kTransferred);
@@ -303,10 +333,32 @@ Outcome FirmwareUpdate::verifyAndFinish(Work& work)
     return finish(Outcome());
 }
 
-Outcome FirmwareUpdate::failAndFinish(FailureKind kind, LinkResult cause)
+Outcome FirmwareUpdate::failAndFinish(FailureKind kind, LinkResult cause, const char* what)
 {
-    const Failure failure{kind, {}, 0, cause};
+    const Failure failure{kind, std::string(what) + "\n" + text::kStaysInBootloader, 0, cause};
     m_connection.showFailure(failure);
+    return finish(failure);
+}
+
+FirmwareUpdate::PhaseResult FirmwareUpdate::phaseFailed(FailureKind phase, LinkResult cause)
+{
+    if (cause == LinkResult::LineLost) {
+        return endOnLostLine(phase);
+    }
+    return endInBootloader({phase, text::kStaysInBootloader, 0, cause});
+}
+
+// Nothing more is sent over a line that has gone: the box names the port's reason, and the window
+// shows the connection ended.
+Outcome FirmwareUpdate::endOnLostLine(FailureKind phase)
+{
+    if (stopping()) {
+        m_cancel->setWindingDown(true);
+        return finish(Outcome::interrupted());
+    }
+    const Failure failure = lineLostDuring(phase, m_port.lastError());
+    m_connection.showFailure(failure);
+    m_connection.holdConnectButton(false);
     return finish(failure);
 }
 

@@ -22,6 +22,7 @@ class DriveConnection;
 class DriveExchange;
 class Notices;
 class PortList;
+class SerialPort;
 class StartWordKeeper;
 class UpdateChoices;
 class WorkProgress;
@@ -85,12 +86,16 @@ private:
     PhaseResult eraseAndWrite(Work& work);
     Outcome verifyAndFinish(Work& work);
     [[nodiscard]] PhaseResult keepBootloaderJump(std::span<std::uint8_t, 8> startWords);
-    Outcome failAndFinish(FailureKind kind, LinkResult cause);
+    // The box's detail says what failed (what) and that the drive waits in its bootloader.
+    Outcome failAndFinish(FailureKind kind, LinkResult cause, const char* what);
+    [[nodiscard]] PhaseResult phaseFailed(FailureKind phase, LinkResult cause);
+    Outcome endOnLostLine(FailureKind phase);
     Outcome endInBootloader(const Failure& failure);
     [[nodiscard]] bool stopping();
     Outcome leaveBootloader();
     Outcome finish(Outcome outcome);
 
+    SerialPort& m_port;
     Clock& m_clock;
     DriveExchange& m_exchange;
     DriveConnection& m_connection;

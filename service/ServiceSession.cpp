@@ -66,7 +66,11 @@ bool ServiceSession::connected() const
 
 LinkResult ServiceSession::checked(LinkResult result)
 {
-    return m_connection.checkReply(result);
+    const LinkResult judged = m_connection.checkReply(result);
+    if (judged != LinkResult::Ok && !m_connection.connected()) {
+        m_data.showNoReading();
+    }
+    return judged;
 }
 
 Outcome ServiceSession::check(LinkResult result)
@@ -77,6 +81,9 @@ Outcome ServiceSession::check(LinkResult result)
     }
     if (judged == LinkResult::Cancelled) {
         return Outcome::interrupted();
+    }
+    if (result == LinkResult::LineLost) {
+        return lineLostDuring(FailureKind::Timeout, m_port.lastError());
     }
     return failureOfExchange(result, m_exchange.lastStatus()).value_or(Failure{FailureKind::PortError});
 }
@@ -119,6 +126,7 @@ Outcome ServiceSession::disconnect()
 {
     const Outcome ended = check(m_exchange.endConnection());
     m_connection.take(DriveConnection::Event::ByTechnician);
+    m_data.showNoReading();
     return ended;
 }
 
@@ -411,6 +419,7 @@ Outcome ServiceSession::onAbout(const std::function<void()>& showAbout)
     const auto handler = m_connection.handlerGuard();
     const bool wasConnected = m_connection.connected();
     m_connection.take(DriveConnection::Event::AboutBoxOpens);
+    m_data.showNoReading();
     showAbout();
     if (!wasConnected) {
         return {};
@@ -432,6 +441,9 @@ void ServiceSession::runBusy(const std::function<void()>& work)
     }
     const auto handler = m_connection.handlerGuard();
     work();
+    if (!m_connection.connected()) {
+        m_data.showNoReading();
+    }
 }
 
 void ServiceSession::shutdown()

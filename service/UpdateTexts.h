@@ -56,9 +56,19 @@ inline constexpr const char* kFlashEraseFailed = "Flash-Erase fehlgeschlagen";
 inline constexpr const char* kNotTransferred = "Firmware wurde nicht übertragen";
 inline constexpr const char* kTransferred = "Firmware wurde erfolgreich übertragen";
 inline constexpr const char* kDumpNotWritten = "Diagnosedatei nicht vollständig geschrieben";
-// The detail of kNotTransferred when the EEPROM read back after its write differs from the image.
+
+// The second lines of the update's boxes that do not say themselves what became of the drive.
+inline constexpr const char* kStaysInBootloader =
+    "Der Antrieb bleibt in seinem Bootloader; das nächste \"Firmware-Update\" stellt ihn wieder her.";
+inline constexpr const char* kVerifyMismatch =
+    "Die Prüfsummen des Antriebs stimmen nicht mit der geschriebenen Firmware überein.";
+inline constexpr const char* kFlashNotWritten = "Der Flash konnte nicht vollständig geschrieben werden.";
+inline constexpr const char* kEepromNotWritten = "Das EEPROM konnte nicht geschrieben werden.";
+// The EEPROM read back after its write: it differs from the image, or it could not be read.
 inline constexpr const char* kEepromDiffers =
-    "Das EEPROM enthält nach dem Schreiben andere Werte als die Firmware";
+    "Das EEPROM enthält nach dem Schreiben andere Werte als die Firmware.";
+inline constexpr const char* kEepromNotReadBack =
+    "Das EEPROM konnte nach dem Schreiben nicht gelesen werden.";
 
 // Status-bar pane 0 during the update.
 inline constexpr const char* kStatusBootloader = "Bootloader...";

@@ -11,6 +11,13 @@ public:
     virtual void setProgress(int percent) = 0;
     // Redraws the operating-data page at once, if its window exists.
     virtual void repaintOperatingData() = 0;
+    // The bootloader search starts its attempt-th info request of attempts; the window's pane
+    // says "Bootloader..." throughout, a console gives a sign of life.
+    virtual void showSearchAttempt(int attempt, int attempts)
+    {
+        (void)attempt;
+        (void)attempts;
+    }
 };
 
 } // namespace zelvano

@@ -28,6 +28,9 @@ struct WireOptions {
     // both directions; 0 = no errors. The same seed gives the same errors.
     double bitErrorRate = 0.0;
     std::uint64_t noiseSeed = 1;
+    // A slower line when throttled (a drive behind a long or slow link): each byte takes
+    // slowdown times as long; 16 is 1200 baud.
+    int slowdown = 1;
 };
 
 // How long the bootloader is busy before it answers. All 0 by default so tests run fast.

@@ -29,6 +29,12 @@ bool makeRaw(int fd)
     return tcsetattr(fd, TCSANOW, &settings) == 0;
 }
 
+bool closeOnExec(int fd)
+{
+    const int flags = fcntl(fd, F_GETFD);
+    return flags >= 0 && fcntl(fd, F_SETFD, flags | FD_CLOEXEC) == 0;
+}
+
 bool makeNonBlocking(int fd)
 {
     const int flags = fcntl(fd, F_GETFL);
@@ -82,7 +88,10 @@ bool PseudoTerminal::open()
         m_master = m_slave = -1;
         return false;
     }
-    if (!makeRaw(m_master) || !makeRaw(m_slave) || !makeNonBlocking(m_master)) {
+    // A program started meanwhile (the tool under test) must not hold the drive's end: the line
+    // would never go when the drive hangs up.
+    if (!makeRaw(m_master) || !makeRaw(m_slave) || !makeNonBlocking(m_master) || !closeOnExec(m_master) ||
+        !closeOnExec(m_slave)) {
         m_lastError = std::string("terminal settings: ") + std::strerror(errno);
         close();
         return false;

@@ -43,7 +43,7 @@ SimTime WireModel::paced(SimTime start, SimTime& lineFree) const
 {
     SimTime at = std::max(start, lineFree);
     if (m_options.throttle) {
-        at += kByteTime;
+        at += kByteTime * std::max(m_options.slowdown, 1);
     }
     lineFree = at;
     return at;

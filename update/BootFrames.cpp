@@ -11,7 +11,6 @@ namespace zelvano {
 namespace {
 
 constexpr std::chrono::seconds kSyncTimeout{5};
-constexpr std::chrono::seconds kReplyTimeout{5};
 constexpr std::chrono::seconds kEscapedByteTimeout{2};
 // A few byte times at 19200 baud plus the latency of a USB-serial adapter: long enough for an echo
 // to come back, short enough that synchronising costs little.
@@ -89,7 +88,7 @@ LinkResult BootFrames::sendRequest(std::span<const std::uint8_t> request, SyncWa
     }
     m_port.flush();
     if (!(wait == SyncWait::Full ? synchronise() : synchroniseBriefly())) {
-        return stopping() ? LinkResult::Cancelled : LinkResult::Timeout;
+        return stopping() ? LinkResult::Cancelled : silence();
     }
     Crc16 crc;
     crc.update(request.data(), request.size());
@@ -122,7 +121,7 @@ LinkResult BootFrames::receiveReply(std::span<std::uint8_t> buffer, std::size_t&
         if (byte == DLE) {
             const std::optional<std::uint8_t> data = awaitEscapedByte(deadline);
             if (!data) {
-                return stopping() ? LinkResult::Cancelled : LinkResult::Timeout;
+                return stopping() ? LinkResult::Cancelled : silence();
             }
             if (!reply.store(*data)) {
                 return LinkResult::Overflow;
@@ -135,12 +134,15 @@ LinkResult BootFrames::receiveReply(std::span<std::uint8_t> buffer, std::size_t&
         if (byte && *byte != STX && !reply.store(*byte)) {
             return LinkResult::Overflow;
         }
-        if (hasElapsed(deadline, kReplyTimeout)) {
+        if (hasElapsed(deadline, m_replyTimeout)) {
             return LinkResult::Timeout;
         }
         if (!byte) {
             if (stopping()) {
                 return LinkResult::Cancelled;
+            }
+            if (m_port.gone()) {
+                return LinkResult::LineLost;
             }
             waitBriefly(kPollBound);
         }
@@ -175,7 +177,7 @@ bool BootFrames::synchronise()
             m_slowestEchoMs = std::max(m_slowestEchoMs, m_clock.milliseconds() - startMs);
             return true;
         }
-        if (hasElapsed(start, kSyncTimeout) || stopping()) {
+        if (hasElapsed(start, kSyncTimeout) || stopping() || m_port.gone()) {
             return false;
         }
     }
@@ -225,7 +227,7 @@ std::optional<std::uint8_t> BootFrames::awaitEscapedByte(const ReplyDeadline& de
             return byte;
         }
         // Measured from the start of the receive, not from the DLE.
-        if (hasElapsed(deadline, kEscapedByteTimeout) || stopping()) {
+        if (hasElapsed(deadline, kEscapedByteTimeout) || stopping() || m_port.gone()) {
             return std::nullopt;
         }
         waitBriefly(kPollBound);
@@ -257,6 +259,11 @@ void BootFrames::waitBriefly(std::chrono::milliseconds bound)
     if (remainingMs > 0) {
         m_clock.sleepMs(static_cast<int>(remainingMs));
     }
+}
+
+LinkResult BootFrames::silence() const
+{
+    return m_port.gone() ? LinkResult::LineLost : LinkResult::Timeout;
 }
 
 bool BootFrames::stopping()

@@ -40,8 +40,13 @@ class BootFrames {
 public:
     BootFrames(SerialPort& port, Clock& clock) : m_port(port), m_clock(clock) {}
 
+    // How long a reply is waited for, in whole seconds.
+    static constexpr std::chrono::seconds kReplyTimeout{5};
+
     // Requests and waits give up with LinkResult::Cancelled once this says stop; none by default.
     void setCancel(ChainCancel* cancel) { m_cancel = cancel; }
+    // A shorter wait for replies than kReplyTimeout, for a mere question whether a bootloader is there.
+    void setReplyTimeout(std::chrono::seconds timeout) { m_replyTimeout = timeout; }
 
     // Drops stale input, flushes, synchronises with STX until the bootloader echoes one (waiting a
     // few byte times for each echo, at most 5 whole seconds in all), then sends the frame. Brief
@@ -91,8 +96,11 @@ private:
     void waitBriefly(std::chrono::milliseconds bound);
     void writeEscaped(std::uint8_t byte);
     [[nodiscard]] bool stopping();
+    // What a drive that said nothing stands for: a time-out, or a line that went away.
+    [[nodiscard]] LinkResult silence() const;
 
     SerialPort& m_port;
+    std::chrono::seconds m_replyTimeout = kReplyTimeout;
     Clock& m_clock;
     ChainCancel* m_cancel = nullptr;
     bool m_replyHeard = false;

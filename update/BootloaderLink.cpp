@@ -86,6 +86,14 @@ LinkResult BootloaderLink::readBootloaderInfo()
     return result;
 }
 
+LinkResult BootloaderLink::readBootloaderInfoWithin(std::chrono::seconds within)
+{
+    m_frames.setReplyTimeout(within);
+    const LinkResult result = readBootloaderInfo();
+    m_frames.setReplyTimeout(BootFrames::kReplyTimeout);
+    return result;
+}
+
 LinkResult BootloaderLink::tryInfo()
 {
     m_port.write(kInfoRequest.data(), kInfoRequest.size());
@@ -106,13 +114,16 @@ LinkResult BootloaderLink::tryInfo()
     return LinkResult::Ok;
 }
 
-LinkResult BootloaderLink::findBootloader(int attempts)
+LinkResult BootloaderLink::findBootloader(int attempts, const std::function<void(int attempt)>& onAttempt)
 {
     m_replyTimes.forget();
     LinkResult result = LinkResult::Timeout;
     for (int attempt = 0; attempt < attempts; ++attempt) {
+        if (onAttempt) {
+            onAttempt(attempt + 1);
+        }
         result = readBootloaderInfo();
-        if (result == LinkResult::Ok || result == LinkResult::Cancelled) {
+        if (result == LinkResult::Ok || result == LinkResult::Cancelled || result == LinkResult::LineLost) {
             break;
         }
     }

@@ -70,9 +70,14 @@ public:
     // One info request; on any failure (also a reported size that is no valid application area)
     // it sends 0x0D and leaves applicationWords as it was.
     [[nodiscard]] LinkResult readBootloaderInfo();
-    // Up to attempts info requests (each with its tries), one after the other; the result of the
-    // last. The reply times learnt from the bootloader found before are forgotten.
-    [[nodiscard]] LinkResult findBootloader(int attempts = kFindAttempts);
+    // readBootloaderInfo with its reply waited for only within (whole seconds): whether a bootloader
+    // answers at all, asked of a drive that did not answer its application's requests.
+    [[nodiscard]] LinkResult readBootloaderInfoWithin(std::chrono::seconds within);
+    // Up to attempts info requests (each with its tries), one after the other, each announced to
+    // onAttempt (counted from 1); the result of the last. A line that went away ends the search at
+    // once. The reply times learnt from the bootloader found before are forgotten.
+    [[nodiscard]] LinkResult findBootloader(int attempts = kFindAttempts,
+                                            const std::function<void(int attempt)>& onAttempt = {});
 
     // wordCount words, 2 bytes each, into buffer; refused when buffer cannot hold them or the reply
     // holds another number of bytes.

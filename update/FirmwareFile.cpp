@@ -127,24 +127,33 @@ PasswordCheck computePasswordCheck(std::u16string_view password)
 
 ImageSectionsResult readImageSections(FirmwareFile& file, FlashImage& flash, EepromImage& eeprom)
 {
+    using Section = ImageSectionsResult::Section;
     ImageSectionsResult result;
-    if (!file.seek(kUnlockSectionEnd)) {
+    const auto failedAt = [&result](Section section, bool cutShort) {
+        result.failed = section;
+        result.cutShort = cutShort;
         return result;
+    };
+    if (!file.seek(kUnlockSectionEnd)) {
+        return failedAt(Section::Flash, true);
     }
     const SectionRead flashSection = readSection(file, flash.bytes);
     result.flashBytesRead = flashSection.bytesRead;
     if (!flashSection.passed) {
-        return result;
+        return failedAt(Section::Flash, flashSection.bytesRead < flash.bytes.size());
     }
     SpareBlock spare{};
-    const bool sparePassed = readSection(file, spare).passed;
+    const SectionRead spareSection = readSection(file, spare);
     secureWipe(spare.data(), spare.size());
-    if (!sparePassed) {
-        return result;
+    if (!spareSection.passed) {
+        return failedAt(Section::Spare, spareSection.bytesRead < spare.size());
     }
     const SectionRead eepromSection = readSection(file, eeprom.bytes);
     result.eepromBytesRead = eepromSection.bytesRead;
     result.valid = eepromSection.passed;
+    if (!result.valid) {
+        return failedAt(Section::Eeprom, eepromSection.bytesRead < eeprom.bytes.size());
+    }
     return result;
 }
 

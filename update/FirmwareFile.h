@@ -43,7 +43,13 @@ void computePasswordCheck(std::u16string_view password, std::span<std::uint8_t> 
 [[nodiscard]] PasswordCheck computePasswordCheck(std::u16string_view password);
 
 struct ImageSectionsResult {
+    // The section that stopped the reading, in file order; None when every one passed.
+    enum class Section : std::uint8_t { None, Flash, Spare, Eeprom };
+
     bool valid = false;
+    Section failed = Section::None;
+    // Whether that section ended before its last byte (a cut file) rather than failing its test.
+    bool cutShort = false;
     // What came from the file for the flash and EEPROM sections (the hex dumps use these).
     std::size_t flashBytesRead = 0;
     std::size_t eepromBytesRead = 0;

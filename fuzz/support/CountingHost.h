@@ -11,7 +11,7 @@ namespace zelvano::fuzz {
 // target checks, the message boxes and whether a poll could have started while one was open.
 class CountingHost final : public test::SilentHost {
 public:
-    void showFailure(const Failure& failure) override { showMessage(failureText(failure.kind)); }
+    void showFailure(const Failure& failure) override { showMessage(failureText(failure)); }
     void showMessage(const std::string& text) override
     {
         ++messages;

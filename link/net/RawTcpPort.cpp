@@ -47,6 +47,7 @@ bool RawTcpPort::open(const std::string& device, std::int32_t /*baudRate*/)
         const std::string failure = connectOnce();
         if (!failure.empty()) {
             m_lastError = failure;
+            m_ended = false;
             return false;
         }
         // Right after this process let the server go, it may still hold on and refuse the next.
@@ -57,12 +58,15 @@ bool RawTcpPort::open(const std::string& device, std::int32_t /*baudRate*/)
         if (!closedJustNow(m_address) || (m_cancel != nullptr && m_cancel->stopNow())) {
             m_lastError = "Der Server " + m_address.text() + " hat die Verbindung beim Öffnen beendet." +
                           m_lastError.substr(m_lastError.find('.') + 1);
+            // An open that failed is no line that went away.
+            m_ended = false;
             return false;
         }
         std::this_thread::sleep_for(kReopenPause);
         duringLongWait();
     }
     m_lastError.clear();
+    m_ended = false;
     return true;
 }
 
@@ -303,6 +307,7 @@ void RawTcpPort::letLastAnswerArrive()
 void RawTcpPort::connectionEnded()
 {
     const std::string said = plainText(m_input);
+    m_ended = true;
     m_connection.reset();
     m_input.clear();
     m_output.clear();

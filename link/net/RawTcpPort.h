@@ -57,6 +57,7 @@ public:
     bool purge() override;
     bool waitForInput(int timeoutMs) override;
     std::string lastError() const override { return m_lastError; }
+    bool gone() const override { return m_ended; }
     void setCancel(ChainCancel* cancel) override { m_cancel = cancel; }
     bool carriesLineSignals() const override { return false; }
 
@@ -85,6 +86,8 @@ private:
     std::vector<std::uint8_t> m_output;
     ChainCancel* m_cancel = nullptr;
     std::string m_lastError;
+    // The server ended the connection while it was open.
+    bool m_ended = false;
     // Bytes went out and nothing has come since: when the first of them went.
     std::optional<Deadline> m_unansweredSince;
     std::chrono::milliseconds m_slowestAnswer{0};

@@ -58,6 +58,8 @@ bool Rfc2217Port::open(const std::string& device, std::int32_t baudRate)
         const bool stillLettingGo = m_ended && m_fault.empty() && closedJustNow(m_address);
         if (!stillLettingGo || stopAsked()) {
             m_lastError = told;
+            // An open that failed is no line that went away.
+            m_ended = false;
             return false;
         }
         std::this_thread::sleep_for(kReopenPause);
@@ -383,6 +385,7 @@ void Rfc2217Port::connectionEnded()
     m_connection.reset();
     m_input.clear();
     m_output.clear();
+    // What was still unread is the drive's data, not the server's words.
     m_lastError = "Der Server " + serverName() + " hat die Verbindung beendet.";
 }
 
@@ -425,7 +428,7 @@ std::string Rfc2217Port::endedWhileOpeningText() const
 {
     const std::string opening = "Der Server " + serverName() + " hat die Verbindung beim Öffnen beendet";
     if (m_farewell.empty()) {
-        return opening + ": Er bedient wohl schon ein anderes Programm.";
+        return opening + ", ohne einen Grund zu melden.";
     }
     return opening + ". Er meldet: \"" + m_farewell + "\".";
 }

@@ -71,6 +71,7 @@ public:
     bool purge() override;
     bool waitForInput(int timeoutMs) override;
     std::string lastError() const override { return m_lastError; }
+    bool gone() const override { return m_ended; }
     void setCancel(ChainCancel* cancel) override { m_cancel = cancel; }
 
 private:

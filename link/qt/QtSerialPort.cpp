@@ -19,6 +19,14 @@ std::string describeOpenFailure(const QSerialPort& port, const std::string& devi
     return openFailureText(reason, device, port.errorString().toStdString());
 }
 
+// Why the open port went away, with the system's own words.
+std::string goneText(const QSerialPort& port, const std::string& device)
+{
+    return "Die Verbindung über " + device +
+           " ist abgerissen: Der Adapter wurde abgezogen oder das Gerät ist verschwunden (" +
+           port.errorString().toStdString() + ").";
+}
+
 bool meansDeviceGone(QSerialPort::SerialPortError error)
 {
     return error == QSerialPort::ResourceError || error == QSerialPort::ReadError;
@@ -59,6 +67,7 @@ bool QtSerialPort::open(const std::string& device, std::int32_t baudRate)
     }
     m_gone = false;
     m_lastError.clear();
+    m_device = device;
 #if defined(__unix__)
     m_lock = std::move(lock);
 #endif
@@ -176,10 +185,14 @@ bool QtSerialPort::waitForInput(int timeoutMs)
 bool QtSerialPort::settle(bool ok)
 {
     const QSerialPort::SerialPortError error = m_port.error();
+    const bool goneNow = meansDeviceGone(error) && !m_gone;
+    if (goneNow) {
+        m_lastError = goneText(m_port, m_device);
+    }
     if (error != QSerialPort::NoError) {
         m_port.clearError();
     }
-    if (meansDeviceGone(error) && !m_gone) {
+    if (goneNow) {
         // Release the dead device at once: its lock would otherwise keep the port name from any
         // program, this one included, until the protocol above gets round to closing it.
         m_gone = true;

@@ -45,12 +45,11 @@ public:
     bool purge() override;
     bool waitForInput(int timeoutMs) override;
     std::string lastError() const override { return m_lastError; }
+    bool gone() const override { return m_gone; }
 
     // Whether the driver passes received bytes on at once instead of holding them for its latency
     // timer (Linux USB-serial adapters); false where it refused or on other systems.
     [[nodiscard]] bool lowLatency() const { return m_lowLatency; }
-    // The device vanished while the port was open.
-    [[nodiscard]] bool deviceGone() const { return m_gone; }
 
     static constexpr int kWriteTimeoutMs = 100;
 
@@ -64,6 +63,8 @@ private:
     QSerialPort m_port;
     NativePortTuning m_tuning;
     std::string m_lastError;
+    // The device as it was named at the open, for the technician.
+    std::string m_device;
     bool m_gone = false;
     bool m_lowLatency = false;
 #if defined(__unix__)

@@ -24,6 +24,9 @@ public:
     virtual void setLastError(std::uint8_t code) = 0;
     virtual void addMotorCurrentSample(std::uint16_t milliamps) = 0;
     virtual void setCurrentLimit(std::uint16_t milliamps) = 0;
+    // The connection ended: no value the drive reported is shown as current until the next poll
+    // hands new ones over.
+    virtual void showNoReading() {}
 };
 
 // The page's synchronous requests to the main dialog, sent from its timer. Each poll returns

@@ -164,19 +164,30 @@ TEST_F(PollingTest, EveryWayIntoTheDisconnectedStateSwitchesTheVentilationIndica
     }
 }
 
-TEST_F(PollingTest, APollThatTimesOutDisconnectsAndLeavesThePageAsItWas)
+// A lost drive must not look like a sash still moving under power: position, state and motor
+// current show nothing until the next connection's first poll.
+TEST_F(PollingTest, APollThatTimesOutDisconnectsAndShowsNoReadingUntilTheNextPoll)
 {
     connectDrive();
     dialog->sheet().setCurrentIndex(1);
     runEventsFor(200);
-    const QString stateShown = field("c1028");
+    ASSERT_EQ(field("c1028"), "VERR_AUS");
+    ASSERT_FALSE(field("c1027").isEmpty());
     sim.setSilent(true);
     runEventsFor(600);
 
     EXPECT_EQ(prompts.seen, QStringList{"message Timeout"});
     EXPECT_EQ(caption(), "Verbinden");
     EXPECT_FALSE(dialog->session().connected());
-    EXPECT_EQ(field("c1028"), stateShown);
+    EXPECT_EQ(field("c1028"), "");
+    EXPECT_EQ(field("c1027"), "");
+    EXPECT_EQ(field("c1035"), "");
+
+    sim.setSilent(false);
+    connectDrive();
+    runEventsFor(200);
+    EXPECT_EQ(field("c1028"), "VERR_AUS");
+    EXPECT_FALSE(field("c1035").isEmpty());
 }
 
 } // namespace

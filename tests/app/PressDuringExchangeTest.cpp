@@ -9,6 +9,7 @@
 #include <QPushButton>
 #include <QTimer>
 
+#include <algorithm>
 #include <functional>
 
 namespace zelvano::test {
@@ -47,30 +48,65 @@ void queuedClick(QPushButton* button)
 
 enum class Running { Action, BlockPoll, Connect };
 
+// A press that comes while an exchange runs is held and carried out after it, as a mouse click is:
+// what the press then does shows in the boxes, the connection and the drive's last request.
 struct PressCase {
     const char* name;
     Running running;
     std::function<void(MainDialog&)> press;
+    QStringList boxesAfter;
+    bool connectedAfter;
+    // The request the held press sent, as requestsSeen gives it; nullptr for none to look for.
+    const char* heldRequest;
 };
 
 const PressCase kPressCases[] = {
-    {"AccessibleStopDuringAnAction", Running::Action,
-     [](MainDialog& d) { accessiblePress(d.button(kStop)); }},
-    {"AccessibleOpenDuringABlockPoll", Running::BlockPoll,
-     [](MainDialog& d) { accessiblePress(d.button(kOpen)); }},
-    {"AccessibleConnectDuringTheConnect", Running::Connect,
-     [](MainDialog& d) { accessiblePress(d.button(kConnect)); }},
-    {"AccessibleFirmwareUpdateDuringTheConnect", Running::Connect,
-     [](MainDialog& d) { accessiblePress(d.button(kFirmwareUpdate)); }},
-    {"QueuedCloseDuringAnAction", Running::Action, [](MainDialog& d) { queuedClick(d.button(kClose)); }},
-    {"QueuedWriteConfigurationDuringABlockPoll", Running::BlockPoll,
-     [](MainDialog& d) { queuedClick(d.button(kWriteConfiguration)); }},
-    {"QueuedAboutMenuDuringAnAction", Running::Action,
+    {"AccessibleStopDuringAnAction",
+     Running::Action,
+     [](MainDialog& d) { accessiblePress(d.button(kStop)); },
+     {},
+     true,
+     "41 34"},
+    {"AccessibleOpenDuringABlockPoll",
+     Running::BlockPoll,
+     [](MainDialog& d) { accessiblePress(d.button(kOpen)); },
+     {},
+     true,
+     "41 32"},
+    {"AccessibleConnectDuringTheConnect",
+     Running::Connect,
+     [](MainDialog& d) { accessiblePress(d.button(kConnect)); },
+     {},
+     false,
+     "43"},
+    {"AccessibleFirmwareUpdateDuringTheConnect",
+     Running::Connect,
+     [](MainDialog& d) { accessiblePress(d.button(kFirmwareUpdate)); },
+     {"choose file"},
+     true,
+     nullptr},
+    {"QueuedCloseDuringAnAction",
+     Running::Action,
+     [](MainDialog& d) { queuedClick(d.button(kClose)); },
+     {},
+     true,
+     "41 33"},
+    {"QueuedWriteConfigurationDuringABlockPoll",
+     Running::BlockPoll,
+     [](MainDialog& d) { queuedClick(d.button(kWriteConfiguration)); },
+     {"message Die Konfiguration wurde erfolgreich übertragen"},
+     true,
+     nullptr},
+    {"QueuedAboutMenuDuringAnAction",
+     Running::Action,
      [](MainDialog& d) {
          QAction* about = d.findChild<QMenuBar*>()->actions().front();
          QMetaObject::invokeMethod(
              about, [about] { about->trigger(); }, Qt::QueuedConnection);
-     }},
+     },
+     {"about"},
+     true,
+     nullptr},
 };
 
 class PressDuringExchangeTest : public DialogTest, public ::testing::WithParamInterface<PressCase> {
@@ -116,7 +152,7 @@ protected:
     }
 };
 
-TEST_P(PressDuringExchangeTest, NeverStartsASecondExchangeInsideTheRunningOne)
+TEST_P(PressDuringExchangeTest, IsHeldAndCarriedOutAfterTheRunningExchange)
 {
     const PressCase& c = GetParam();
     if (c.running != Running::Connect) {
@@ -129,15 +165,97 @@ TEST_P(PressDuringExchangeTest, NeverStartsASecondExchangeInsideTheRunningOne)
     pressWhenTheDriveHasARequest(c.press);
     run(c.running);
 
-    EXPECT_TRUE(prompts.seen.isEmpty()) << prompts.seen.join(" / ").toStdString();
+    EXPECT_EQ(prompts.seen, c.boxesAfter) << prompts.seen.join(" / ").toStdString();
     const std::vector<SimulatedRequest> requests = sim.requests();
     ASSERT_FALSE(requests.empty());
     for (std::size_t k = 0; k < requests.size(); ++k) {
         EXPECT_EQ(requests[k].bytesStillTowardsTool, 0u)
             << "request " << k << " (" << requestsSeen()[k] << ") went out before the last reply was in";
     }
+    if (c.heldRequest != nullptr) {
+        const std::vector<std::string> seen = requestsSeen();
+        EXPECT_NE(std::find(seen.begin(), seen.end(), c.heldRequest), seen.end())
+            << "the held press never reached the drive";
+    }
+    EXPECT_EQ(dialog->session().connected(), c.connectedAfter);
+    EXPECT_EQ(caption(), c.connectedAfter ? "Trennen" : "Verbinden");
+}
+
+// A drive at 1200 baud, polled without a pause: nearly every press lands inside a poll's exchange.
+class SlowLinePressTest : public DialogTest {
+protected:
+    SlowLinePressTest() : DialogTest(driveAt1200Baud()) {}
+
+    static DriveSimulatorOptions driveAt1200Baud()
+    {
+        DriveSimulatorOptions options = simulatorOptions();
+        options.wire.throttle = true;
+        options.wire.slowdown = 16;
+        return options;
+    }
+
+    void SetUp() override
+    {
+        DialogTest::SetUp();
+        clock.setFactor(1);
+    }
+};
+
+constexpr int kStopPresses = 20;
+constexpr int kShortestGapMs = 300;
+constexpr int kGapStepMs = 50; // the gaps run 300, 350, 400, 450, 500 ms
+
+TEST_F(SlowLinePressTest, EveryStopPressedThroughTheAccessibilityBusReachesTheDrive)
+{
+    connectDrive();
+    dialog->sheet().setCurrentIndex(kDataTab);
+    runEventsFor(kSettleMs);
+    sim.clearRequests();
+    // From timers, so that the presses land wherever the window is: mostly inside a poll's wait.
+    int at = 0;
+    for (int k = 0; k < kStopPresses; ++k) {
+        at += kShortestGapMs + kGapStepMs * (k % 5);
+        // Precise: a coarse timer of several seconds may fire two presses together, which the
+        // button's press animation would take as one.
+        QTimer::singleShot(at, Qt::PreciseTimer, dialog.get(),
+                           [this] { accessiblePress(dialog->button(kStop)); });
+    }
+    runEventsFor(at + kSettleMs);
+
+    const std::vector<std::string> seen = requestsSeen();
+    // The requests in order, Stop as "S", for a failure's message.
+    std::string order;
+    for (const std::string& request : seen) {
+        order += request == "41 34" ? "S " : request + " ";
+    }
+    EXPECT_EQ(std::count(seen.begin(), seen.end(), "41 34"), kStopPresses) << order;
+    const std::vector<SimulatedRequest> requests = sim.requests();
+    for (std::size_t k = 0; k < requests.size(); ++k) {
+        EXPECT_EQ(requests[k].bytesStillTowardsTool, 0u) << "request " << k << " (" << seen[k] << ") nested";
+    }
+    EXPECT_TRUE(prompts.seen.isEmpty()) << prompts.seen.join(" / ").toStdString();
     EXPECT_TRUE(dialog->session().connected());
-    EXPECT_EQ(caption(), "Trennen");
+}
+
+TEST_F(SlowLinePressTest, FirmwareUpdatePressedDuringPollingOpensTheUpdate)
+{
+    connectDrive();
+    dialog->sheet().setCurrentIndex(kDataTab);
+    runEventsFor(kSettleMs);
+    const std::uint64_t before = sim.requestCount(kApp);
+    // Pressed once the next poll is on the line, inside its wait.
+    auto* watch = new QTimer(dialog.get());
+    QObject::connect(watch, &QTimer::timeout, dialog.get(), [this, watch, before] {
+        if (sim.requestCount(kApp) > before) {
+            watch->stop();
+            watch->deleteLater();
+            accessiblePress(dialog->button(kFirmwareUpdate));
+        }
+    });
+    watch->start(kWatchPeriodMs);
+    runEventsFor(kSettleMs);
+
+    EXPECT_EQ(prompts.seen, QStringList{"choose file"});
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryWayOfPressing, PressDuringExchangeTest, ::testing::ValuesIn(kPressCases),

@@ -135,7 +135,9 @@ TEST_F(CheckReplyTest, FailedConnectExchangeLeavesTheFlagFalse)
     ReplyFrame reply;
     EXPECT_EQ(exchange.identify(reply), LinkResult::ChecksumError);
     EXPECT_FALSE(exchange.connected());
-    EXPECT_EQ(host.texts(), std::vector<std::string>{"message falsche Prüfsumme"});
+    EXPECT_EQ(host.texts(),
+              std::vector<std::string>{"message falsche Prüfsumme / Die Antwort auf die Kennung kam "
+                                       "beschädigt an: Die Leitung ist gestört oder zu lang."});
 }
 
 // The box for a block longer than its capacity; the connection stays.
@@ -147,7 +149,10 @@ TEST_F(CheckReplyTest, BlockTooLongForItsCapacityIsAnOverflow)
     exchange.becomeConnected();
     host.calls.clear();
     EXPECT_EQ(exchange.getOperatingData(reply), LinkResult::Overflow);
-    EXPECT_EQ(host.texts(), std::vector<std::string>{"message Overflow"});
+    EXPECT_EQ(host.texts(),
+              std::vector<std::string>{"message Overflow / Die Antwort auf das Lesen von Parameter "
+                                       "0x1F (Betriebsdaten) ist länger als erlaubt: Ein anderes "
+                                       "Gerät oder eine andere Firmware antwortet."});
     EXPECT_TRUE(exchange.connected());
 }
 

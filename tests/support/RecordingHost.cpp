@@ -64,7 +64,7 @@ void RecordingHost::record(std::string text)
 
 void RecordingHost::showFailure(const Failure& failure)
 {
-    const std::string text = failureText(failure.kind);
+    const std::string text = failureText(failure);
     record("message " + text + (failure.detail.empty() ? "" : " / " + failure.detail));
     messages.push_back(text);
     failures.push_back(failure.kind);

@@ -63,7 +63,7 @@ TEST_F(CliConventions, IdentifyHonoursJsonAndLettersCombineBeforeADoubleDash)
     std::optional<ProcessEnd> end = cli->waitForEnd(30s);
     ASSERT_TRUE(end.has_value());
     EXPECT_EQ(end->exitCode, std::optional<int>(0)) << cli->err();
-    EXPECT_EQ(cli->out(), "{\"softwareVersion\": \"V21\"}\n");
+    EXPECT_EQ(cli->out(), "{\"softwareVersion\": \"V21\", \"failure\": null}\n");
 
     cli = start({"-qv", "--", "identify"});
     end = cli->waitForEnd(30s);
@@ -120,8 +120,11 @@ TEST(CliVanishedDevice, ShowsTheToolsOwnMessageOnly)
     drive.process().signal(SIGKILL);
     const std::optional<ProcessEnd> end = cli.waitForEnd(30s);
     ASSERT_TRUE(end.has_value());
-    EXPECT_EQ(end->exitCode, std::optional<int>(4)) << cli.err();
-    EXPECT_THAT(cli.err(), HasSubstr("Timeout\n"));
+    // A lost line, told apart from a silent drive: the box as for a time-out, the port's reason
+    // under it, and no hint at a bootloader.
+    EXPECT_EQ(end->exitCode, std::optional<int>(3)) << cli.err();
+    EXPECT_THAT(cli.err(), HasSubstr("Timeout\n  Die Verbindung über " + drive.device() + " ist abgerissen"));
+    EXPECT_THAT(cli.err(), Not(HasSubstr("Bootloader")));
     EXPECT_THAT(cli.err(), Not(HasSubstr("QIODevice")));
     EXPECT_THAT(cli.err(), Not(HasSubstr("QSerialPort")));
 }

@@ -62,7 +62,7 @@ TEST(Completion, OffersWhatEachPlaceOfTheCommandLineTakes)
          {"--password-file", "--dump-dir", "--json", "--log"},
          {"--csv"}},
         {{"zelvano-cli", "firmware", "check", "-"}, {"--password-file"}, {"--yes", "--log"}},
-        {{"zelvano-cli", "monitor", "-"}, {"--csv", "--seconds"}, {"--json", "--yes"}},
+        {{"zelvano-cli", "monitor", "-"}, {"--csv", "--seconds", "--json"}, {"--yes", "--all-drives"}},
         {{"zelvano-cli", "--log", "ru"}, {"runs.jsonl"}, {}},
         {{"zelvano-cli", "--log", "runs.jsonl", "con"}, {"config"}, {}},
         {{"zelvano-cli", "--", "config", ""}, {"get", "set"}, {}},

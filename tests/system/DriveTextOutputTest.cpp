@@ -97,7 +97,7 @@ TEST_F(DriveTextOutput, OneDrivesVersionIsEscapedInPlainTextAndExactInJson)
 {
     EXPECT_EQ(run({"--port", drives[1]->device(), "identify"}), "\\x1B\xC3\xA4\n");
     EXPECT_EQ(run({"--port", drives[0]->device(), "identify", "--json"}),
-              "{\"softwareVersion\": \"V\\u000a\\u0009\"}\n");
+              "{\"softwareVersion\": \"V\\u000a\\u0009\", \"failure\": null}\n");
     const std::string configuration = run({"--port", drives[0]->device(), "config", "get"});
     EXPECT_THAT(configuration, HasSubstr("Software-Version: V\\x0A\\x09\nGeschwindigkeit: "));
     EXPECT_FALSE(holdsTerminalControls(configuration));

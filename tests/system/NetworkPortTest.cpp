@@ -133,7 +133,7 @@ TEST_F(NetworkDrive, ASecondClientIsRefusedByTheServerAndToldSo)
     const std::string& err = cli->err();
     EXPECT_NE(err.find("hat die Verbindung beim Öffnen beendet"), std::string::npos) << output();
     EXPECT_TRUE(err.find("Er meldet: \"Port already in use\"") != std::string::npos ||
-                err.find("Er bedient wohl schon ein anderes Programm") != std::string::npos)
+                err.find("beim Öffnen beendet, ohne einen Grund zu melden.") != std::string::npos)
         << output();
     EXPECT_EQ(holder->waitForEnd(kRunBound).value_or(ProcessEnd{}).exitCode, 0) << holder->err();
 }
@@ -235,8 +235,9 @@ TEST_P(NetworkDriveFarAway, ACutOnTheWayEndsAsAnUnpluggedAdapterAndTheNextConnec
         << monitor.err();
     relay->cut();
     const ProcessEnd end = monitor.waitForEnd(kRunBound).value_or(ProcessEnd{});
-    EXPECT_EQ(end.exitCode, 4) << monitor.err();
-    EXPECT_NE(monitor.err().find("Timeout"), std::string::npos) << monitor.err();
+    // The cut is a lost line: exit code 3, the box as for a time-out, the server's end under it.
+    EXPECT_EQ(end.exitCode, 3) << monitor.err();
+    EXPECT_NE(monitor.err().find("Timeout\n  Der Server "), std::string::npos) << monitor.err();
 
     EXPECT_EQ(runFar({"identify"}).exitCode, 0) << output() << server->log();
 }
@@ -294,18 +295,18 @@ struct DropCase {
     const char* message;
 };
 
-// The same end as an unplugged adapter in each phase: the drive's time-out box and its exit code,
-// or the bootloader's failure of the step that was cut off.
+// The same end as an unplugged adapter in each phase: the phase's box (the drive's time-out box, or
+// the bootloader's failure of the step that was cut off) with the lost line's exit code.
 const DropCase kDrops[] = {
-    {"ConnectSequence", {"config", "get"}, DriveMode::Application, 3, 4, "Timeout"},
+    {"ConnectSequence", {"config", "get"}, DriveMode::Application, 3, 3, "Timeout"},
     {"ConfigurationWrite",
      {"config", "set", "speed=langsam", "duration=5"},
      DriveMode::Application,
      13,
-     4,
+     3,
      "Timeout"},
-    {"Polling", {"monitor", "--seconds", "20"}, DriveMode::Application, 30, 4, "Timeout"},
-    {"FirmwareUpdate", {}, DriveMode::Bootloader, 100, 9, "Flash-Erase fehlgeschlagen"},
+    {"Polling", {"monitor", "--seconds", "20"}, DriveMode::Application, 30, 3, "Timeout"},
+    {"FirmwareUpdate", {}, DriveMode::Bootloader, 100, 3, "Flash-Erase fehlgeschlagen"},
 };
 
 // A drive at the line's real speed behind a USB-serial adapter's latency, so every phase lasts long
@@ -363,7 +364,8 @@ TEST_P(NetworkDriveOnTheWire, AConnectionDroppedInAnyPhaseEndsAsAnUnpluggedAdapt
         return CutEnd{reached && end ? end->exitCode : std::nullopt, boxLines(process.err()), text};
     };
 
-    const CutEnd unplugged = cutRun(sim->slavePath(), [&] { sim->hangUp(); });
+    const std::string unpluggedDevice = sim->slavePath();
+    const CutEnd unplugged = cutRun(unpluggedDevice, [&] { sim->hangUp(); });
     ASSERT_TRUE(sim->start()) << sim->lastError();
     serve();
     const CutEnd dropped = cutRun(server->url(), [&] { server->end(); });
@@ -372,6 +374,18 @@ TEST_P(NetworkDriveOnTheWire, AConnectionDroppedInAnyPhaseEndsAsAnUnpluggedAdapt
     EXPECT_NE(unplugged.text.find(drop.message), std::string::npos) << unplugged.text;
     EXPECT_EQ(dropped.exitCode, unplugged.exitCode) << dropped.text;
     EXPECT_EQ(dropped.boxes, unplugged.boxes) << dropped.text << "\n---\n" << unplugged.text;
+    // The reason under the box names the cause, and nothing is asked of a dead line.
+    EXPECT_NE(unplugged.text.find("\n  Die Verbindung über " + unpluggedDevice), std::string::npos)
+        << unplugged.text;
+    const std::string serverName = server->url().substr(std::string_view("rfc2217://").size());
+    EXPECT_NE(dropped.text.find("\n  Der Server " + serverName + " hat die Verbindung beendet."),
+              std::string::npos)
+        << dropped.text;
+    for (const CutEnd* end : {&unplugged, &dropped}) {
+        EXPECT_EQ(end->text.find("Verify"), std::string::npos) << end->text;
+        EXPECT_EQ(end->text.find("Bootloader-Suche"), std::string::npos) << end->text;
+        EXPECT_EQ(end->text.find("firmware update DATEI"), std::string::npos) << end->text;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryPhase, NetworkDriveOnTheWire, ::testing::ValuesIn(kDrops),

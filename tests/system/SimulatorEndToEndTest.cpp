@@ -91,11 +91,21 @@ TEST_F(SimulatorEndToEndTest, FaultSwitchesEndInTheirBoxes)
 {
     const FaultCase cases[] = {
         {"status error", [](DriveSimulator& s) { s.setStatusErrorOnParameter(parameter::CurrentLimit); },
-         LinkResult::Rejected, "message Fehler bei Übertragung", true},
+         LinkResult::Rejected,
+         "message Fehler bei Übertragung / Der Antrieb lehnt das Lesen von Parameter 0x20 (Strombegrenzung) "
+         "ab "
+         "(Status 1).",
+         true},
         {"bad checksum", [](DriveSimulator& s) { s.setBadChecksumOnParameter(parameter::CurrentLimit); },
-         LinkResult::ChecksumError, "message falsche Prüfsumme", true},
+         LinkResult::ChecksumError,
+         "message falsche Prüfsumme / Die Antwort auf das Lesen von Parameter 0x20 (Strombegrenzung) kam "
+         "beschädigt an: Die Leitung ist gestört oder zu lang.",
+         true},
         {"over-long reply", [](DriveSimulator& s) { s.setOverlongReplyOnParameter(parameter::CurrentLimit); },
-         LinkResult::Overflow, "message Overflow", true},
+         LinkResult::Overflow,
+         "message Overflow / Die Antwort auf das Lesen von Parameter 0x20 (Strombegrenzung) ist länger als "
+         "erlaubt: Ein anderes Gerät oder eine andere Firmware antwortet.",
+         true},
         {"echo", [](DriveSimulator& s) { s.setEcho(true); }, LinkResult::Rejected,
          "message Drive Antwortet nicht", false},
         {"silent", [](DriveSimulator& s) { s.setSilent(true); }, LinkResult::Timeout, "message Timeout",

@@ -241,9 +241,9 @@ TEST_F(WholeUpdate, AnEepromThatReadsBackOtherwiseFailsLikeAVerifyMismatch)
     ASSERT_EQ(endOf(rig->run(firmwareFile)), Ended::failed(FailureKind::NotTransferred)) << callsText();
 
     const std::string box = "message Firmware wurde nicht übertragen / Das EEPROM enthält nach dem Schreiben "
-                            "andere Werte als die Firmware";
+                            "andere Werte als die Firmware.";
     EXPECT_TRUE(std::any_of(rig->host.calls.begin(), rig->host.calls.end(),
-                            [&box](const RecordingHost::Call& call) { return call.text == box; }))
+                            [&box](const RecordingHost::Call& call) { return call.text.rfind(box, 0) == 0; }))
         << callsText();
     EXPECT_NE(std::find(rig->host.statusTexts.begin(), rig->host.statusTexts.end(),
                         "Bootloader: Verify Fehlgeschlagen"),

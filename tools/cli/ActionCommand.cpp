@@ -1,6 +1,7 @@
 #include "CliSession.h"
 #include "Commands.h"
 #include "DriveActions.h"
+#include "TerminalQuestion.h"
 #include "link/DriveCommands.h"
 
 #include <array>
@@ -49,6 +50,7 @@ ExitCode runAction(CliEnvironment& environment, const CliOptions& options)
     }
     HostAnswers answers;
     answers.assumeYes = options.yes;
+    answers.confirm = terminalConfirmation(environment);
     CliSession session(environment, options, std::move(answers));
     if (!session.connect()) {
         return session.result(ExitCode::Port);

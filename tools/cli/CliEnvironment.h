@@ -30,6 +30,9 @@ struct CliEnvironment {
     // Cancelled from outside (a signal): every command ends cleanly at its next wait, except an
     // update that has started to erase.
     const CancelToken& stop;
+    // The reader of standard output closed it (monitor | head): it wants no more, which is no
+    // failure of the output.
+    bool outputClosedByReader = false;
 };
 
 } // namespace zelvano::cli

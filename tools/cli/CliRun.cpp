@@ -50,8 +50,8 @@ constexpr std::array kCommands = {
                  "--json --all-drives --log --from --dry-run --watch", false, true},
     CommandEntry{"action", "", 1, 1, runAction, help::kAction, "--yes --json --all-drives --log", false,
                  true},
-    CommandEntry{"monitor", "", 0, 0, runMonitor, help::kMonitor, "--csv --seconds"},
-    CommandEntry{"firmware", "check", 1, 1, runFirmwareCheck, help::kFirmwareCheck, "--password-file"},
+    CommandEntry{"monitor", "", 0, 0, runMonitor, help::kMonitor, "--csv --seconds --json"},
+    CommandEntry{"firmware", "check", 1, 1, runFirmwareCheck, help::kFirmwareCheck, "--password-file --json"},
     CommandEntry{"firmware", "update", 1, 1, runFirmwareUpdate, help::kFirmwareUpdate,
                  "--password-file --yes --dump-dir --no-keep-start-words --tries --skip-blank --json "
                  "--all-drives --log --watch",
@@ -161,6 +161,9 @@ std::optional<std::string> helpText(const std::vector<std::string>& named)
 // Output that did not reach its file is a failure, whatever was printed: said, and false.
 bool outputArrived(CliEnvironment& environment)
 {
+    if (environment.outputClosedByReader) {
+        return true;
+    }
     if (environment.out.flush(); !environment.out) {
         environment.err << writeFailure("Die Standardausgabe") << '\n';
         return false;

@@ -4,6 +4,7 @@
 #include "update/BootRetry.h"
 
 #include <array>
+#include <chrono>
 #include <cstdio>
 #include <string>
 #include <utility>
@@ -54,6 +55,9 @@ std::string repeatLine(const RequestRepeat& repeat)
     return line.data();
 }
 
+// A bootloader answers its info request within milliseconds; the whole-second clock makes this 1 to 2 s.
+constexpr std::chrono::seconds kBootloaderQuestion{2};
+
 } // namespace
 
 CliSession::CliSession(CliEnvironment& environment, const CliOptions& options, HostAnswers answers)
@@ -86,12 +90,38 @@ bool CliSession::connect()
     return m_service.session().readConfiguration().done() && m_service.session().connected();
 }
 
-ExitCode CliSession::result(ExitCode fallback) const
+ExitCode CliSession::result(ExitCode fallback)
 {
     if (m_cancel.requested()) {
         return ExitCode::Interrupted;
     }
+    askWhetherInBootloader();
     return m_host.failure().value_or(fallback);
+}
+
+// A drive that an aborted update left in its bootloader answers no application request: one info
+// request after the command's own tells whether that is why it did not answer.
+void CliSession::askWhetherInBootloader()
+{
+    const std::optional<Failure>& failure = m_host.firstFailure();
+    if (m_bootloaderAsked || !failure || failure->kind != FailureKind::Timeout) {
+        return;
+    }
+    m_bootloaderAsked = true;
+    const PortList& ports = m_service.ports();
+    if (ports.selected() < 0 || static_cast<std::size_t>(ports.selected()) >= ports.entries().size()) {
+        return;
+    }
+    const std::string& device = ports.entries()[static_cast<std::size_t>(ports.selected())].location;
+    if (!m_port.open(device, kDriveBaudRate)) {
+        return;
+    }
+    const bool inBootloader =
+        m_service.bootloader().readBootloaderInfoWithin(kBootloaderQuestion) == LinkResult::Ok;
+    m_port.close();
+    if (inBootloader) {
+        m_host.showBootloaderHint();
+    }
 }
 
 } // namespace zelvano::cli

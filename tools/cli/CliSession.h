@@ -29,7 +29,9 @@ public:
     void handOnRestartPause();
     // The exit code of the run so far: Interrupted after a stop request, else the first failure box,
     // else fallback.
-    [[nodiscard]] ExitCode result(ExitCode fallback = ExitCode::Success) const;
+    // A time-out is followed by one bootloader info request; the hint for a drive left in its
+    // bootloader is given only when it answers.
+    [[nodiscard]] ExitCode result(ExitCode fallback = ExitCode::Success);
 
     [[nodiscard]] DriveService& service() { return m_service; }
     [[nodiscard]] ServiceSession& session() { return m_service.session(); }
@@ -42,6 +44,8 @@ public:
     [[nodiscard]] ChainCancel& cancel() { return m_cancel; }
 
 private:
+    void askWhetherInBootloader();
+
     Clock& m_clock;
     ConsoleHost m_host;
     ChainCancel m_cancel;
@@ -52,6 +56,7 @@ private:
     SettingsModel m_settings;
     CliOperatingData m_data;
     DriveService m_service;
+    bool m_bootloaderAsked = false;
 };
 
 } // namespace zelvano::cli

@@ -4,6 +4,7 @@
 #include "ConfigDryRun.h"
 #include "ConfigFile.h"
 #include "ConfigReport.h"
+#include "FailureJson.h"
 #include "TextFormat.h"
 #include "service/ServiceTexts.h"
 
@@ -17,11 +18,15 @@ ExitCode runIdentify(CliEnvironment& environment, const CliOptions& options)
     // The connect sequence identifies (retrying as the window does) before its reads.
     // A version read by a connect that failed later is no answer: nothing is printed then.
     if (!session.connect()) {
-        return session.result(ExitCode::Port);
+        const ExitCode failed = session.result(ExitCode::Port);
+        if (options.json) {
+            printFailureJson(environment.out, session.host(), failed);
+        }
+        return failed;
     }
     const std::string& version = session.settings().members().softwareVersion;
     if (options.json) {
-        environment.out << "{\"softwareVersion\": " << jsonDriveText(version) << "}\n";
+        environment.out << "{\"softwareVersion\": " << jsonDriveText(version) << ", \"failure\": null}\n";
     } else {
         environment.out << plainDriveText(version) << '\n';
     }
@@ -32,7 +37,11 @@ ExitCode runConfigGet(CliEnvironment& environment, const CliOptions& options)
 {
     CliSession session(environment, options);
     if (!session.connect()) {
-        return session.result(ExitCode::Port);
+        const ExitCode failed = session.result(ExitCode::Port);
+        if (options.json) {
+            printFailureJson(environment.out, session.host(), failed);
+        }
+        return failed;
     }
     if (options.outputFile) {
         if (const std::string error =

@@ -24,7 +24,7 @@ void ConsoleHost::showFailure(const Failure& failure)
         m_firstFailure = failure;
     }
     m_progress.endLine();
-    m_err << failureText(failure.kind) << '\n';
+    m_err << failureText(failure) << '\n';
     // Every line of the detail indented under the box's text.
     for (std::size_t from = 0; from < failure.detail.size();) {
         const std::size_t end = std::min(failure.detail.find('\n', from), failure.detail.size());
@@ -34,9 +34,22 @@ void ConsoleHost::showFailure(const Failure& failure)
     if (failure.kind == FailureKind::PortError && m_noPorts && m_noPortHint) {
         m_err << m_noPortHint();
     }
-    if (failure.kind == FailureKind::Timeout) {
-        m_err << kBootloaderHint;
+}
+
+void ConsoleHost::showBootloaderHint()
+{
+    m_progress.endLine();
+    m_err << kBootloaderHint;
+}
+
+void ConsoleHost::showSearchAttempt(int attempt, int attempts)
+{
+    // The first request is answered at once by a drive that is there; the wait starts after it.
+    if (attempt < 2 || m_style.quiet) {
+        return;
     }
+    m_progress.endLine();
+    m_err << "Bootloader-Suche: Versuch " << attempt << " von " << attempts << '\n' << std::flush;
 }
 
 void ConsoleHost::showMessage(const std::string& text)
@@ -70,6 +83,15 @@ bool ConsoleHost::askOkCancel(const std::string& text)
         return true;
     }
     m_progress.endLine();
+    if (m_answers.confirm) {
+        m_err << text << '\n';
+        if (m_answers.confirm()) {
+            return true;
+        }
+        m_err << "Abbrechen\n";
+        m_declined = true;
+        return false;
+    }
     m_err << text << '\n' << "Abbrechen (bestätigen mit --yes)\n";
     m_declined = true;
     return false;

@@ -15,6 +15,8 @@ namespace zelvano::cli {
 struct HostAnswers {
     // OK to every question; without it each question is printed and answered with Cancel.
     bool assumeYes = false;
+    // The person at the terminal answers a question the --yes did not; empty when nobody can.
+    std::function<bool()> confirm;
     // What the file dialog "chooses".
     std::optional<std::string> firmwareFile;
     // The password dialog; nothing when no password can be had.
@@ -58,10 +60,13 @@ public:
     void showProgress(bool visible) override;
     void setProgress(int percent) override;
     void repaintOperatingData() override {}
+    void showSearchAttempt(int attempt, int attempts) override;
     std::optional<std::string> chooseFirmwareFile(const std::string& startFolder) override;
     std::optional<std::u16string> askPassword() override;
     // A line of its own on the error stream that is no failure.
     void showNotice(const std::string& text);
+    // Said under a time-out when the drive was then found answering in its bootloader.
+    void showBootloaderHint();
     // Said under "COM-Port Fehler" when the port list is empty: which devices there are and how to
     // name one.
     // Made only when it is shown: it lists the system's devices.

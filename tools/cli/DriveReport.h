@@ -4,6 +4,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace zelvano::cli {
 
@@ -19,6 +20,10 @@ struct DriveReport {
     int stopSignal = 0;
     // The box that decided the result, or what a success says.
     std::string result;
+    // The result's language-free name ("line-lost"); empty for a success.
+    std::string failure;
+    // The dump files the drive's update wrote whole.
+    std::vector<std::string> dumps;
     double seconds = 0;
     // The command's own output for this drive (the configuration, the end positions).
     std::string output;
@@ -35,6 +40,8 @@ struct RunOperation {
     // The firmware file's name and SHA-256 in hex; empty for commands without one.
     std::string firmwareFile;
     std::string firmwareSha256;
+    // The computer the run was made on.
+    std::string host;
 };
 
 // The drive's exit code as a process reports it: 128 + the signal for a drive stopped by one.

@@ -9,6 +9,7 @@ namespace {
 constexpr std::array kFailureClasses = {
     std::pair{FailureKind::PortNotOpened, ExitCode::Port},
     std::pair{FailureKind::PortError, ExitCode::Port},
+    std::pair{FailureKind::LineLost, ExitCode::Port},
     std::pair{FailureKind::Timeout, ExitCode::Timeout},
     std::pair{FailureKind::NotTheDrive, ExitCode::Timeout},
     std::pair{FailureKind::StatusError, ExitCode::DriveRefused},

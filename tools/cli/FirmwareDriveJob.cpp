@@ -4,6 +4,7 @@
 #include "DeviceFileNames.h"
 #include "OutputErrors.h"
 #include "PasswordSource.h"
+#include "TerminalQuestion.h"
 #include "UpdateResult.h"
 #include "link/Clock.h"
 #include "link/DriveCommands.h"
@@ -21,25 +22,6 @@ namespace {
 
 constexpr std::size_t kFileOperand = 2;
 constexpr int kApplicationStartMs = 200;
-
-// The SHA-256 of the file's bytes in hex; empty when it cannot be read. Only of a regular file: a
-// device never ends and a FIFO would hold the open; the update refuses both as firmware files.
-std::string fileSha256(const std::string& path)
-{
-    std::error_code error;
-    if (!std::filesystem::is_regular_file(std::filesystem::u8path(path), error)) {
-        return {};
-    }
-    QFile file(QString::fromStdString(path));
-    if (!file.open(QIODevice::ReadOnly)) {
-        return {};
-    }
-    QCryptographicHash hash(QCryptographicHash::Sha256);
-    if (!hash.addData(&file)) {
-        return {};
-    }
-    return hash.result().toHex().toStdString();
-}
 
 // "/dev/pts/3" -> "pts_3", "/dev/ttyUSB0" -> "ttyUSB0", "COM5" -> "Antrieb-COM5": a file name of
 // the device, one per drive; never a name that Windows keeps for a device.
@@ -82,6 +64,25 @@ std::string versionAfterRestart(CliSession& session)
 
 } // namespace
 
+// Only of a regular file: a device never ends and a FIFO would hold the open; the update refuses
+// both as firmware files.
+std::string fileSha256(const std::string& path)
+{
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(std::filesystem::u8path(path), error)) {
+        return {};
+    }
+    QFile file(QString::fromStdString(path));
+    if (!file.open(QIODevice::ReadOnly)) {
+        return {};
+    }
+    QCryptographicHash hash(QCryptographicHash::Sha256);
+    if (!hash.addData(&file)) {
+        return {};
+    }
+    return hash.result().toHex().toStdString();
+}
+
 ExitCode prepareFirmware(CliEnvironment& environment, const CliOptions& options, PreparedFirmware& firmware)
 {
     const std::string& path = options.words.at(kFileOperand);
@@ -89,6 +90,7 @@ ExitCode prepareFirmware(CliEnvironment& environment, const CliOptions& options,
                             environment.stop, options.quiet);
     HostAnswers answers;
     answers.assumeYes = options.yes;
+    answers.confirm = terminalConfirmation(environment);
     answers.firmwareFile = path;
     answers.password = [&password] { return password.read(); };
     CliOptions noPorts = options;
@@ -161,6 +163,9 @@ DriveJob firmwareUpdateJob(CliEnvironment& environment, const CliOptions& option
             update.reportLostDumps();
             lostADump = firmware.lostADump || !update.lostDumps().empty();
             outcome.versionBefore = update.probedVersion();
+            for (const std::filesystem::path& dump : update.writtenDumps()) {
+                outcome.dumps.push_back(pathText(dump));
+            }
         });
         outcome.exitCode = withLostDumps(exitCodeFor(ended), lostADump);
         outcome.retries = session.service().bootloader().retries() + session.exchange().repeats();
@@ -168,6 +173,7 @@ DriveJob firmwareUpdateJob(CliEnvironment& environment, const CliOptions& option
             outcome.versionAfter = versionAfterRestart(session);
         }
         outcome.result = driveResultText(session.host(), outcome.exitCode, text::kTransferred);
+        outcome.failure = driveFailureName(session.host(), outcome.exitCode);
         return outcome;
     };
 }

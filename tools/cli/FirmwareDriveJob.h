@@ -12,6 +12,9 @@
 
 namespace zelvano::cli {
 
+// The SHA-256 of the file's bytes in hex; empty when it cannot be read or is no regular file.
+[[nodiscard]] std::string fileSha256(const std::string& path);
+
 // The firmware file, read, unlocked and checked once for every drive of a run.
 struct PreparedFirmware {
     FirmwareImages images;

@@ -23,9 +23,9 @@ inline constexpr CommandHelp kOverview{
     "                              write speed, duration, tilt, signals\n"
     "  action NAME [--yes]         auf, zu, stop, lueften, positions-reset,\n"
     "                              master-reset, reset\n"
-    "  monitor [--csv FILE] [--seconds N]\n"
+    "  monitor [--csv FILE] [--seconds N] [--json]\n"
     "                              the operating data, one line per poll\n"
-    "  firmware check FILE [--password-file FILE]\n"
+    "  firmware check FILE [--password-file FILE] [--json]\n"
     "                              the file's sections, product tag and password\n"
     "  firmware update FILE [--password-file FILE] [--yes] [--dump-dir DIR]\n"
     "                  [--no-keep-start-words] [--tries N] [--skip-blank]\n"
@@ -104,14 +104,15 @@ inline constexpr CommandHelp kMonitor{
     "name, position, end positions, motor current, current limit, ventilating; the\n"
     "cycle counter and last error when they come (at the start, every 1200th poll\n"
     "and on state VERR_AUS). Each line carries the time its data arrived. --csv FILE\n"
-    "writes the same rows as CSV. Stops after N seconds, on Ctrl-C or when the drive\n"
-    "is lost; the connection is ended cleanly.\n"};
+    "writes the same rows as CSV; --json makes each line a JSON object. Stops after\n"
+    "N seconds, on Ctrl-C, when the drive is lost, or quietly when the reader of\n"
+    "standard output closes it; the connection is ended cleanly.\n"};
 
 inline constexpr CommandHelp kFirmwareCheck{
-    "usage: zelvano-cli firmware check FILE [--password-file FILE]\n",
+    "usage: zelvano-cli firmware check FILE [--password-file FILE] [--json]\n",
     "Checks the file's sections, its product tag and the password. The password is\n"
     "the first line of --password-file, else of standard input (never the command\n"
-    "line).\n"};
+    "line). --json prints one document with the file's SHA-256 and the result.\n"};
 
 inline constexpr CommandHelp kFirmwareUpdate{
     "usage: zelvano-cli [--port DEVICE]... firmware update FILE\n"

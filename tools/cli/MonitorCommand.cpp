@@ -1,6 +1,8 @@
 #include "CliSession.h"
 #include "Commands.h"
+#include "FailureJson.h"
 #include "MonitorReport.h"
+#include "MultiDrive.h"
 #include "OutputErrors.h"
 #include "link/Clock.h"
 #include "pages/model/OperatingDataTicker.h"
@@ -78,13 +80,17 @@ ExitCode runMonitor(CliEnvironment& environment, const CliOptions& options)
     }
     CliSession session(environment, options);
     if (!session.connect()) {
-        return session.result(ExitCode::Port);
+        const ExitCode failed = session.result(ExitCode::Port);
+        if (options.json) {
+            printFailureJson(environment.out, session.host(), failed);
+        }
+        return failed;
     }
     Clock& clock = session.clock();
     const std::int64_t start = clock.milliseconds();
     const std::int64_t end = options.seconds ? start + *options.seconds * kMillisecondsPerSecond
                                              : std::numeric_limits<std::int64_t>::max();
-    MonitorReport report(environment.out, csv.get(), options.csvFile.value_or(std::string()));
+    MonitorReport report(environment.out, csv.get(), options.csvFile.value_or(std::string()), options.json);
     ReportingPoller poller(session, report, start);
     session.data().setPoller(&poller);
     report.writeCsvHeader();
@@ -108,11 +114,20 @@ ExitCode runMonitor(CliEnvironment& environment, const CliOptions& options)
     if (const int repeats = session.exchange().repeats(); repeats > 0) {
         environment.err << "requests asked again: " << repeats << '\n';
     }
+    if (report.readerGone()) {
+        // Whoever read the lines has all it wanted (monitor | head): an end, not a failure.
+        environment.outputClosedByReader = true;
+        return environment.stop.cancelled() ? ExitCode::Interrupted : ExitCode::Success;
+    }
     if (!report.writeError().empty()) {
         environment.err << report.writeError() << '\n';
         return ExitCode::File;
     }
-    return session.result();
+    const ExitCode code = session.result();
+    report.end(clock.milliseconds() - start, toInt(code),
+               code == ExitCode::Success ? std::string() : driveResultText(session.host(), code, ""),
+               driveFailureName(session.host(), code));
+    return code;
 }
 
 } // namespace zelvano::cli

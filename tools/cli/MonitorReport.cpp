@@ -6,6 +6,7 @@
 #include "pages/model/OperatingDataTexts.h"
 
 #include <array>
+#include <cerrno>
 #include <cstdio>
 #include <string>
 #include <utility>
@@ -27,8 +28,8 @@ std::string secondsText(std::int64_t elapsedMs)
 
 } // namespace
 
-MonitorReport::MonitorReport(std::ostream& out, std::ostream* csv, std::string csvName)
-    : m_out(out), m_csv(csv), m_csvName(std::move(csvName))
+MonitorReport::MonitorReport(std::ostream& out, std::ostream* csv, std::string csvName, bool json)
+    : m_out(out), m_csv(csv), m_csvName(std::move(csvName)), m_json(json)
 {
 }
 
@@ -40,7 +41,10 @@ void MonitorReport::check()
     if (!m_writeError.empty()) {
         return;
     }
-    if (!m_out) {
+    if (!m_out && errno == EPIPE) {
+        m_readerGone = true;
+        m_writeError = writeFailure("Die Standardausgabe");
+    } else if (!m_out) {
         m_writeError = writeFailure("Die Standardausgabe");
     } else if (m_csv != nullptr && !*m_csv) {
         m_writeError = writeFailure(m_csvName);
@@ -61,11 +65,21 @@ void MonitorReport::poll(std::int64_t elapsedMs, const CliOperatingData& data)
     const OperatingValues& v = data.values();
     const std::string time = secondsText(elapsedMs);
     const std::string position = positionText(v.position);
-    m_out << time << ' ' << stateName(v.state) << " position=" << position
-          << " end-closed=" << int{v.endPositionClosed} << " end-open=" << int{v.endPositionOpen}
-          << " current=" << data.shownCurrent() << "mA limit=" << data.currentLimit()
-          << "mA ventilating=" << (v.ventilating ? "yes" : "no") << '\n'
-          << std::flush;
+    if (m_json) {
+        m_out << "{\"seconds\": " << time << ", \"state\": " << jsonString(stateName(v.state))
+              << ", \"position\": " << jsonString(position) << ", \"endClosed\": " << int{v.endPositionClosed}
+              << ", \"endOpen\": " << int{v.endPositionOpen}
+              << ", \"currentMilliamps\": " << data.shownCurrent()
+              << ", \"limitMilliamps\": " << data.currentLimit()
+              << ", \"ventilating\": " << (v.ventilating ? "true" : "false") << "}\n"
+              << std::flush;
+    } else {
+        m_out << time << ' ' << stateName(v.state) << " position=" << position
+              << " end-closed=" << int{v.endPositionClosed} << " end-open=" << int{v.endPositionOpen}
+              << " current=" << data.shownCurrent() << "mA limit=" << data.currentLimit()
+              << "mA ventilating=" << (v.ventilating ? "yes" : "no") << '\n'
+              << std::flush;
+    }
     if (m_csv != nullptr) {
         *m_csv << time << ",poll," << csvField(stateName(v.state)) << ',' << csvField(position) << ','
                << int{v.endPositionClosed} << ',' << int{v.endPositionOpen} << ',' << data.shownCurrent()
@@ -77,13 +91,38 @@ void MonitorReport::poll(std::int64_t elapsedMs, const CliOperatingData& data)
 void MonitorReport::slow(std::int64_t elapsedMs, const CliOperatingData& data)
 {
     const OperatingValues& v = data.values();
+    const std::pair values{v.cycleCounter, v.lastError};
+    if (m_lastSlow == values) {
+        return;
+    }
+    m_lastSlow = values;
     const std::string time = secondsText(elapsedMs);
-    m_out << time << " cycles=" << v.cycleCounter << " last-error=" << errorName(v.lastError) << '\n'
-          << std::flush;
+    if (m_json) {
+        m_out << "{\"seconds\": " << time << ", \"cycles\": " << v.cycleCounter
+              << ", \"lastError\": " << int{v.lastError}
+              << ", \"lastErrorText\": " << jsonString(errorName(v.lastError)) << "}\n"
+              << std::flush;
+    } else {
+        m_out << time << " cycles=" << v.cycleCounter << " last-error=" << errorName(v.lastError) << '\n'
+              << std::flush;
+    }
     if (m_csv != nullptr) {
         *m_csv << time << ",slow,,,,,,,," << v.cycleCounter << ',' << csvField(errorName(v.lastError))
                << '\n';
     }
+    check();
+}
+
+void MonitorReport::end(std::int64_t elapsedMs, int exitCode, const std::string& result,
+                        const std::string& failure)
+{
+    if (!m_json || m_readerGone) {
+        return;
+    }
+    m_out << "{\"seconds\": " << secondsText(elapsedMs) << ", \"exitCode\": " << exitCode
+          << ", \"result\": " << jsonStringOrNull(result) << ", \"failure\": " << jsonStringOrNull(failure)
+          << "}\n"
+          << std::flush;
     check();
 }
 

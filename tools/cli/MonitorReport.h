@@ -5,6 +5,7 @@
 #include <optional>
 #include <ostream>
 #include <string>
+#include <utility>
 
 namespace zelvano::cli {
 
@@ -16,14 +17,20 @@ class CliOperatingData;
 // so a stopped or killed run loses none; a row that cannot be written ends the report.
 class MonitorReport {
 public:
-    MonitorReport(std::ostream& out, std::ostream* csv, std::string csvName);
+    // json: each row a JSON object on a line of its own instead of the plain line.
+    MonitorReport(std::ostream& out, std::ostream* csv, std::string csvName, bool json = false);
 
     void writeCsvHeader();
     void poll(std::int64_t elapsedMs, const CliOperatingData& data);
+    // Only when the values differ from the row before: a locked drive asks for them every poll.
     void slow(std::int64_t elapsedMs, const CliOperatingData& data);
+    // The last row, as JSON: how the run ended (exitCode, result, failure; null for a success).
+    void end(std::int64_t elapsedMs, int exitCode, const std::string& result, const std::string& failure);
 
     // Why the last row could not be written, with the system's reason; empty while all went out.
     [[nodiscard]] const std::string& writeError() const { return m_writeError; }
+    // Standard output's reader closed it: nothing more goes there, and that is no failure.
+    [[nodiscard]] bool readerGone() const { return m_readerGone; }
 
 private:
     void check();
@@ -32,6 +39,9 @@ private:
     std::ostream* m_csv;
     std::string m_csvName;
     std::string m_writeError;
+    bool m_json;
+    bool m_readerGone = false;
+    std::optional<std::pair<std::uint32_t, std::uint8_t>> m_lastSlow;
 };
 
 } // namespace zelvano::cli

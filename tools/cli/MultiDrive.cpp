@@ -67,6 +67,8 @@ DriveReport runOneDrive(CliEnvironment& shared, const CliOptions& options, const
     report.exitCode = outcome.exitCode;
     report.stopSignal = outcome.exitCode == ExitCode::Interrupted ? shared.stop.reason() : 0;
     report.result = outcome.result;
+    report.failure = outcome.failure;
+    report.dumps = outcome.dumps;
     report.output = out.str();
     report.outputIsJson = outcome.outputIsJson;
     report.retries = outcome.retries;
@@ -75,15 +77,18 @@ DriveReport runOneDrive(CliEnvironment& shared, const CliOptions& options, const
     return report;
 }
 
-// What a drive's result says for an end without a box of its own.
+// What a drive's result says for an end without a box of its own, in words and by name.
 struct QuietEnd {
     ExitCode code;
     const char* text;
+    const char* name;
 };
 constexpr QuietEnd kQuietEnds[] = {
-    {ExitCode::Port, "kein Antriebsport"},         {ExitCode::NotConfirmed, "nicht bestätigt"},
-    {ExitCode::DriveRefused, "nicht geschrieben"}, {ExitCode::File, text::kUnlockSectionDamaged},
-    {ExitCode::Interrupted, "abgebrochen"},
+    {ExitCode::Port, "kein Antriebsport", "no-drive-port"},
+    {ExitCode::NotConfirmed, "nicht bestätigt", "not-confirmed"},
+    {ExitCode::DriveRefused, "nicht geschrieben", "not-written"},
+    {ExitCode::File, text::kUnlockSectionDamaged, "file-refused"},
+    {ExitCode::Interrupted, "abgebrochen", "interrupted"},
 };
 
 } // namespace
@@ -95,7 +100,7 @@ std::string driveResultText(const ConsoleHost& host, ExitCode code, std::string_
     }
     // A box's first line is its headline; the summary and the record keep one line per drive.
     if (const std::optional<Failure>& failure = host.firstFailure()) {
-        const std::string text = failureText(failure->kind);
+        const std::string text = failureText(*failure);
         return text.substr(0, text.find('\n'));
     }
     for (const QuietEnd& end : kQuietEnds) {
@@ -104,6 +109,23 @@ std::string driveResultText(const ConsoleHost& host, ExitCode code, std::string_
         }
     }
     return "Exit-Code " + std::to_string(toInt(code));
+}
+
+std::string driveFailureName(const ConsoleHost& host, ExitCode code)
+{
+    if (code == ExitCode::Success) {
+        return {};
+    }
+    if (const std::optional<Failure>& failure = host.firstFailure();
+        failure && code != ExitCode::Interrupted && code != ExitCode::NotConfirmed) {
+        return failureName(failure->kind);
+    }
+    for (const QuietEnd& end : kQuietEnds) {
+        if (end.code == code) {
+            return end.name;
+        }
+    }
+    return code == ExitCode::OutputLost ? "output-lost" : "exit-code-" + std::to_string(toInt(code));
 }
 
 DriveReport serveDrive(CliEnvironment& environment, const CliOptions& options, const DriveTarget& target,

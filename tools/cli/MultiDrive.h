@@ -30,6 +30,9 @@ struct DriveRun {
 struct DriveOutcome {
     ExitCode exitCode = ExitCode::Success;
     std::string result;
+    // driveFailureName of the result.
+    std::string failure;
+    std::vector<std::string> dumps;
     std::string versionBefore;
     std::string versionAfter;
     bool outputIsJson = false;
@@ -61,5 +64,8 @@ using DriveJob = std::function<DriveOutcome(DriveRun&)>;
 // a success.
 [[nodiscard]] std::string driveResultText(const ConsoleHost& host, ExitCode code,
                                           std::string_view successText);
+// The same result's language-free name for programs that read it: the kind of the first failure
+// box (failureName), a name of the end without a box, or empty for a success.
+[[nodiscard]] std::string driveFailureName(const ConsoleHost& host, ExitCode code);
 
 } // namespace zelvano::cli

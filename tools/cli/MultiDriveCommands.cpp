@@ -10,11 +10,15 @@
 #include "MultiDrive.h"
 #include "RunLog.h"
 #include "Summary.h"
+#include "TerminalQuestion.h"
 #include "service/ServiceTexts.h"
 
 #include <algorithm>
 #include <memory>
 #include <optional>
+
+#include <QString>
+#include <QSysInfo>
 
 namespace zelvano::cli {
 namespace {
@@ -39,6 +43,7 @@ DriveOutcome onConnectedDrive(DriveRun& run, const ConnectedWork& work, std::str
     if (const int repeats = session.exchange().repeats(); repeats > 0) {
         outcome.retries = repeats;
     }
+    outcome.failure = driveFailureName(session.host(), outcome.exitCode);
     return outcome;
 }
 
@@ -122,6 +127,7 @@ bool confirmed(CliEnvironment& environment, const PreparedRun& plan)
     }
     HostAnswers answers;
     answers.assumeYes = plan.answers.assumeYes;
+    answers.confirm = terminalConfirmation(environment);
     ConsoleHost asker(environment.err, std::move(answers));
     return asker.askOkCancel(plan.question);
 }
@@ -133,6 +139,7 @@ ExitCode planRun(CliEnvironment& environment, const CliOptions& options, Prepare
     const std::string& command = options.words.at(0);
     const std::string sub = options.words.size() > kSubCommand ? options.words[kSubCommand] : std::string();
     plan.operation.name = operationName(options, command != "firmware");
+    plan.operation.host = QSysInfo::machineHostName().toStdString();
     plan.answers.assumeYes = options.yes;
     plan.answers.askedBefore = true;
     if (command == "identify") {

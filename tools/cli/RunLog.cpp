@@ -1,6 +1,7 @@
 #include "RunLog.h"
 
 #include "TextFormat.h"
+#include "frontend/ProgramVersion.h"
 
 #include <cstdio>
 
@@ -29,17 +30,23 @@ RunLog::RunLog(RunLog&& other) noexcept : m_descriptor(other.m_descriptor)
 std::string RunLog::line(const RunOperation& operation, const DriveReport& report,
                          std::chrono::system_clock::time_point when)
 {
-    return "{\"time\": " + jsonString(utcTimestamp(when)) + ", \"operation\": " + jsonString(operation.name) +
-           ", \"port\": " + jsonString(report.device) +
+    return "{\"time\": " + jsonString(utcTimestamp(when)) +
+           ", \"toolVersion\": " + jsonString(programVersion()) +
+           ", \"toolBuild\": " + jsonString(buildName()) + ", \"host\": " + jsonStringOrNull(operation.host) +
+           ", \"operation\": " + jsonString(operation.name) + ", \"port\": " + jsonString(report.device) +
            ", \"serialNumber\": " + jsonStringOrNull(report.serialNumber) +
            ", \"versionBefore\": " + jsonDriveTextOrNull(report.versionBefore) +
            ", \"versionAfter\": " + jsonDriveTextOrNull(report.versionAfter) +
            ", \"firmwareFile\": " + jsonStringOrNull(operation.firmwareFile) +
            ", \"firmwareSha256\": " + jsonStringOrNull(operation.firmwareSha256) +
            ", \"result\": " + jsonString(report.result) +
+           ", \"failure\": " + jsonStringOrNull(report.failure) +
            ", \"exitCode\": " + std::to_string(exitStatus(report)) +
            ", \"seconds\": " + secondsText(report.seconds) +
-           (report.retries ? ", \"retries\": " + std::to_string(*report.retries) : std::string()) + "}\n";
+           (report.retries ? ", \"retries\": " + std::to_string(*report.retries) +
+                                 ", \"dumps\": " + jsonStrings(report.dumps)
+                           : std::string()) +
+           "}\n";
 }
 
 } // namespace zelvano::cli

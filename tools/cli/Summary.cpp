@@ -80,9 +80,10 @@ void printSummaryJson(std::ostream& out, const RunOperation& operation,
             << ", \"versionBefore\": " << jsonDriveTextOrNull(report.versionBefore)
             << ", \"versionAfter\": " << jsonDriveTextOrNull(report.versionAfter)
             << ", \"exitCode\": " << exitStatus(report) << ", \"result\": " << jsonString(report.result)
+            << ", \"failure\": " << jsonStringOrNull(report.failure)
             << ", \"seconds\": " << secondsText(report.seconds);
         if (report.retries) {
-            out << ", \"retries\": " << *report.retries;
+            out << ", \"retries\": " << *report.retries << ", \"dumps\": " << jsonStrings(report.dumps);
         }
         if (!report.output.empty()) {
             out << ", " << (report.outputIsJson ? "\"configuration\": " : "\"output\": ")

@@ -147,6 +147,15 @@ std::string jsonStringOrNull(std::string_view text)
     return text.empty() ? "null" : jsonString(text);
 }
 
+std::string jsonStrings(const std::vector<std::string>& texts)
+{
+    std::string list = "[";
+    for (const std::string& text : texts) {
+        list += (list.size() > 1 ? ", " : "") + jsonString(text);
+    }
+    return list + "]";
+}
+
 std::string jsonDriveText(std::string_view text)
 {
     return quoted(text, false);

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace zelvano::cli {
 
@@ -16,6 +17,9 @@ namespace zelvano::cli {
 [[nodiscard]] std::string jsonDriveTextOrNull(std::string_view text);
 // The same, but null for an empty text (a value that is not known).
 [[nodiscard]] std::string jsonStringOrNull(std::string_view text);
+
+// texts as a JSON array of string literals: ["a", "b"].
+[[nodiscard]] std::string jsonStrings(const std::vector<std::string>& texts);
 
 // Text for a plain-text output, always on the line it is put on and never a command to the terminal:
 // a drive's bytes each as the Latin-1 character it stands for; a text of the system's or the tool's

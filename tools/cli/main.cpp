@@ -9,10 +9,24 @@
 
 #include <QCoreApplication>
 
+#include <cstdlib>
 #include <iostream>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
+
+namespace {
+
+// A terminal that says it cannot move the cursor (TERM=dumb: an editor's shell, a CI log) gets the
+// plain lines a file gets, not bars redrawn in place.
+bool errorRedrawsInPlace()
+{
+    const char* term = std::getenv("TERM");
+    return zelvano::tools::errorIsTerminal() && !(term != nullptr && std::string_view(term) == "dumb");
+}
+
+} // namespace
 
 int main(int argc, char* argv[])
 {
@@ -30,7 +44,7 @@ int main(int argc, char* argv[])
                                                  std::cerr,
                                                  std::cin,
                                                  zelvano::tools::inputIsTerminal(),
-                                                 zelvano::tools::errorIsTerminal(),
+                                                 errorRedrawsInPlace(),
                                                  clock,
                                                  *devices,
                                                  zelvano::programFolder(),

@@ -167,8 +167,7 @@ const RefusalCase kRefusals[] = {
      },
      {},
      kDevice,
-     "Der Server 127.0.0.1:2001 hat die Verbindung beim Öffnen beendet: Er bedient wohl schon ein anderes "
-     "Programm."},
+     "Der Server 127.0.0.1:2001 hat die Verbindung beim Öffnen beendet, ohne einen Grund zu melden."},
     {"no server", [](ScriptedServer&) {}, "Connection refused", "rfc2217://[fd00::7]:2001",
      "keine Verbindung zu [fd00::7]:2001: Connection refused"},
     {"no port number",
@@ -322,10 +321,12 @@ TEST_F(NetworkPort, AConnectionThatEndsIsADeviceThatVanished)
     EXPECT_EQ(port.write(&byte, 1), 0u);
     EXPECT_FALSE(port.flush());
     EXPECT_EQ(port.lastError(), "Der Server 127.0.0.1:2001 hat die Verbindung beendet.");
+    EXPECT_TRUE(port.gone());
 
     server->endsAfterQueue = false;
     EXPECT_TRUE(port.open(kDevice, 19200)) << "the server back, the port reconnects";
     EXPECT_EQ(server->connections, 2);
+    EXPECT_FALSE(port.gone());
 }
 
 TEST(NetworkPortWaits, LetTheProgramWorkBetweenTheSlicesOfAWaitForTheServerButNotOfAShortOne)

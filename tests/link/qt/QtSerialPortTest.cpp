@@ -262,7 +262,7 @@ TEST_F(OpenPort, RefusedModemLinesLeaveThePortWorking)
     }
 
     EXPECT_TRUE(port.isOpen());
-    EXPECT_FALSE(port.deviceGone());
+    EXPECT_FALSE(port.gone());
     EXPECT_EQ(port.writeByte(0xC0), 1U);
     EXPECT_EQ(peerReceives(1, kPeerDeadline), Bytes{0xC0});
     peerSends({0x3E});
@@ -312,7 +312,7 @@ TEST_F(OpenPort, AVanishedPeerLooksLikeSilenceThatEndsAtOnce)
     });
 
     EXPECT_LT(waited, kEarly);
-    EXPECT_TRUE(port.deviceGone());
+    EXPECT_TRUE(port.gone());
     EXPECT_EQ(port.writeByte(0x3F), 0U);
     EXPECT_TRUE(port.close());
     EXPECT_FALSE(port.isOpen());
@@ -324,7 +324,7 @@ TEST_F(OpenPort, OpeningAgainAfterThePeerVanishedTriesTheDeviceAfresh)
     pty.close();
     std::uint8_t byte = 0;
     EXPECT_EQ(port.read(&byte, 1), 0U);
-    ASSERT_TRUE(port.deviceGone());
+    ASSERT_TRUE(port.gone());
 
     EXPECT_FALSE(port.open(path, kDriveBaudRate)) << "the device node is gone with its peer";
 

@@ -101,7 +101,7 @@ TEST(SerialFlags, AVanishedDeviceIsGivenNothingBackAtClose)
     pty.close();
     std::uint8_t byte = 0;
     EXPECT_EQ(port.read(&byte, 1), 0U);
-    ASSERT_TRUE(port.deviceGone());
+    ASSERT_TRUE(port.gone());
 
     EXPECT_TRUE(port.close());
 

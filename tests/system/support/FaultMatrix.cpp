@@ -189,6 +189,13 @@ FaultRun FaultMatrix::run(Fault fault, const RequestSlot& slot, Retry retry) con
             result.problems.push_back("message \"" + result.message + "\" instead of \"" + expected + "\"");
         }
         checkEndState(rig, sim, result.message, fault == Fault::HangUp, result.problems);
+        // A hang-up is told apart from a silent drive in every phase (the last request's lost reply
+        // goes unnoticed: the drive was started already).
+        const bool lineLost = !rig.host.failures.empty() && rig.host.failures.back() == FailureKind::LineLost;
+        if (result.message != kTransferred && lineLost != (fault == Fault::HangUp)) {
+            result.problems.push_back(lineLost ? "a lost line without a hang-up"
+                                               : "a hang-up not told as a lost line");
+        }
         // A request asked again leaves the drive as one uninterrupted update does.
         const bool sameMemory =
             sim.flash().bytes == m_reference.flash.bytes && sim.eeprom().bytes == m_reference.eeprom.bytes;

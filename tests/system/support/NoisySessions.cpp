@@ -94,9 +94,9 @@ void judgeBoxes(const SessionRig& rig, std::size_t firstCall, Handler handler, N
         if (call.text.rfind("message ", 0) != 0) {
             continue;
         }
-        // A box's detail follows its text after " / ".
-        const std::string shown = call.text.substr(8);
-        const std::string text = shown.substr(0, shown.find(" / "));
+        // The box's own text, without the reason under it.
+        const std::string whole = call.text.substr(8);
+        const std::string text = whole.substr(0, whole.find(" / "));
         ++result.boxes[text];
         if (handler == Handler::Write && text == kWritten) {
             continue;

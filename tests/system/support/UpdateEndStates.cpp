@@ -44,7 +44,9 @@ void checkEndState(const UpdateRig& rig, const DriveSimulator& sim, const std::s
         return;
     }
     const RecordingHost& host = rig.host;
-    if (host.status != end->status) {
+    // A line that went away ends the update at once, and the window shows the connection ended.
+    const char* status = deviceGone ? "Getrennt" : end->status;
+    if (host.status != status) {
         problems.push_back("pane 0 \"" + host.status + "\"");
     }
     const bool portOpen = end->portOpen && !deviceGone;

@@ -90,10 +90,11 @@ TEST_F(CliTest, IdentifyPrintsTheVersionOfOneToThreeCharactersAndEndsTheConnecti
     }
     const CliRunResult json = run({"identify", "--json"});
     EXPECT_EQ(json.exitCode, 0) << json.err;
-    EXPECT_EQ(json.out, "{\"softwareVersion\": \"A\"}\n");
+    EXPECT_EQ(json.out, "{\"softwareVersion\": \"A\", \"failure\": null}\n");
 }
 
-// One failure of each class the drive link can end in, with the box the window would show.
+// One failure of each class the drive link can end in, with the box the window would show. The
+// hint for a drive left in its bootloader comes only when the drive answers there.
 TEST_F(CliTest, LinkFailuresEndInTheirExitCodes)
 {
     struct Case {
@@ -101,18 +102,25 @@ TEST_F(CliTest, LinkFailuresEndInTheirExitCodes)
         std::function<void(DriveSimulator&)> fault;
         int exitCode;
         const char* message;
+        bool hinted;
     };
     const Case cases[] = {
-        {"silent drive", [](DriveSimulator& s) { s.setSilent(true); }, 4, "Timeout\n"},
-        {"not the drive", [](DriveSimulator& s) { s.setEcho(true); }, 4, "Drive Antwortet nicht\n"},
+        {"silent drive", [](DriveSimulator& s) { s.setSilent(true); }, 4, "Timeout\n", false},
+        {"drive in its bootloader", [](DriveSimulator& s) { s.setMode(DriveMode::Bootloader); }, 4,
+         "Timeout\n", true},
+        {"not the drive", [](DriveSimulator& s) { s.setEcho(true); }, 4, "Drive Antwortet nicht\n", false},
         {"refused read", [](DriveSimulator& s) { s.setStatusErrorOnParameter(parameter::Speed); }, 5,
-         "Fehler bei Übertragung\n"},
+         "Fehler bei Übertragung\n  Der Antrieb lehnt das Lesen von Parameter 0x14 (Geschwindigkeit) ab "
+         "(Status 1).\n",
+         false},
         {"bad checksum", [](DriveSimulator& s) { s.setBadChecksumOnParameter(parameter::CycleCounter); }, 5,
-         "falsche Prüfsumme\n"},
+         "falsche Prüfsumme\n  Die Antwort auf das Lesen von Parameter 0x1D (Zyklenzähler) kam beschädigt an",
+         false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         sim.clearFaults();
+        sim.setMode(DriveMode::Application);
         c.fault(sim);
         const CliRunResult result = run({"config", "get"});
         EXPECT_EQ(result.exitCode, c.exitCode);
@@ -120,8 +128,9 @@ TEST_F(CliTest, LinkFailuresEndInTheirExitCodes)
         EXPECT_EQ(result.out, "");
         const bool hinted =
             result.err.find("firmware update DATEI\" stellt ihn wieder her") != std::string::npos;
-        EXPECT_EQ(hinted, c.exitCode == 4 && std::string(c.message) == "Timeout\n");
+        EXPECT_EQ(hinted, c.hinted) << result.err;
     }
+    sim.setMode(DriveMode::Application);
 }
 
 TEST_F(CliTest, APortThatDoesNotOpenIsAPortFailure)

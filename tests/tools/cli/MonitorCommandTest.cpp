@@ -36,8 +36,9 @@ TEST_F(CliTest, MonitorPrintsOneLinePerPollAndTheSameAsCsv)
     // 2 s at one poll per 50 ms, never more; a slow machine may manage fewer.
     EXPECT_GE(polls, 5u);
     EXPECT_LE(polls, 40u);
-    // The drive rests in VERR_AUS, which asks for the slow values on every poll; one more line at the start.
-    EXPECT_EQ(countContaining(out, " cycles="), polls + 1);
+    // The drive rests in VERR_AUS, which asks for the slow values on every poll; they stay the same,
+    // so only the line at the start says them.
+    EXPECT_EQ(countContaining(out, " cycles="), 1u);
     EXPECT_THAT(out.front(), ::testing::StartsWith("0.000 cycles="));
     EXPECT_THAT(result.out, HasSubstr(" VERR_AUS position="));
     EXPECT_THAT(result.out, HasSubstr(" limit=315mA ventilating=no\n"));
