@@ -80,6 +80,17 @@ TEST_F(MachineOutput, IdentifyWritesJsonAlsoWhenItFails)
               "{\"exitCode\": 4, \"result\": \"Timeout\", \"failure\": \"timeout\", \"detail\": null}\n");
 }
 
+TEST_F(MachineOutput, ConfigGetJsonNamesItsFailureOnSuccessAndOnFailure)
+{
+    EXPECT_EQ(run({"config", "get", "--json"}).exitCode, std::optional<int>(0)) << cli->err();
+    EXPECT_THAT(cli->out(), testing::StartsWith("{\"softwareVersion\": \"V21\", "));
+    EXPECT_THAT(cli->out(), testing::EndsWith(", \"failure\": null}\n"));
+
+    sim.setSilent(true);
+    EXPECT_EQ(run({"config", "get", "--json"}).exitCode, std::optional<int>(4)) << cli->err();
+    EXPECT_THAT(cli->out(), HasSubstr("\"failure\": \"timeout\""));
+}
+
 TEST_F(MachineOutput, MonitorJsonIsOneObjectPerLineAndEndsWithItsResult)
 {
     EXPECT_EQ(run({"monitor", "--json", "--seconds", "1"}).exitCode, std::optional<int>(0)) << cli->err();

@@ -102,7 +102,7 @@ TEST(WindowsRunLog, LinesOfTwoWritersOnOneFileStayWhole)
             cli::DriveReport report;
             report.device = device;
             report.result = std::string(100, 'x');
-            ASSERT_TRUE(log.append({"identify", "", ""}, report, std::chrono::system_clock::now(), why))
+            ASSERT_TRUE(log.append({"identify", "", "", "pc"}, report, std::chrono::system_clock::now(), why))
                 << why;
         }
     };

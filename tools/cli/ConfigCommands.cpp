@@ -52,7 +52,7 @@ ExitCode runConfigGet(CliEnvironment& environment, const CliOptions& options)
         }
         environment.out << "config: " << *options.outputFile << '\n';
     } else if (options.json) {
-        printConfigurationJson(environment.out, session.settings(), session.data());
+        printConfigurationJson(environment.out, session.settings(), session.data(), ConfigJson::Alone);
     } else {
         printConfiguration(environment.out, session.settings(), session.data());
     }

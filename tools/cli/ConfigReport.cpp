@@ -45,7 +45,8 @@ void printConfiguration(std::ostream& out, SettingsModel& settings, const CliOpe
         << "Strombegrenzung: " << data.currentLimit() << " mA\n";
 }
 
-void printConfigurationJson(std::ostream& out, SettingsModel& settings, const CliOperatingData& data)
+void printConfigurationJson(std::ostream& out, SettingsModel& settings, const CliOperatingData& data,
+                            ConfigJson form)
 {
     const SettingsMembers& m = settings.members();
     const OperatingValues& v = data.values();
@@ -64,7 +65,8 @@ void printConfigurationJson(std::ostream& out, SettingsModel& settings, const Cl
     out << "}, \"endPositionClosed\": " << int{v.endPositionClosed}
         << ", \"endPositionOpen\": " << int{v.endPositionOpen} << ", \"cycleCounter\": " << v.cycleCounter
         << ", \"lastError\": " << jsonString(errorName(v.lastError))
-        << ", \"currentLimitMilliamps\": " << data.currentLimit() << "}\n";
+        << ", \"currentLimitMilliamps\": " << data.currentLimit()
+        << (form == ConfigJson::Alone ? ", \"failure\": null}\n" : "}\n");
 }
 
 } // namespace zelvano::cli

@@ -62,7 +62,7 @@ DriveJob configGetJob(bool json)
             run,
             [json](CliSession& session, std::ostream& out) {
                 if (json) {
-                    printConfigurationJson(out, session.settings(), session.data());
+                    printConfigurationJson(out, session.settings(), session.data(), ConfigJson::InSummary);
                 } else {
                     printConfiguration(out, session.settings(), session.data());
                 }
