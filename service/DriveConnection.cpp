@@ -183,37 +183,50 @@ void DriveConnection::holdConnectButton(bool held)
     m_look.setConnectEnabled(!held);
 }
 
-LinkResult DriveConnection::checkReply(LinkResult result)
+namespace {
+
+// A box's detail followed by the caller's own lines.
+std::string joined(const std::string& detail, const std::string& more)
+{
+    return detail.empty() ? more : more.empty() ? detail : detail + "\n" + more;
+}
+
+} // namespace
+
+LinkResult DriveConnection::checkReply(LinkResult result, const std::string& detail)
 {
     switch (result) {
     case LinkResult::Timeout:
         take(Event::LineLost);
-        showFailure({FailureKind::Timeout});
+        showFailure({FailureKind::Timeout, detail});
         return result;
     case LinkResult::NotTheDrive:
         take(Event::NotTheDrive);
-        showFailure({FailureKind::NotTheDrive});
+        showFailure({FailureKind::NotTheDrive, detail});
         return LinkResult::Rejected;
     case LinkResult::LineLost: {
         // The port's reason outlives the close.
         const std::string reason = m_port.lastError();
         take(Event::LineLost);
-        showFailure(lineLostDuring(FailureKind::Timeout, reason));
+        Failure lost = lineLostDuring(FailureKind::Timeout, reason);
+        lost.detail = joined(lost.detail, detail);
+        showFailure(lost);
         return result;
     }
     case LinkResult::StatusError:
         showFailure(
             {FailureKind::StatusError,
-             refusedText(m_exchange.lastCommand(), m_exchange.lastArgument(), m_exchange.lastStatus()),
+             joined(refusedText(m_exchange.lastCommand(), m_exchange.lastArgument(), m_exchange.lastStatus()),
+                    detail),
              m_exchange.lastStatus()});
         return LinkResult::Rejected;
     case LinkResult::ChecksumError:
         showFailure({FailureKind::ChecksumError,
-                     damagedReplyText(m_exchange.lastCommand(), m_exchange.lastArgument())});
+                     joined(damagedReplyText(m_exchange.lastCommand(), m_exchange.lastArgument()), detail)});
         return result;
     case LinkResult::Overflow:
-        showFailure(
-            {FailureKind::Overflow, overlongReplyText(m_exchange.lastCommand(), m_exchange.lastArgument())});
+        showFailure({FailureKind::Overflow,
+                     joined(overlongReplyText(m_exchange.lastCommand(), m_exchange.lastArgument()), detail)});
         return result;
     case LinkResult::Cancelled:
         take(Event::Cancelled);

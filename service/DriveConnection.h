@@ -80,8 +80,9 @@ public:
 
     // An exchange's result above the link: a failure shows its box; a time-out or a reply from
     // something else drops the connection first. LinkResult::NotTheDrive and LinkResult::StatusError come
-    // back as LinkResult::Rejected; a cancelled exchange drops the connection and shows nothing.
-    [[nodiscard]] LinkResult checkReply(LinkResult result);
+    // back as LinkResult::Rejected; a cancelled exchange drops the connection and shows nothing. The
+    // detail goes into the box.
+    [[nodiscard]] LinkResult checkReply(LinkResult result, const std::string& detail = {});
     // A failure box with the polls held while it is open; the state stays as it was.
     void showFailure(const Failure& failure) override;
 

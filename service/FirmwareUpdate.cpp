@@ -30,12 +30,27 @@ namespace {
 constexpr int kProbeSettleMs = 200;
 // Words 0-3 of the drive (its jump into the bootloader) are read back into the image.
 constexpr std::size_t kStartWords = 4;
+// A drive's application drops a partial frame after a pause of 100 ms.
+constexpr int kPartialFrameSettleMs = 150;
+// The search for the bootloader: the first round as it always was, two more for a line that lost
+// the restart request or the bootloader's answer. A drive whose application runs answers a probe
+// within milliseconds, so later probes wait briefly; against a drive that never answers the rounds
+// take no longer than five info requests after one probe did.
+constexpr std::array<FirmwareUpdate::SearchRound, 3> kSearchRounds{{{0, 2}, {300, 1}, {300, 1}}};
+constexpr int kSearchInfoRequests = [] {
+    int requests = 0;
+    for (const FirmwareUpdate::SearchRound& round : kSearchRounds) {
+        requests += round.infoRequests;
+    }
+    return requests;
+}();
 
 } // namespace
 
 // The working data of one update, released on every way out.
 struct FirmwareUpdate::Work : FirmwareImages {
     bool appAnswered = false;
+    bool inBootloader = false;
     LinkResult writeResult = LinkResult::Ok;
 };
 
@@ -117,35 +132,24 @@ FirmwareUpdate::PhaseResult FirmwareUpdate::enterBootloader(Work& work)
         return FailureKind::PortError;
     }
 
-    // Neither exchange goes through checkReply: a drive that is already in its bootloader does
-    // not answer, and that is no failure here.
-    ReplyFrame reply;
-    (void)m_exchange.sendFrame(command::Identify, 0, nullptr);
-    const LinkResult probe = m_exchange.receiveFrame(reply);
-    m_clock.sleepMs(kProbeSettleMs);
-    if (stopping()) {
-        return Outcome::interrupted();
-    }
-    if (probe == LinkResult::LineLost) {
-        return endOnLostLine(FailureKind::BootloaderNotFound);
-    }
-    if (probe == LinkResult::Ok) {
-        m_probedVersion = DriveExchange::identificationText(reply);
-        const std::uint8_t restart = action::EnterBootloader;
-        (void)m_exchange.sendFrame(command::Action, 1, &restart);
-        (void)m_exchange.receiveFrame(reply);
-        work.appAnswered = true;
-    }
-
-    m_bootloader.enterBootloader();
-    m_connection.showUpdatePhase(text::kStatusBootloader);
-    if (stopping()) {
-        return leaveBootloader();
-    }
-    const auto announce = [this](int attempt) {
-        m_front.progress.showSearchAttempt(attempt, BootloaderLink::kFindAttempts);
+    // A drive whose restart request or whose bootloader's answer was lost on the way still runs
+    // its application, or waits in its bootloader: each further round probes the application again,
+    // restarts it if it answers, and asks for the bootloader once more.
+    LinkResult found = LinkResult::Timeout;
+    int asked = 0;
+    const auto announce = [this, &asked](int) {
+        m_front.progress.showSearchAttempt(++asked, kSearchInfoRequests);
     };
-    if (const LinkResult found = m_bootloader.findBootloader(announce); found != LinkResult::Ok) {
+    for (const SearchRound& round : kSearchRounds) {
+        if (const PhaseResult stopped = restartIntoBootloader(work, round)) {
+            return stopped;
+        }
+        found = m_bootloader.findBootloader(round.infoRequests, announce);
+        if (found == LinkResult::Ok || found == LinkResult::LineLost || stopping()) {
+            break;
+        }
+    }
+    if (found != LinkResult::Ok) {
         if (stopping()) {
             return leaveBootloader();
         }
@@ -160,6 +164,49 @@ FirmwareUpdate::PhaseResult FirmwareUpdate::enterBootloader(Work& work)
         return notFound;
     }
     m_connection.holdConnectButton(true);
+    return std::nullopt;
+}
+
+// Neither exchange goes through checkReply: a drive that is already in its bootloader does not
+// answer, and that is no failure here. The probe is asked again only for a reply that came spoilt.
+FirmwareUpdate::PhaseResult FirmwareUpdate::restartIntoBootloader(Work& work, const SearchRound& round)
+{
+    // The drive restarts between rounds: silence there is no lost reply of a drive that answered.
+    m_exchange.newConnection();
+    // The byte that abandoned the last info request reached a drive still in its application as the
+    // start of a frame, which it drops only after a pause; a probe sent sooner would continue it.
+    if (round.probeWaitMs != 0) {
+        m_clock.sleepMs(kPartialFrameSettleMs);
+    }
+    ReplyFrame reply;
+    const LinkResult probe = m_exchange.identify(reply, round.probeWaitMs);
+    // Any whole frame is an answer, whatever its header says.
+    const bool answered =
+        probe == LinkResult::Ok || probe == LinkResult::StatusError || probe == LinkResult::NotTheDrive;
+    if (round.probeWaitMs == 0 || answered) {
+        m_clock.sleepMs(kProbeSettleMs);
+    }
+    if (stopping()) {
+        return work.inBootloader ? leaveBootloader() : Outcome::interrupted();
+    }
+    if (probe == LinkResult::LineLost) {
+        return endOnLostLine(FailureKind::BootloaderNotFound);
+    }
+    if (answered) {
+        m_probedVersion = DriveExchange::identificationText(reply);
+        const std::uint8_t restart = action::EnterBootloader;
+        (void)m_exchange.sendFrame(command::Action, 1, &restart);
+        (void)m_exchange.receiveFrame(reply);
+        work.appAnswered = true;
+    }
+    m_bootloader.enterBootloader();
+    if (!work.inBootloader) {
+        m_connection.showUpdatePhase(text::kStatusBootloader);
+    }
+    work.inBootloader = true;
+    if (stopping()) {
+        return leaveBootloader();
+    }
     return std::nullopt;
 }
 
@@ -266,6 +313,19 @@ Outcome FirmwareUpdate::verifyAndFinish(Work& work)
             return endOnLostLine(FailureKind::NotTransferred);
         }
         return failAndFinish(FailureKind::NotTransferred, written, text::kEepromNotWritten);
+    }
+    // Each chunk's request is checked on the way in, but nothing else confirms what the drive wrote.
+    auto readBack = std::make_unique<EepromImage>();
+    if (const LinkResult read = m_bootloader.readEepromImage(*readBack); read != LinkResult::Ok) {
+        if (read == LinkResult::LineLost) {
+            return endOnLostLine(FailureKind::NotTransferred);
+        }
+        return failAndFinish(FailureKind::NotTransferred, read, text::kEepromNotReadBack);
+    }
+    if (readBack->bytes != work.eeprom.bytes) {
+        m_bootloader.eraseTopBlock();
+        m_connection.showUpdatePhase(text::kStatusVerifyFailed);
+        return failAndFinish(FailureKind::NotTransferred, LinkResult::Ok, text::kEepromDiffers);
     }
     m_connection.showUpdatePhase(text::kStatusOk);
     m_front.notices.showMessage(text::kTransferred);

@@ -66,6 +66,13 @@ public:
     PhaseResult prepare(FirmwareImages& images);
     Outcome runPrepared(const FirmwareImages& images);
 
+    // One round of the search for the bootloader: the probe's wait for the application's reply
+    // (0: the reply time-out), then the info requests after the break.
+    struct SearchRound {
+        std::int64_t probeWaitMs;
+        int infoRequests;
+    };
+
     // The software version the drive's application answered the probe with; empty when it did
     // not answer (a drive left in its bootloader).
     [[nodiscard]] const std::string& probedVersion() const { return m_probedVersion; }
@@ -74,6 +81,7 @@ private:
     struct Work;
 
     PhaseResult enterBootloader(Work& work);
+    PhaseResult restartIntoBootloader(Work& work, const SearchRound& round);
     PhaseResult carryOverDriveCells(Work& work);
     PhaseResult eraseAndWrite(Work& work);
     Outcome verifyAndFinish(Work& work);

@@ -15,6 +15,8 @@
 #include "service/PortList.h"
 
 #include <functional>
+#include <iterator>
+#include <string>
 #include <utility>
 
 namespace zelvano {
@@ -86,9 +88,13 @@ Outcome ServiceSession::check(LinkResult result)
     return failureOfExchange(result, m_exchange.lastStatus()).value_or(Failure{FailureKind::PortError});
 }
 
-// A port that does not open gets its box, and the exchange that follows ends in the time-out.
+// A port that does not open gets its box, and the exchange that follows ends in the time-out. A port
+// opened anew starts a connection in which the drive has not answered yet.
 Outcome ServiceSession::openPort()
 {
+    if (!m_port.isOpen()) {
+        m_exchange.newConnection();
+    }
     if (m_ports.openSelectedPort() == PortOpenResult::Ok) {
         return {};
     }
@@ -228,7 +234,7 @@ Outcome ServiceSession::identifyWithRetries()
         received = m_exchange.receiveFrame(reply);
     } while (received != LinkResult::Ok && received != LinkResult::Cancelled && !m_exchange.lineFloods() &&
              m_clock.wholeSeconds() - start < kIdentifyRetrySeconds);
-    if (Outcome identified = check(DriveExchange::checkHeader(received, command::Identify, reply));
+    if (Outcome identified = check(m_exchange.judge(received, command::Identify, reply));
         !identified.done()) {
         m_connection.take(DriveConnection::Event::ConnectAbandoned);
         return identified;
@@ -289,29 +295,63 @@ Outcome ServiceSession::writeConfiguration()
     {
         const auto exchanging = m_connection.exchangeGuard();
         const std::uint8_t speed = m_settings.getSpeed();
-        if (Outcome written = check(m_exchange.setParameter8(parameter::SetSpeed, speed)); !written.done()) {
-            return written;
-        }
         const std::uint16_t duration = m_settings.getVentilationDuration();
-        if (Outcome written = check(m_exchange.setParameter16(parameter::SetVentilationDuration, duration));
-            !written.done()) {
-            return written;
-        }
         const std::uint8_t tilt = m_settings.getTiltWidth();
-        // "Endlage Auf" shows the tilt value being written.
-        m_data.setEndPositionOpen(asSigned(tilt));
-        if (Outcome written = check(m_exchange.setParameter8(parameter::SetTiltWidth, tilt));
-            !written.done()) {
-            return written;
-        }
         const std::uint8_t flags = m_settings.getSignalFlags();
-        if (Outcome written = check(m_exchange.setParameter8(parameter::SetAcousticSignals, flags));
-            !written.done()) {
-            return written;
+        const std::function<LinkResult()> writes[] = {
+            [&] { return m_exchange.setParameter8(parameter::SetSpeed, speed); },
+            [&] { return m_exchange.setParameter16(parameter::SetVentilationDuration, duration); },
+            [&] {
+                // "Endlage Auf" shows the tilt value being written.
+                m_data.setEndPositionOpen(asSigned(tilt));
+                return m_exchange.setParameter8(parameter::SetTiltWidth, tilt);
+            },
+            [&] { return m_exchange.setParameter8(parameter::SetAcousticSignals, flags); },
+        };
+        static_assert(std::size(writes) == text::kConfigurationValueNames.size());
+        for (std::size_t step = 0; step < std::size(writes); ++step) {
+            if (Outcome written = checkWrite(writes[step](), step); !written.done()) {
+                return written;
+            }
         }
     }
     m_notices.showMessage(text::kConfigurationWritten);
     return {};
+}
+
+// A write that failed part way says in its box which values the drive holds: those before it are
+// written, one the drive refused is not, one whose reply failed may be.
+Outcome ServiceSession::checkWrite(LinkResult result, std::size_t step)
+{
+    const auto names = [](std::size_t from, std::size_t to) {
+        std::string list;
+        for (std::size_t k = from; k < to; ++k) {
+            list += (list.empty() ? "" : ", ") + std::string(text::kConfigurationValueNames[k]);
+        }
+        return list;
+    };
+    const bool refused = result == LinkResult::StatusError;
+    const std::size_t notWrittenFrom = refused ? step : step + 1;
+    std::string detail;
+    for (const auto& [label, list] :
+         {std::pair{text::kValuesWritten, names(0, step)},
+          std::pair{text::kValueUncertain, refused ? std::string() : names(step, step + 1)},
+          std::pair{text::kValuesNotWritten, names(notWrittenFrom, text::kConfigurationValueNames.size())}}) {
+        if (!list.empty()) {
+            detail += (detail.empty() ? "" : "\n") + std::string(label) + list;
+        }
+    }
+    const LinkResult judged = m_connection.checkReply(result, detail);
+    if (judged == LinkResult::Ok) {
+        return {};
+    }
+    if (judged == LinkResult::Cancelled) {
+        return Outcome::interrupted();
+    }
+    Failure failure =
+        failureOfExchange(result, m_exchange.lastStatus()).value_or(Failure{FailureKind::PortError});
+    failure.detail = detail;
+    return failure;
 }
 
 void ServiceSession::onVentilationPollTick(bool operatingDataPageExists)

@@ -4,6 +4,7 @@
 #include "pages/model/OperatingDataView.h"
 #include "service/Outcome.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 
@@ -80,6 +81,8 @@ private:
     [[nodiscard]] LinkResult checked(LinkResult result);
     // The exchange's result judged as checked does, as a handler's outcome.
     [[nodiscard]] Outcome check(LinkResult result);
+    // check for the configuration write's step, its box saying what of the configuration is written.
+    [[nodiscard]] Outcome checkWrite(LinkResult result, std::size_t step);
 
     SerialPort& m_port;
     DriveExchange& m_exchange;

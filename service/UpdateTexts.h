@@ -64,6 +64,11 @@ inline constexpr const char* kVerifyMismatch =
     "Die Prüfsummen des Antriebs stimmen nicht mit der geschriebenen Firmware überein.";
 inline constexpr const char* kFlashNotWritten = "Der Flash konnte nicht vollständig geschrieben werden.";
 inline constexpr const char* kEepromNotWritten = "Das EEPROM konnte nicht geschrieben werden.";
+// The EEPROM read back after its write: it differs from the image, or it could not be read.
+inline constexpr const char* kEepromDiffers =
+    "Das EEPROM enthält nach dem Schreiben andere Werte als die Firmware.";
+inline constexpr const char* kEepromNotReadBack =
+    "Das EEPROM konnte nach dem Schreiben nicht gelesen werden.";
 
 // Status-bar pane 0 during the update.
 inline constexpr const char* kStatusBootloader = "Bootloader...";

@@ -180,6 +180,10 @@ BootloaderResponder::Outcome BootloaderResponder::writeEeprom(const std::vector<
         return Outcome{};
     }
     std::copy_n(payload.begin() + kCountedPayload, count, m_memory.eeprom.bytes.begin() + address);
+    if (const std::optional<std::uint8_t> flaw = m_faults.eepromWriteFlaw;
+        flaw && *flaw >= address && *flaw < address + count) {
+        ++m_memory.eeprom.bytes[*flaw];
+    }
     return replyWith({0x06}, m_timings.eepromChunk);
 }
 

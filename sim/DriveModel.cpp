@@ -144,13 +144,19 @@ void DriveModel::handleRequest(const SimulatedRequest& request, SimTime now)
         m_lineCut = true;
         return;
     }
-    if (mode == DriveMode::Application && faults.noiseAt == number) {
+    if (aimed.ignoreAt == number) {
+        return;
+    }
+    const auto struck = [number](std::optional<std::uint64_t> from, std::uint64_t requests) {
+        return from && number >= *from && number - *from < requests;
+    };
+    if (mode == DriveMode::Application && struck(faults.noiseAt, faults.noiseRequests)) {
         send(faults.noise, now);
     }
     if (silenced(mode)) {
         return;
     }
-    const bool corrupt = aimed.corruptAt == number;
+    const bool corrupt = struck(aimed.corruptAt, aimed.corruptRequests);
     const std::optional<Response> response = mode == DriveMode::Application
                                                  ? m_application.respond(request, now, corrupt)
                                                  : m_bootloader.respond(request, corrupt);

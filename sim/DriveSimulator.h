@@ -150,15 +150,20 @@ public:
 #define ZELVANO_SIM_FAULT_SETTER(setter, type, field, then, option, argument, help) void setter(type value);
     ZELVANO_SIM_FAULT_SWITCHES(ZELVANO_SIM_FAULT_SETTER)
 #undef ZELVANO_SIM_FAULT_SETTER
-    // These bytes go out when application request k has arrived, before its reply (if any): noise
-    // that the tool reads as the start of the reply. Works also while the drive is silenced.
-    void injectBeforeReplyTo(std::uint64_t k, std::vector<std::uint8_t> bytes);
+    // These bytes go out when application request k (and each of the requests - 1 after it) has
+    // arrived, before its reply (if any): noise that the tool reads as the start of the reply. Works
+    // also while the drive is silenced.
+    void injectBeforeReplyTo(std::uint64_t k, std::vector<std::uint8_t> bytes, std::uint64_t requests = 1);
     // From request k of this mode on, no replies.
     void silenceFromRequest(DriveMode mode, std::optional<std::uint64_t> k);
     // The reply to request k of this mode has one byte flipped.
     void corruptReplyToRequest(DriveMode mode, std::optional<std::uint64_t> k);
+    // The same for request k and each of the requests - 1 after it.
+    void corruptRepliesFrom(DriveMode mode, std::uint64_t k, std::uint64_t requests);
     // Request k of this mode is not answered; the line is cut instead.
     void hangUpAtRequest(DriveMode mode, std::optional<std::uint64_t> k);
+    // Request k of this mode is neither acted on nor answered, as a request damaged on the line.
+    void ignoreRequest(DriveMode mode, std::optional<std::uint64_t> k);
     // Bit errors on the line from now on, as WireOptions::bitErrorRate; 0 gives a clean line.
     void setBitErrors(double rate, std::uint64_t seed);
     // Every fault switch off.

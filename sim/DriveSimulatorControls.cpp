@@ -121,10 +121,12 @@ WireCounts DriveSimulator::wireCounts() const
     return locked(m_impl->mutex, m_impl->model, [](sim::DriveModel& model) { return model.wireCounts(); });
 }
 
-void DriveSimulator::injectBeforeReplyTo(std::uint64_t k, std::vector<std::uint8_t> bytes)
+void DriveSimulator::injectBeforeReplyTo(std::uint64_t k, std::vector<std::uint8_t> bytes,
+                                         std::uint64_t requests)
 {
-    locked(m_impl->mutex, m_impl->model, [k, &bytes](sim::DriveModel& model) {
+    locked(m_impl->mutex, m_impl->model, [k, &bytes, requests](sim::DriveModel& model) {
         model.faults.noiseAt = k;
+        model.faults.noiseRequests = requests;
         model.faults.noise = std::move(bytes);
     });
 }
@@ -149,12 +151,28 @@ void DriveSimulator::silenceFromRequest(DriveMode mode, std::optional<std::uint6
 
 void DriveSimulator::corruptReplyToRequest(DriveMode mode, std::optional<std::uint64_t> k)
 {
-    locked(m_impl->mutex, m_impl->model, [=](sim::DriveModel& model) { aimedAt(model, mode).corruptAt = k; });
+    locked(m_impl->mutex, m_impl->model, [=](sim::DriveModel& model) {
+        aimedAt(model, mode).corruptAt = k;
+        aimedAt(model, mode).corruptRequests = 1;
+    });
+}
+
+void DriveSimulator::corruptRepliesFrom(DriveMode mode, std::uint64_t k, std::uint64_t requests)
+{
+    locked(m_impl->mutex, m_impl->model, [=](sim::DriveModel& model) {
+        aimedAt(model, mode).corruptAt = k;
+        aimedAt(model, mode).corruptRequests = requests;
+    });
 }
 
 void DriveSimulator::hangUpAtRequest(DriveMode mode, std::optional<std::uint64_t> k)
 {
     locked(m_impl->mutex, m_impl->model, [=](sim::DriveModel& model) { aimedAt(model, mode).hangUpAt = k; });
+}
+
+void DriveSimulator::ignoreRequest(DriveMode mode, std::optional<std::uint64_t> k)
+{
+    locked(m_impl->mutex, m_impl->model, [=](sim::DriveModel& model) { aimedAt(model, mode).ignoreAt = k; });
 }
 
 void DriveSimulator::setBitErrors(double rate, std::uint64_t seed)

@@ -39,6 +39,8 @@
       "fault: the last verify checksum is one off")                                                          \
     X(setEraseKeepsBlock, std::optional<std::uint64_t>, eraseKeepsBlock, asSet, "--erase-keeps", "WORD",     \
       "fault: erasing the block at word address WORD answers but keeps its words")                           \
+    X(setEepromWriteFlaw, std::optional<std::uint8_t>, eepromWriteFlaw, asSet, "--eeprom-flaw", "ADDRESS",   \
+      "fault: an EEPROM write keeps the byte at ADDRESS one off")                                            \
     /* Either side: counted from the call, a hang-up; nullopt turns it off. */                               \
     X(cutLineAfterBytes, std::optional<std::uint64_t>, cutAfterBytes, cutLineAfterSet, "--cut-after",        \
       "BYTES", "fault: cut the line after BYTES bytes to the tool")
@@ -56,7 +58,11 @@ struct FaultSettings {
 struct RequestFaults {
     std::optional<std::uint64_t> silenceFrom;
     std::optional<std::uint64_t> corruptAt;
+    // How many requests from corruptAt on are struck.
+    std::uint64_t corruptRequests = 1;
     std::optional<std::uint64_t> hangUpAt;
+    // Taken as a damaged request: neither acted on nor answered.
+    std::optional<std::uint64_t> ignoreAt;
 };
 
 // Every fault of the simulator; all off by default.
@@ -67,6 +73,8 @@ struct FaultSwitches : FaultSettings {
 
     // Sent in answer to application request noiseAt, ahead of its reply, like line noise.
     std::optional<std::uint64_t> noiseAt;
+    // How many requests from noiseAt on get the noise.
+    std::uint64_t noiseRequests = 1;
     std::vector<std::uint8_t> noise;
     RequestFaults application;
     RequestFaults bootloader;

@@ -102,7 +102,8 @@ LinkResult BootFrames::sendRequest(std::span<const std::uint8_t> request, SyncWa
     return LinkResult::Ok;
 }
 
-LinkResult BootFrames::receiveReply(std::span<std::uint8_t> buffer, std::size_t& length, bool checkChecksum)
+LinkResult BootFrames::receiveReply(std::span<std::uint8_t> buffer, std::size_t& length, bool checkChecksum,
+                                    std::optional<std::chrono::milliseconds> bound)
 {
     length = 0;
     m_replyHeard = false;
@@ -111,14 +112,14 @@ LinkResult BootFrames::receiveReply(std::span<std::uint8_t> buffer, std::size_t&
     if (!work) {
         return LinkResult::NoMemory;
     }
-    const std::int64_t start = m_clock.wholeSeconds();
+    const ReplyDeadline deadline{m_clock.wholeSeconds(), m_clock.milliseconds(), bound};
     std::fill(buffer.begin(), buffer.end(), std::uint8_t{0});
     ReplyCollector reply(work.get(), limit);
     for (;;) {
         const std::optional<std::uint8_t> byte = readByte();
         m_replyHeard = m_replyHeard || (byte && *byte != STX);
         if (byte == DLE) {
-            const std::optional<std::uint8_t> data = awaitEscapedByte(start);
+            const std::optional<std::uint8_t> data = awaitEscapedByte(deadline);
             if (!data) {
                 return stopping() ? LinkResult::Cancelled : silence();
             }
@@ -133,7 +134,7 @@ LinkResult BootFrames::receiveReply(std::span<std::uint8_t> buffer, std::size_t&
         if (byte && *byte != STX && !reply.store(*byte)) {
             return LinkResult::Overflow;
         }
-        if (hasElapsed(start, m_replyTimeout)) {
+        if (hasElapsed(deadline, m_replyTimeout)) {
             return LinkResult::Timeout;
         }
         if (!byte) {
@@ -219,14 +220,14 @@ void BootFrames::dropRestOfReply()
     }
 }
 
-std::optional<std::uint8_t> BootFrames::awaitEscapedByte(std::int64_t startSeconds)
+std::optional<std::uint8_t> BootFrames::awaitEscapedByte(const ReplyDeadline& deadline)
 {
     for (;;) {
         if (const auto byte = readByte()) {
             return byte;
         }
         // Measured from the start of the receive, not from the DLE.
-        if (hasElapsed(startSeconds, kEscapedByteTimeout) || stopping() || m_port.gone()) {
+        if (hasElapsed(deadline, kEscapedByteTimeout) || stopping() || m_port.gone()) {
             return std::nullopt;
         }
         waitBriefly(kPollBound);
@@ -236,6 +237,15 @@ std::optional<std::uint8_t> BootFrames::awaitEscapedByte(std::int64_t startSecon
 bool BootFrames::hasElapsed(std::int64_t startSeconds, std::chrono::seconds timeout)
 {
     return m_clock.wholeSeconds() - startSeconds >= timeout.count();
+}
+
+bool BootFrames::hasElapsed(const ReplyDeadline& deadline, std::chrono::seconds timeout)
+{
+    if (deadline.bound) {
+        return m_clock.milliseconds() - deadline.startMs >=
+               std::min<std::chrono::milliseconds>(*deadline.bound, timeout).count();
+    }
+    return hasElapsed(deadline.startSeconds, timeout);
 }
 
 void BootFrames::waitBriefly(std::chrono::milliseconds bound)

@@ -61,8 +61,11 @@ public:
     // checksum and the reply may hold up to buffer.size() + 2 bytes; without it every byte is
     // content and more than buffer.size() bytes are refused. LinkResult::Overflow is returned as soon as a
     // reply grows beyond that; nothing is ever stored outside buffer.
+    // With a bound the whole reply must come within it (the byte after a DLE too), counted in
+    // milliseconds from the start.
     [[nodiscard]] LinkResult receiveReply(std::span<std::uint8_t> buffer, std::size_t& length,
-                                          bool checkChecksum);
+                                          bool checkChecksum,
+                                          std::optional<std::chrono::milliseconds> bound = std::nullopt);
 
     // Lets the rest of a reply cut short arrive and drops it, and any stale input with it.
     void dropRestOfReply();
@@ -80,8 +83,15 @@ private:
     [[nodiscard]] std::optional<std::uint8_t> readByte();
     [[nodiscard]] bool synchronise();
     [[nodiscard]] bool synchroniseBriefly();
-    [[nodiscard]] std::optional<std::uint8_t> awaitEscapedByte(std::int64_t startSeconds);
+    // When a receive gives up: after its whole seconds, or after its bound in milliseconds.
+    struct ReplyDeadline {
+        std::int64_t startSeconds;
+        std::int64_t startMs;
+        std::optional<std::chrono::milliseconds> bound;
+    };
+    [[nodiscard]] std::optional<std::uint8_t> awaitEscapedByte(const ReplyDeadline& deadline);
     [[nodiscard]] bool hasElapsed(std::int64_t startSeconds, std::chrono::seconds timeout);
+    [[nodiscard]] bool hasElapsed(const ReplyDeadline& deadline, std::chrono::seconds timeout);
     // Waits up to bound for input without spinning, also when the port returns at once.
     void waitBriefly(std::chrono::milliseconds bound);
     void writeEscaped(std::uint8_t byte);

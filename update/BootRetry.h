@@ -11,7 +11,7 @@ namespace zelvano {
 // Every request of the bootloader may be sent again: a request with a bad checksum changes nothing
 // in the drive, reads and the verify change nothing, an erase or an EEPROM chunk done twice leaves
 // the same memory, and a flash block is erased again before it is written again.
-inline constexpr int kDefaultBootTries = 3;
+inline constexpr int kDefaultBootTries = 5;
 
 // A request that is tried again because its reply failed.
 struct BootRetry {

@@ -99,7 +99,7 @@ LinkResult BootloaderLink::tryInfo()
     m_port.write(kInfoRequest.data(), kInfoRequest.size());
     std::array<std::uint8_t, kInfoCapacity> reply{};
     std::size_t length = 0;
-    LinkResult result = m_frames.receiveReply(reply, length, true);
+    LinkResult result = receiveTimed(BootCommand::ReadInfo, reply, length, true);
     const unsigned words = reply[kInfoWordsOffset] | (reply[kInfoWordsOffset + 1] << 8);
     if (result == LinkResult::Ok && (length < kInfoWordsOffset + 2 || !isValidApplicationWords(words))) {
         result = LinkResult::Refused;
@@ -114,10 +114,11 @@ LinkResult BootloaderLink::tryInfo()
     return LinkResult::Ok;
 }
 
-LinkResult BootloaderLink::findBootloader(const std::function<void(int attempt)>& onAttempt)
+LinkResult BootloaderLink::findBootloader(int attempts, const std::function<void(int attempt)>& onAttempt)
 {
+    m_replyTimes.forget();
     LinkResult result = LinkResult::Timeout;
-    for (int attempt = 0; attempt < kFindAttempts; ++attempt) {
+    for (int attempt = 0; attempt < attempts; ++attempt) {
         if (onAttempt) {
             onAttempt(attempt + 1);
         }
@@ -169,9 +170,12 @@ bool BootloaderLink::verifyImage(const FlashImage& image)
     std::array<std::uint16_t, kMaxBlocks> drive{};
     VerifyReplies replies(area);
     for (int attempt = 1;; ++attempt) {
-        (void)driveBlockChecksums(drive);
+        // A request that failed with its tries brought no reply to judge: the drive is gone.
+        if (driveBlockChecksums(drive) != LinkResult::Ok) {
+            return false;
+        }
         const VerifyDifference difference = replies.add(std::span(drive).first(blocks));
-        if (difference != VerifyDifference::FromTheLine || attempt >= m_tries) {
+        if (difference != VerifyDifference::Unsettled || attempt >= m_tries) {
             return difference == VerifyDifference::None;
         }
         noteRetry({BootCommand::VerifyFlash, 0, attempt + 1, m_tries, LinkResult::ChecksumError});
@@ -301,6 +305,19 @@ LinkResult BootloaderLink::writeEeprom(const EepromImage& image)
     return LinkResult::Ok;
 }
 
+LinkResult BootloaderLink::readEepromImage(EepromImage& image)
+{
+    for (std::size_t address = 0; address < EepromImage::kSize; address += kEepromChunk) {
+        const std::span<std::uint8_t> chunk(image.bytes.data() + address, kEepromChunk);
+        const LinkResult result =
+            readEeprom(static_cast<std::uint16_t>(address), static_cast<std::uint16_t>(kEepromChunk), chunk);
+        if (result != LinkResult::Ok) {
+            return result;
+        }
+    }
+    return LinkResult::Ok;
+}
+
 LinkResult BootloaderLink::runApplication()
 {
     const std::array<std::uint8_t, 1> request{static_cast<std::uint8_t>(BootCommand::RunApplication)};
@@ -397,8 +414,21 @@ BootloaderLink::Try BootloaderLink::exchange(std::span<const std::uint8_t> reque
     if (sent != LinkResult::Ok) {
         return {sent, false, false};
     }
-    const LinkResult received = m_frames.receiveReply(reply, length, checkChecksum);
+    const LinkResult received =
+        receiveTimed(static_cast<BootCommand>(request.front()), reply, length, checkChecksum);
     return {received, true, isDamagedReply(received)};
+}
+
+LinkResult BootloaderLink::receiveTimed(BootCommand command, std::span<std::uint8_t> reply,
+                                        std::size_t& length, bool checkChecksum)
+{
+    const std::int64_t sentMs = m_clock.milliseconds();
+    const LinkResult received =
+        m_frames.receiveReply(reply, length, checkChecksum, m_replyTimes.bound(command));
+    if (received == LinkResult::Ok) {
+        m_replyTimes.answered(command, std::chrono::milliseconds(m_clock.milliseconds() - sentMs));
+    }
+    return received;
 }
 
 BootloaderLink::Try BootloaderLink::exchange(std::span<const std::uint8_t> request,

@@ -7,6 +7,7 @@
 #include "update/BootFrames.h"
 #include "update/BootRetry.h"
 #include "update/MemoryImages.h"
+#include "update/ReplyTimes.h"
 #include "update/StartWordStore.h"
 
 #include <array>
@@ -33,9 +34,12 @@ using ProgressSink = std::function<void(int percent)>;
 // about as soon as a single try would. A flash block is erased again before it is written again,
 // and that erase has tries of its own, so a lost erase reply costs the write none. The info request,
 // which has no synchronisation, is tried again when a reply came and failed. The run command is
-// never repeated here.
+// never repeated here. Once the drive has answered a kind of request, its next reply of that kind
+// is awaited only a few times as long as the longest such reply took (ReplyTimes), so a lost reply
+// costs a moment rather than the whole time-out.
 class BootloaderLink {
 public:
+    // The info requests of one search for the bootloader.
     static constexpr int kFindAttempts = 5;
 
     BootloaderLink(SerialPort& port, Clock& clock, ProgressSink progress = {});
@@ -69,9 +73,11 @@ public:
     // readBootloaderInfo with its reply waited for only within (whole seconds): whether a bootloader
     // answers at all, asked of a drive that did not answer its application's requests.
     [[nodiscard]] LinkResult readBootloaderInfoWithin(std::chrono::seconds within);
-    // Up to kFindAttempts info requests, one after the other, each announced to onAttempt (counted
-    // from 1); the result of the last. A line that went away ends the search at once.
-    [[nodiscard]] LinkResult findBootloader(const std::function<void(int attempt)>& onAttempt = {});
+    // Up to attempts info requests (each with its tries), one after the other, each announced to
+    // onAttempt (counted from 1); the result of the last. A line that went away ends the search at
+    // once. The reply times learnt from the bootloader found before are forgotten.
+    [[nodiscard]] LinkResult findBootloader(int attempts = kFindAttempts,
+                                            const std::function<void(int attempt)>& onAttempt = {});
 
     // wordCount words, 2 bytes each, into buffer; refused when buffer cannot hold them or the reply
     // holds another number of bytes.
@@ -84,11 +90,10 @@ public:
     // entries beyond stay as they were, and all of the area's are 0 when the verify fails. Refused
     // while applicationWords is not valid or when list is shorter than the area's blocks.
     [[nodiscard]] LinkResult driveBlockChecksums(std::span<std::uint16_t> list);
-    // The drive's running block checksums compared with those image must give. A difference no
-    // flash can show (compareBlockChecksums) is a reply spoilt on the line and is asked for again
-    // within the tries, until every entry has matched in some reply (VerifyReplies); a difference
-    // a flash can show is a real mismatch, never asked again. A failed verify request leaves the
-    // drive's list at 0, which never matches a written area.
+    // The drive's running block checksums compared with those image must give. A reply that
+    // differs is asked for again within the tries: the flash counts as verified only by one reply
+    // that matches whole, and differs for certain once two replies agree on the differing entries
+    // (VerifyReplies), or when the tries are spent. A failed verify request is a mismatch.
     [[nodiscard]] bool verifyImage(const FlashImage& image);
     // The checksums a correct flash yields under verifyFlash from word 0, one entry per block, at
     // most list.size() entries; entries beyond stay as they were. False, list untouched, while
@@ -115,6 +120,8 @@ public:
     [[nodiscard]] LinkResult writeEepromChunk(std::uint16_t address, std::span<std::uint8_t> scratch);
     // Writes the whole EEPROM in chunks of 16 bytes; progress 0, 6, ..., 93.
     [[nodiscard]] LinkResult writeEeprom(const EepromImage& image);
+    // Reads the whole EEPROM back in the write's chunks, into image.
+    [[nodiscard]] LinkResult readEepromImage(EepromImage& image);
 
     // Asks the bootloader to start the application; no reply comes.
     LinkResult runApplication();
@@ -151,6 +158,9 @@ private:
                                bool checkChecksum, std::size_t& length, SyncWait wait);
     [[nodiscard]] Try exchange(std::span<const std::uint8_t> request, std::span<std::uint8_t> reply,
                                SyncWait wait);
+    // The reply to a request of command just sent, awaited as its kind's replies have taken.
+    [[nodiscard]] LinkResult receiveTimed(BootCommand command, std::span<std::uint8_t> reply,
+                                          std::size_t& length, bool checkChecksum);
     [[nodiscard]] LinkResult eraseBlock(std::uint16_t wordAddress, std::uint8_t eraseByte);
     [[nodiscard]] Try tryErase(std::uint16_t wordAddress, std::uint8_t eraseByte, SyncWait wait);
     // The erase byte that the erase of the whole area gives the block at wordAddress.
@@ -169,6 +179,7 @@ private:
     bool m_skipBlankBlocks = false;
     std::uint16_t m_applicationWords = 0;
     BootloaderIdentity m_identity;
+    ReplyTimes m_replyTimes;
 };
 
 } // namespace zelvano

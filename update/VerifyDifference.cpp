@@ -4,43 +4,25 @@
 
 namespace zelvano {
 
-VerifyDifference compareBlockChecksums(std::span<const std::uint16_t> expected,
-                                       std::span<const std::uint16_t> drive)
-{
-    const std::size_t entries = std::min(expected.size(), drive.size());
-    const auto [firstDiffering, unused] =
-        std::mismatch(expected.begin(), expected.begin() + entries, drive.begin());
-    const auto first = static_cast<std::size_t>(firstDiffering - expected.begin());
-    if (first == entries) {
-        return VerifyDifference::None;
-    }
-    for (std::size_t k = first + 1; k < entries; ++k) {
-        if (expected[k] == drive[k]) {
-            return VerifyDifference::FromTheLine;
-        }
-    }
-    return VerifyDifference::FromTheFlash;
-}
-
-VerifyReplies::VerifyReplies(std::span<const std::uint16_t> expected)
-    : m_expected(expected), m_matched(expected.size(), false)
-{
-}
+VerifyReplies::VerifyReplies(std::span<const std::uint16_t> expected) : m_expected(expected) {}
 
 VerifyDifference VerifyReplies::add(std::span<const std::uint16_t> drive)
 {
-    const VerifyDifference difference = compareBlockChecksums(m_expected, drive);
-    if (difference != VerifyDifference::FromTheLine) {
-        return difference;
-    }
+    std::vector<Entry> differing;
     for (std::size_t k = 0; k < m_expected.size() && k < drive.size(); ++k) {
-        if (m_expected[k] == drive[k]) {
-            m_matched[k] = true;
+        if (m_expected[k] != drive[k]) {
+            differing.push_back({k, drive[k]});
         }
     }
-    const bool allMatched =
-        std::all_of(m_matched.begin(), m_matched.end(), [](bool matched) { return matched; });
-    return allMatched ? VerifyDifference::None : VerifyDifference::FromTheLine;
+    if (differing.empty()) {
+        return VerifyDifference::None;
+    }
+    // Two spoilt replies would have to be spoilt into the same values in the same entries.
+    if (std::find(m_differences.begin(), m_differences.end(), differing) != m_differences.end()) {
+        return VerifyDifference::Confirmed;
+    }
+    m_differences.push_back(std::move(differing));
+    return VerifyDifference::Unsettled;
 }
 
 } // namespace zelvano

@@ -6,34 +6,39 @@
 
 namespace zelvano {
 
-// How the drive's running block checksums differ from those a correct flash gives. Each entry sums
-// every word from word 0 on, so a wrong word in the flash makes its own block's entry and every
-// later one differ; differing entries followed by matching ones cannot come from the flash, only
-// from a reply spoilt on the line.
+// What the drive's replies to the verify of one image settle. Each entry is a running checksum
+// from word 0, so a wrong word makes its own block's entry differ and usually every later one, but
+// not always: two wrong words that cancel in the running checksum (changed in consecutive blocks)
+// make differing entries followed by matching ones, which is also what a reply spoilt on the line
+// may show. No pattern of differences tells a spoilt reply from a wrong flash; only agreement does.
+// The reply carries no checksum of its own.
 enum class VerifyDifference {
+    // A reply matched whole: the flash is the image's.
     None,
-    FromTheFlash,
-    FromTheLine,
+    // Two replies agree on the entries that differ and what they hold: the flash differs.
+    Confirmed,
+    // The reply differs in a way no earlier reply did: it may be spoilt, ask again.
+    Unsettled,
 };
 
-// Compares the entries both lists have.
-[[nodiscard]] VerifyDifference compareBlockChecksums(std::span<const std::uint16_t> expected,
-                                                     std::span<const std::uint16_t> drive);
-
-// The drive's replies to the verify of one image, one after the other. A wrong flash makes the
-// same entries differ in every reply, so an entry that matched in any reply is right, and the
-// image is verified once every entry has matched in some reply. A reply with a difference a flash
-// can show ends it as a mismatch, whatever the replies before showed.
+// The drive's replies to the verify of one image, one after the other.
 class VerifyReplies {
 public:
     explicit VerifyReplies(std::span<const std::uint16_t> expected);
 
-    // How this reply differs; None also when it completes the entries the earlier ones left.
+    // How the replies so far stand after this one; the entries both lists have are compared.
     [[nodiscard]] VerifyDifference add(std::span<const std::uint16_t> drive);
 
 private:
+    struct Entry {
+        std::size_t block;
+        std::uint16_t value;
+        bool operator==(const Entry&) const = default;
+    };
+
     std::span<const std::uint16_t> m_expected;
-    std::vector<bool> m_matched;
+    // The differing entries of each reply so far that differed.
+    std::vector<std::vector<Entry>> m_differences;
 };
 
 } // namespace zelvano

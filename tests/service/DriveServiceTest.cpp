@@ -11,6 +11,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -49,6 +50,11 @@ struct OneDrive {
             return;
         }
         const std::uint8_t command = request[0];
+        ++requests;
+        if (unanswered.count(requests) != 0) {
+            request.clear();
+            return;
+        }
         Bytes payload(version.begin(), version.end());
         if (command == command::GetParameter) {
             payload = request[2] == parameter::OperatingData ? Bytes(9, 0) : Bytes{request[2], 1, 0};
@@ -67,6 +73,9 @@ struct OneDrive {
     SettingsModel settings;
     IgnoredData data;
     Bytes request;
+    // Requests, counted from 1, that go unanswered as if they were lost on the line.
+    std::set<int> unanswered;
+    int requests = 0;
     std::unique_ptr<DriveService> service;
 };
 
@@ -110,6 +119,33 @@ TEST(DriveService, EndingAServiceEndsOnlyItsOwnConnection)
     EXPECT_TRUE(second.port.isOpen());
     EXPECT_EQ(second.port.written.size(), secondWritten);
     EXPECT_TRUE(second.service->session().connected());
+}
+
+// The connect sequence's identify is the drive's answer in this connection: a read after it that goes
+// unanswered is asked again, and the connect ends without a box.
+TEST(DriveService, ALostReplyAfterTheConnectSequencesIdentifyIsAskedAgain)
+{
+    OneDrive drive("/dev/fake", "A01");
+    drive.unanswered = {2};
+    EXPECT_TRUE(drive.service->session().readConfiguration().done());
+    EXPECT_TRUE(drive.service->session().connected());
+    EXPECT_TRUE(drive.host.messages.empty());
+    EXPECT_EQ(drive.service->exchange().repeats(), 1);
+}
+
+// A drive that has not answered in this connection gets one Identify from "Verbinden" and the box
+// after one reply time-out, as ever.
+TEST(DriveService, ConnectingToASilentDriveSendsOneIdentify)
+{
+    OneDrive drive("/dev/fake", "A01");
+    for (int k = 1; k <= 10; ++k) {
+        drive.unanswered.insert(k);
+    }
+    const std::int64_t start = drive.clock.nowMs();
+    EXPECT_TRUE(drive.service->session().onConnect().failedWith(FailureKind::Timeout));
+    EXPECT_EQ(drive.requests, 1);
+    EXPECT_EQ(drive.host.messages, std::vector<std::string>{"Timeout"});
+    EXPECT_LE(drive.clock.nowMs() - start, 3000 + DriveExchange::kInputWaitMs);
 }
 
 } // namespace

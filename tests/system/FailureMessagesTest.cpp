@@ -181,26 +181,36 @@ TEST_P(FailureMessages, ShowTheirTextAndEndInTheirState)
 INSTANTIATE_TEST_SUITE_P(Table, FailureMessages, ::testing::ValuesIn(kFailures),
                          [](const auto& tested) { return std::string(tested.param.name); });
 
-TEST_F(UpdateTest, SilentBootloaderIsAskedFiveTimesEachEndedByTheAbandonByte)
+// The search: the probe, the restart request, the break and two info requests; then twice more a
+// brief probe, the break and one info request. No longer than the five info requests after one
+// probe of before.
+TEST_F(UpdateTest, SilentBootloaderIsSearchedInThreeRoundsEachInfoRequestEndedByTheAbandonByte)
 {
     startDrive();
     rig->clock.setFactor(5);
     sim->setBootloaderSilent(true);
     ASSERT_EQ(endOf(rig->run(firmwareFile)), Ended::failed(FailureKind::BootloaderNotFound)) << callsText();
 
-    const std::vector<std::uint8_t> attempt{0x0F, 0x00, 0x00, 0x00, 0x00, 0x04, 0x0D};
-    std::vector<std::uint8_t> expected;
-    for (int i = 0; i < 5; ++i) {
-        expected.insert(expected.end(), attempt.begin(), attempt.end());
-    }
+    const std::vector<std::uint8_t> info{0x0F, 0x00, 0x00, 0x00, 0x00, 0x04, 0x0D};
+    const std::vector<std::uint8_t> probe{0x3F, 0x00, 0xC1};
     const std::vector<std::uint8_t>& written = rig->port.written;
-    ASSERT_GE(written.size(), expected.size());
-    EXPECT_EQ(std::vector<std::uint8_t>(written.end() - static_cast<std::ptrdiff_t>(expected.size()),
-                                        written.end()),
-              expected);
+    const auto count = [&written](const std::vector<std::uint8_t>& part) {
+        std::size_t found = 0;
+        for (auto at = written.begin();
+             (at = std::search(at, written.end(), part.begin(), part.end())) != written.end(); ++at) {
+            ++found;
+        }
+        return found;
+    };
+    EXPECT_EQ(count(info), 4u);
+    EXPECT_EQ(count(probe), 3u);
+    const auto afterLastProbe = std::find_end(written.begin(), written.end(), probe.begin(), probe.end());
+    EXPECT_EQ(
+        std::vector<std::uint8_t>(afterLastProbe + static_cast<std::ptrdiff_t>(probe.size()), written.end()),
+        info);
     EXPECT_EQ(rig->host.statusTexts, (Texts{"Bootloader...", "Getrennt"}));
-    // Five receives of up to 5 whole seconds each, every one at least 4 s long.
-    EXPECT_GE(rig->elapsedMs(), 5 * 4000);
+    // Four receives of up to 5 whole seconds each, every one at least 4 s long.
+    EXPECT_GE(rig->elapsedMs(), 4 * 4000);
     EXPECT_LE(rig->elapsedMs(), 3000 + 200 + 1000 + 5 * 5000 + 2000);
 }
 

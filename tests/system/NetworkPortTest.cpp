@@ -320,7 +320,8 @@ protected:
     }
 };
 
-// The lines of a run's boxes and states, without the reasons under them, which name the device.
+// The lines of a run's boxes and states, without the reasons under them, which name the device, and
+// without the count of requests asked again, which depends on the moment the line went.
 std::vector<std::string> boxLines(const std::string& text)
 {
     std::vector<std::string> lines;
@@ -328,7 +329,7 @@ std::vector<std::string> boxLines(const std::string& text)
     while (start < text.size()) {
         const std::size_t end = std::min(text.find('\n', start), text.size());
         const std::string line = text.substr(start, end - start);
-        if (!line.empty() && !line.starts_with("  ")) {
+        if (!line.empty() && !line.starts_with("  ") && !line.starts_with("requests asked again")) {
             lines.push_back(line);
         }
         start = end + 1;

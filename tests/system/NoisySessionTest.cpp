@@ -8,8 +8,11 @@
 namespace zelvano::test {
 namespace {
 
-// CI runs one session per rate; ZELVANO_NOISY_SESSIONS=N runs N (./run noisy).
+// CI runs one session per rate with 15 s of polling; ZELVANO_NOISY_SESSIONS=N runs N, each polling
+// for ZELVANO_NOISY_POLLING_SECONDS (./run noisy: ten minutes).
 constexpr std::size_t kCiSessionsPerRate = 1;
+constexpr std::size_t kCiPollingSeconds = 15;
+constexpr std::int64_t kMillisecondsPerSecond = 1000;
 
 class NoisySession : public ::testing::TestWithParam<NoisyRate> {};
 
@@ -18,9 +21,12 @@ TEST_P(NoisySession, ShowsOnlyTheBoxOfEachFaultAndTheDriveHoldsTheWrittenOrThePr
     SessionTally tally;
     const auto start = std::chrono::steady_clock::now();
     const std::size_t runs = runsPerRate("ZELVANO_NOISY_SESSIONS", kCiSessionsPerRate);
+    const auto pollingMs =
+        static_cast<std::int64_t>(runsPerRate("ZELVANO_NOISY_POLLING_SECONDS", kCiPollingSeconds)) *
+        kMillisecondsPerSecond;
     for (std::size_t i = 0; i < runs; ++i) {
         const std::uint64_t seed = GetParam().firstSeed + i;
-        const NoisySessionRun run = runNoisySession(GetParam().bitErrorRate, seed);
+        const NoisySessionRun run = runNoisySession(GetParam().bitErrorRate, seed, pollingMs);
         tally.add(run);
         for (const std::string& problem : run.problems) {
             ADD_FAILURE() << "seed " << seed << ": " << problem;

@@ -9,38 +9,41 @@
 #include <algorithm>
 #include <array>
 #include <iostream>
-#include <string>
 #include <tuple>
 
 namespace zelvano::test {
 namespace {
 
-// CI runs a few seeds per rate; ZELVANO_NOISY_UPDATES=N runs N (./run noisy).
-constexpr std::size_t kCiUpdatesPerRate = 3;
+// CI runs a few seeds per rate, one update per test case (an update on the paced line takes about
+// 15 s); ZELVANO_NOISY_UPDATES=N runs N from the first part's seed on (./run noisy), the other parts
+// then run none. ZELVANO_NOISY_SEED_OFFSET=K starts K seeds later, so one rate can run in several
+// processes side by side.
+constexpr std::size_t kCiParts = 3;
 constexpr std::uint8_t kRunCommand = 0x08;
-// The EEPROM read and the flash write, whose retry erases the block first.
-constexpr std::array<std::uint8_t, 2> kCiCutOffCommands{0x05, 0x04};
+// The EEPROM read, whose retry comes early in the update.
+constexpr std::array<std::uint8_t, 1> kCiCutOffCommands{0x05};
 
-// CI gives each of a rate's few seeds a case of its own, so that no case runs long; a longer run
-// (./run noisy) takes all of a rate's seeds in the rate's first case, so that its table keeps one
-// row per rate.
 class NoisyUpdate : public ::testing::TestWithParam<std::tuple<NoisyRate, std::size_t>> {};
 
 TEST_P(NoisyUpdate, EndsInSuccessWithTheFilesMemoryOrInItsPhasesBoxAndASecondUpdateRestoresTheDrive)
 {
-    const auto& [rate, ciSeed] = GetParam();
-    const std::size_t runs = runsPerRate("ZELVANO_NOISY_UPDATES", kCiUpdatesPerRate);
-    const bool ci = runs == kCiUpdatesPerRate;
-    if (!ci && ciSeed > 0) {
-        GTEST_SKIP() << "a longer run takes all of the rate's seeds in its first case";
+    const auto& [rate, part] = GetParam();
+    const std::size_t runs = runsPerRate("ZELVANO_NOISY_UPDATES", 1);
+    const bool ci = runs == 1;
+    if (!ci && part > 0) {
+        GTEST_SKIP() << "the first part runs every update";
+    }
+    if (ci && part >= rate.ciUpdates) {
+        GTEST_SKIP() << "CI runs " << rate.ciUpdates << " updates at this rate";
     }
     ScratchFolder scratch;
     const NoisyUpdates updates(scratch.path());
     ASSERT_TRUE(updates.ready()) << "the uninterrupted update failed";
     NoiseTally tally;
     const auto start = std::chrono::steady_clock::now();
-    for (std::size_t i = ci ? ciSeed : 0; i < (ci ? ciSeed + 1 : runs); ++i) {
-        const std::uint64_t seed = rate.firstSeed + i;
+    const std::size_t offset = runsPerRate("ZELVANO_NOISY_SEED_OFFSET", 0);
+    for (std::size_t i = 0; i < runs; ++i) {
+        const std::uint64_t seed = rate.firstSeed + offset + part + i;
         const NoisyUpdateRun run = updates.run(rate.bitErrorRate, seed);
         tally.add(run.message, run.elapsedMs, run.flippedBits, run.requestRetries, run.verifyMismatch,
                   run.retried, run.retrySucceeded, !run.problems.empty());
@@ -50,7 +53,7 @@ TEST_P(NoisyUpdate, EndsInSuccessWithTheFilesMemoryOrInItsPhasesBoxAndASecondUpd
     }
     tally.wallTime =
         std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start);
-    std::cout << "whole updates, uninterrupted " << updates.referenceMs() << " ms (drive clock)\n"
+    std::cout << "whole updates, uninterrupted " << updates.referenceMs() << " ms (drive clock, unpaced)\n"
               << tallyHeader() << "\n"
               << tally.row(rate.bitErrorRate) << "\n";
 }
@@ -62,14 +65,13 @@ class NoisyCutOff : public ::testing::TestWithParam<NoisyRate> {};
 
 TEST_P(NoisyCutOff, EndsInItsPhasesBoxAboutAsSoonAsWithOneTry)
 {
-    // The retry's waits for the echo are port waits, which run in real time while this clock runs
-    // ten times as fast: three STX bytes given 30 ms each, 0.09 s of the product's time, read as
-    // 0.9 s; a loaded machine stretches them.
-    constexpr std::int64_t kBriefRetryMs = 2000;
+    // A retry's brief synchronisation: three STX bytes given 30 ms each for their echo, on a loaded
+    // machine somewhat more.
+    constexpr std::int64_t kBriefRetryMs = 500;
     ScratchFolder scratch;
     const NoisyUpdates updates(scratch.path());
     ASSERT_TRUE(updates.ready()) << "the uninterrupted update failed";
-    const bool full = runsPerRate("ZELVANO_NOISY_UPDATES", kCiUpdatesPerRate) > kCiUpdatesPerRate;
+    const bool full = runsPerRate("ZELVANO_NOISY_UPDATES", 1) > 1;
     CutOffTally tally;
     for (const RequestSlot& slot : updates.firstOfEachKind()) {
         const bool inCi = std::find(kCiCutOffCommands.begin(), kCiCutOffCommands.end(), slot.command) !=
@@ -94,20 +96,22 @@ TEST_P(NoisyCutOff, EndsInItsPhasesBoxAboutAsSoonAsWithOneTry)
                                               comparable ? retried.toBoxMs : -1);
     }
     std::cout << "drive cut off, from its last byte to the box: one try / " << kDefaultBootTries
-              << " tries (drive clock)\n"
+              << " tries (wall clock, paced line)\n"
               << tally.header() << "\n"
               << tally.row(GetParam().bitErrorRate) << "\n";
 }
 
-const auto kRates =
-    ::testing::Values(NoisyRate{"OneIn1000000", 1e-6, 700000}, NoisyRate{"OneIn100000", 1e-5, 100000},
-                      NoisyRate{"OneIn10000", 1e-4, 200000}, NoisyRate{"OneIn1000", 1e-3, 300000});
+// At 1e-3 an update fails and a second one restores the drive, more than a test case may take: CI
+// leaves that rate's updates to ./run noisy.
+const auto kRates = ::testing::Values(
+    NoisyRate{"OneIn1000000", 1e-6, 700000, 1}, NoisyRate{"OneIn100000", 1e-5, 100000, kCiParts},
+    NoisyRate{"OneIn10000", 1e-4, 200000, kCiParts}, NoisyRate{"OneIn1000", 1e-3, 300000, 0});
 
 INSTANTIATE_TEST_SUITE_P(Rates, NoisyUpdate,
-                         ::testing::Combine(kRates, ::testing::Range<std::size_t>(0, kCiUpdatesPerRate)),
+                         ::testing::Combine(kRates, ::testing::Range<std::size_t>(0, kCiParts)),
                          [](const auto& tested) {
-                             return std::string(std::get<0>(tested.param).name) + "_Seed" +
-                                    std::to_string(std::get<1>(tested.param) + 1);
+                             return std::string(std::get<0>(tested.param).name) + "_" +
+                                    std::to_string(std::get<1>(tested.param));
                          });
 INSTANTIATE_TEST_SUITE_P(Rates, NoisyCutOff, kRates,
                          [](const auto& tested) { return std::string(tested.param.name); });

@@ -128,7 +128,12 @@ TEST_P(DriveInBootloader, CarriesTheDrivesCellsOverOnlyFromAProgrammedEeprom)
             readAddresses.push_back(request.payload.at(0));
         }
     }
-    EXPECT_EQ(readAddresses, GetParam().eepromReadAddresses);
+    // The EEPROM read back after its write, chunk by chunk, follows the reads before the erase.
+    std::vector<std::uint8_t> expectedReads = GetParam().eepromReadAddresses;
+    for (unsigned address = 0; address < EepromImage::kSize; address += 16) {
+        expectedReads.push_back(static_cast<std::uint8_t>(address));
+    }
+    EXPECT_EQ(readAddresses, expectedReads);
     EXPECT_EQ(sim->requestCount(DriveMode::Application), 0u);
     EXPECT_EQ(firstDifference(sim->eeprom().bytes,
                               expectedEeprom(driveEeprom, firmware.eeprom, GetParam().carryOver).bytes),
@@ -227,6 +232,51 @@ TEST_F(WholeUpdate, RetryWithoutAFittingCopyOfTheStartWordsStopsBeforeErasing)
     }
 }
 
+// What the EEPROM holds after its write is read back: a byte the drive kept wrong fails the update
+// as a verify mismatch does, with its own detail, and the drive stays in its bootloader.
+TEST_F(WholeUpdate, AnEepromThatReadsBackOtherwiseFailsLikeAVerifyMismatch)
+{
+    startDrive();
+    sim->setEepromWriteFlaw(0x42);
+    ASSERT_EQ(endOf(rig->run(firmwareFile)), Ended::failed(FailureKind::NotTransferred)) << callsText();
+
+    const std::string box = "message Firmware wurde nicht übertragen / Das EEPROM enthält nach dem Schreiben "
+                            "andere Werte als die Firmware.";
+    EXPECT_TRUE(std::any_of(rig->host.calls.begin(), rig->host.calls.end(),
+                            [&box](const RecordingHost::Call& call) { return call.text.rfind(box, 0) == 0; }))
+        << callsText();
+    EXPECT_NE(std::find(rig->host.statusTexts.begin(), rig->host.statusTexts.end(),
+                        "Bootloader: Verify Fehlgeschlagen"),
+              rig->host.statusTexts.end());
+    EXPECT_EQ(sim->mode(), DriveMode::Bootloader);
+
+    sim->setEepromWriteFlaw(std::nullopt);
+    ASSERT_EQ(endOf(rig->run(firmwareFile)), Ended::done()) << callsText();
+    EXPECT_EQ(sim->mode(), DriveMode::Application);
+}
+
+// A restart request lost on the line leaves the drive in its application: the next round of the
+// search probes it again, after the pause in which it drops the partial frame the abandoned info
+// request began, and restarts it.
+TEST_F(WholeUpdate, ARestartRequestLostOnTheLineIsSentAgainInTheSearchsNextRound)
+{
+    startDrive();
+    sim->ignoreRequest(DriveMode::Application, 2);
+    // The drive's pause is one of the wall clock.
+    rig->clock.setFactor(1);
+    ASSERT_EQ(endOf(rig->run(firmwareFile)), Ended::done()) << callsText();
+
+    std::vector<std::uint8_t> applicationCommands;
+    for (const SimulatedRequest& request : sim->requests()) {
+        if (request.mode == DriveMode::Application && request.intact) {
+            applicationCommands.push_back(request.command);
+        }
+    }
+    EXPECT_EQ(applicationCommands, (std::vector<std::uint8_t>{0x3F, 0x41, 0x3F, 0x41}));
+    EXPECT_EQ(sim->flash().bytes, expectedFlash(driveFlash, firmware.flash, kWords).bytes);
+    EXPECT_EQ(rig->host.statusTexts.front(), "Bootloader...");
+}
+
 // A reported application area that is no whole number of blocks inside the flash is no bootloader
 // answer: nothing may be erased.
 class ApplicationWordsOutOfRange : public UpdateTest, public ::testing::WithParamInterface<std::uint16_t> {};
@@ -238,7 +288,8 @@ TEST_P(ApplicationWordsOutOfRange, EndsAsBootloaderNotFoundWithNothingErased)
     EXPECT_EQ(endOf(rig->run(firmwareFile)), Ended::failed(FailureKind::BootloaderNotFound)) << callsText();
 
     EXPECT_EQ(rig->host.messages, Texts{"Bootloader nicht gefunden"});
-    EXPECT_EQ(bootloaderCommands(), std::vector<std::uint8_t>(5, 0x00));
+    // Four info requests over the search's three rounds.
+    EXPECT_EQ(bootloaderCommands(), std::vector<std::uint8_t>(4, 0x00));
     EXPECT_EQ(sim->flash().bytes, driveFlash.bytes);
     EXPECT_EQ(rig->host.status, "Getrennt");
 }

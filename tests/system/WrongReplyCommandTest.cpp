@@ -1,5 +1,7 @@
 #include "system/support/FaultFixture.h"
 
+#include "link/DriveExchange.h"
+
 #include <cstdio>
 
 namespace zelvano::test {
@@ -30,7 +32,8 @@ TEST_P(WrongReplyCommandTest, EveryWrongFirstByteIsNotTheDriveAndDisconnects)
         char label[32];
         std::snprintf(label, sizeof label, "%s first byte %02X", info.name, first);
         prepare(phase);
-        sim.injectBeforeReplyTo(faultyRequest(phase), replyFrame(first, 0, {}));
+        // Another reply command is asked for again: the box needs it at every try.
+        sim.injectBeforeReplyTo(faultyRequest(phase), replyFrame(first, 0, {}), DriveExchange::kRequestTries);
         runPhase(phase);
 
         EXPECT_EQ(messages(), QStringList{"message Drive Antwortet nicht"}) << label;

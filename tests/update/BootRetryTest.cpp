@@ -170,7 +170,7 @@ TEST_P(EveryRequestKind, SurvivesOneSpoiltReplyByAskingOnceMore)
     EXPECT_EQ(m_link.retries(), 1);
     EXPECT_EQ(static_cast<std::uint8_t>(m_retries[0].command), kind.command);
     EXPECT_EQ(m_retries[0].attempt, 2);
-    EXPECT_EQ(m_retries[0].tries, 3);
+    EXPECT_EQ(m_retries[0].tries, kDefaultBootTries);
     const bool shortVerify = kind.command == 0x02 && damage.damage == Damage::Garbled;
     EXPECT_EQ(m_retries[0].failure, shortVerify ? LinkResult::Refused : damage.firstTry);
 }
@@ -239,18 +239,19 @@ TEST_F(BootRetryTest, EraseBytesOfRetriedWritesFollowTheErasePass)
     }
 }
 
-TEST_F(BootRetryTest, ARequestIsTriedThreeTimesInAllAndEndsWithTheLastFailure)
+TEST_F(BootRetryTest, ARequestIsTriedFiveTimesInAllByDefaultAndEndsWithTheLastFailure)
 {
     m_peer.answer = [](const Bytes&) { return Bytes{0x0F, 0x11, 0x22, 0x33, 0x04}; };
     EXPECT_EQ(readEepromCells(m_link), LinkResult::ChecksumError);
-    EXPECT_EQ(m_peer.requests.size(), 3u);
-    ASSERT_EQ(m_retries.size(), 2u);
-    EXPECT_EQ(m_retries[1].attempt, 3);
+    EXPECT_EQ(m_peer.requests.size(), 5u);
+    ASSERT_EQ(m_retries.size(), 4u);
+    EXPECT_EQ(m_retries[3].attempt, 5);
+    EXPECT_EQ(m_retries[3].tries, 5);
 
-    m_link.setTries(5);
+    m_link.setTries(3);
     m_peer.requests.clear();
     EXPECT_EQ(readEepromCells(m_link), LinkResult::ChecksumError);
-    EXPECT_EQ(m_peer.requests.size(), 5u);
+    EXPECT_EQ(m_peer.requests.size(), 3u);
 }
 
 // A byte gained on the way shifts every later entry, as a flash that differs from there on would;
@@ -279,47 +280,63 @@ TEST_F(BootRetryTest, AVerifyThatAnswersOtherChecksumsIsDeliveredAndNotAskedAgai
     EXPECT_TRUE(m_retries.empty());
 }
 
-// The whole verify against an image: only a difference that no flash can show (entries that match
-// again after one that differs) is a reply spoilt on the line, asked for again within the tries
-// until every entry has matched in one of the replies.
-TEST_F(BootRetryTest, AVerifyOfTheImageAsksAgainOnlyForADifferenceNoFlashCanShow)
+// The whole verify against an image: a reply that differs is asked for again; the flash is verified
+// only by a reply that matches whole, and differs for certain once two replies agree on the
+// differing entries or the tries are spent.
+TEST_F(BootRetryTest, AVerifyOfTheImageIsVerifiedByOneWholeMatchAndFailsOnTwoAgreeingReplies)
 {
     FlashImage image;
     std::array<std::uint16_t, 256> correct{};
     ASSERT_TRUE(m_link.expectedBlockChecksums(image, correct));
     const std::size_t blocks = m_link.applicationWords() / kBlockWords;
+    const std::vector<std::uint16_t> good(correct.begin(), correct.begin() + blocks);
+    const auto spoilt = [&good](std::size_t from, std::size_t to) {
+        std::vector<std::uint16_t> entries = good;
+        for (std::size_t k = from; k < to; ++k) {
+            entries[k] ^= 0x0100;
+        }
+        return entries;
+    };
+    // Differing entries followed by matching ones, as two cancelling wrong words give them.
+    const std::vector<std::uint16_t> cancelling = spoilt(blocks / 2, blocks / 2 + 1);
     struct Case {
         const char* name;
-        std::size_t firstSpoilt;
-        std::size_t endSpoilt;
-        // Spoilt in the second reply; the replies after it are good.
-        std::size_t secondSpoilt;
+        // The replies in turn; good ones after them.
+        std::vector<std::vector<std::uint16_t>> replies;
         int tries;
         bool verified;
         std::size_t verifies;
     };
-    const std::array cases = {
-        Case{"one entry spoilt on the line", 0, 1, blocks, 3, true, 2},
-        Case{"a flash that differs from a block on", blocks / 2, blocks, blocks, 3, false, 1},
-        Case{"the last entry differs", blocks - 1, blocks, blocks, 3, false, 1},
-        Case{"one entry spoilt, with one try", 0, 1, blocks, 1, false, 1},
-        Case{"two replies spoilt in different entries, with two tries", 0, 1, 3, 2, true, 2},
-        Case{"two replies spoilt in the same entry, with two tries", 3, 4, 3, 2, false, 2},
+    const std::vector<Case> cases = {
+        {"one entry spoilt on the line", {spoilt(0, 1)}, 5, true, 2},
+        {"the last entry spoilt on the line", {spoilt(blocks - 1, blocks)}, 5, true, 2},
+        {"a flash that differs from a block on",
+         {spoilt(blocks / 2, blocks), spoilt(blocks / 2, blocks)},
+         5,
+         false,
+         2},
+        {"two cancelling wrong words", {cancelling, cancelling}, 5, false, 2},
+        {"two cancelling wrong words, the second reply spoilt",
+         {cancelling, spoilt(0, 1 + blocks / 2), cancelling},
+         5,
+         false,
+         3},
+        {"one entry spoilt, with one try", {spoilt(0, 1)}, 1, false, 1},
+        {"two replies spoilt in different entries, with two tries",
+         {spoilt(0, 1), spoilt(3, 4)},
+         2,
+         false,
+         2},
+        {"two replies spoilt in different entries, with three tries",
+         {spoilt(0, 1), spoilt(3, 4)},
+         3,
+         true,
+         3},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         m_link.setTries(c.tries);
-        std::vector<std::uint16_t> first(correct.begin(), correct.begin() + blocks);
-        for (std::size_t k = c.firstSpoilt; k < c.endSpoilt; ++k) {
-            first[k] ^= 0x0100;
-        }
-        const std::vector<std::uint16_t> good(correct.begin(), correct.begin() + blocks);
-        std::vector<std::uint16_t> second = good;
-        if (c.secondSpoilt < blocks) {
-            second[c.secondSpoilt] ^= 0x0100;
-        }
-        m_peer.answer = [this, replies = std::vector{first, second}, good,
-                         answered = 0U](const Bytes& request) mutable {
+        m_peer.answer = [this, replies = c.replies, good, answered = 0U](const Bytes& request) mutable {
             m_peer.verifyChecksums = answered < replies.size() ? replies[answered] : good;
             answered += request.front() == 0x02 ? 1 : 0;
             return m_peer.defaultAnswer(request);

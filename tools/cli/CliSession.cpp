@@ -38,6 +38,23 @@ std::string retryLine(const BootRetry& retry)
     return line.data();
 }
 
+// "retry 2 of 3: request 47 after silence"
+std::string repeatLine(const RequestRepeat& repeat)
+{
+    const char* failure = repeat.silence                              ? "silence"
+                          : repeat.failure == LinkResult::Timeout     ? "cut-off reply"
+                          : repeat.failure == LinkResult::NotTheDrive ? "another reply command"
+                                                                      : "failure";
+    for (const FailureName& entry : kFailureNames) {
+        failure =
+            entry.result == repeat.failure && repeat.failure != LinkResult::Timeout ? entry.name : failure;
+    }
+    std::array<char, 80> line{};
+    std::snprintf(line.data(), line.size(), "retry %d of %d: request %02X after %s", repeat.attempt,
+                  repeat.tries, static_cast<unsigned>(repeat.command), failure);
+    return line.data();
+}
+
 // A bootloader answers its info request within milliseconds; the whole-second clock makes this 1 to 2 s.
 constexpr std::chrono::seconds kBootloaderQuestion{2};
 
@@ -58,6 +75,8 @@ CliSession::CliSession(CliEnvironment& environment, const CliOptions& options, H
     m_service.bootloader().setTries(options.tries.value_or(kDefaultBootTries));
     m_service.bootloader().setSkipBlankBlocks(options.skipBlank);
     m_service.bootloader().setRetrySink([this](const BootRetry& retry) { m_port.mark(retryLine(retry)); });
+    m_service.exchange().setRepeatSink(
+        [this](const RequestRepeat& repeat) { m_port.mark(repeatLine(repeat)); });
 }
 
 void CliSession::handOnRestartPause()

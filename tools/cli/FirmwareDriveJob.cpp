@@ -168,7 +168,7 @@ DriveJob firmwareUpdateJob(CliEnvironment& environment, const CliOptions& option
             }
         });
         outcome.exitCode = withLostDumps(exitCodeFor(ended), lostADump);
-        outcome.retries = session.service().bootloader().retries();
+        outcome.retries = session.service().bootloader().retries() + session.exchange().repeats();
         if (ended.done()) {
             outcome.versionAfter = versionAfterRestart(session);
         }

@@ -111,6 +111,9 @@ ExitCode runMonitor(CliEnvironment& environment, const CliOptions& options)
         }
     }
     session.data().setPoller(&session.session());
+    if (const int repeats = session.exchange().repeats(); repeats > 0) {
+        environment.err << "requests asked again: " << repeats << '\n';
+    }
     if (report.readerGone()) {
         // Whoever read the lines has all it wanted (monitor | head): an end, not a failure.
         environment.outputClosedByReader = true;

@@ -40,6 +40,9 @@ DriveOutcome onConnectedDrive(DriveRun& run, const ConnectedWork& work, std::str
     outcome.versionAfter = outcome.versionBefore;
     outcome.exitCode = connected ? work(session, run.environment.out) : session.result(ExitCode::Port);
     outcome.result = driveResultText(session.host(), outcome.exitCode, successText);
+    if (const int repeats = session.exchange().repeats(); repeats > 0) {
+        outcome.retries = repeats;
+    }
     outcome.failure = driveFailureName(session.host(), outcome.exitCode);
     return outcome;
 }

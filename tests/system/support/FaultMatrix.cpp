@@ -39,10 +39,13 @@ struct Phase {
 // A lost write reply also costs the verify and the erase of the top block their time-outs. A
 // corrupted reply is survived where the procedure ignores the reply or the bootloader link asks
 // again, which it does for every bootloader request; the verify's reply has no checksum, so a
-// corrupted one reads as checksums that differ, and is asked again only where no flash could
-// differ so (here the first entry alone).
-const std::array<Phase, 10> kPhases{{
-    {{"Identify", DriveMode::Application, 0x3F, 1}, kNotFound, kNotFound, kProbeTimeoutMs + kFindTimeoutMs},
+// corrupted one reads as checksums that differ, and is asked again until a reply matches whole. A
+// corrupted reply to the probe is asked for again. The EEPROM is read back after its write.
+const std::array<Phase, 11> kPhases{{
+    {{"Identify", DriveMode::Application, 0x3F, 1},
+     kNotFound,
+     kTransferred,
+     kProbeTimeoutMs + kFindTimeoutMs},
     {{"EnterBootloader", DriveMode::Application, 0x41, 1},
      kNotFound,
      kTransferred,
@@ -54,6 +57,7 @@ const std::array<Phase, 10> kPhases{{
     {{"WriteFlash", DriveMode::Bootloader, 0x04, 3}, kNotTransferred, kTransferred, 3 * kBootTimeoutMs},
     {{"VerifyFlash", DriveMode::Bootloader, 0x02, 1}, kNotTransferred, kTransferred, 2 * kBootTimeoutMs},
     {{"WriteEeprom", DriveMode::Bootloader, 0x06, 1}, kNotTransferred, kTransferred, kBootTimeoutMs},
+    {{"ReadEepromBack", DriveMode::Bootloader, 0x05, 1, true}, kNotTransferred, kTransferred, kBootTimeoutMs},
     {{"RunApplication", DriveMode::Bootloader, 0x08, 1}, kTransferred, kTransferred, kBootTimeoutMs},
 }};
 
@@ -94,7 +98,7 @@ bool reappear(DriveSimulator& sim)
 
 bool isOf(const RequestSlot& slot, const RequestKind& kind)
 {
-    return slot.mode == kind.mode && slot.command == kind.command;
+    return slot.mode == kind.mode && slot.command == kind.command && slot.readBack == kind.readBack;
 }
 
 } // namespace

@@ -26,6 +26,8 @@ struct RequestKind {
     DriveMode mode;
     std::uint8_t command;
     std::size_t parts;
+    // The EEPROM's reads after its write.
+    bool readBack = false;
 };
 
 // The share of one case: part (from 0) of the requests of a kind.

@@ -78,7 +78,7 @@ std::string tallyHeader()
     return "| bit-error rate | updates | bits flipped | successes | outcomes | of them after a verify "
            "mismatch | "
            "retries per update (median / "
-           "most) | time per update (median / longest, drive clock) | mean time | second updates that "
+           "most) | time per update (median / longest, wall clock) | mean time | second updates that "
            "restored "
            "the drive | runs with a fault | wall time |\n"
            "|---|---|---|---|---|---|---|---|---|---|---|---|";
@@ -118,6 +118,8 @@ void SessionTally::add(const NoisySessionRun& run)
     flippedBits += run.flippedBits;
     exchanges += run.exchanges;
     connects += run.connects;
+    repeats += run.repeats;
+    pollingMs += run.pollingMs;
     ++configurations[describe(run.configuration)];
     for (const auto& [box, count] : run.boxes) {
         boxes[box] += count;
@@ -128,17 +130,17 @@ std::string SessionTally::row(double rate) const
 {
     char text[64];
     std::snprintf(text, sizeof text, "| %.0e | %zu | ", rate, sessions);
-    return text + std::to_string(flippedBits) + " | " + std::to_string(exchanges) + " | " +
-           std::to_string(connects) + " | " + counted(configurations) + " | " + counted(boxes) + " | " +
+    return text + std::to_string(pollingMs / 1000) + " s | " + std::to_string(flippedBits) + " | " +
+           std::to_string(exchanges) + " | " + std::to_string(repeats) + " | " + std::to_string(connects) +
+           " | " + counted(configurations) + " | " + counted(boxes) + " | " +
            std::to_string(sessionsWithProblems) + " | " + std::to_string(wallTime.count() / 1000) + " s |";
 }
 
 std::string sessionTallyHeader()
 {
-    return "| bit-error rate | sessions | bits flipped | requests | connect tries | configuration after the "
-           "write | "
-           "boxes | sessions with a fault | wall time |\n"
-           "|---|---|---|---|---|---|---|---|---|";
+    return "| bit-error rate | sessions | polling | bits flipped | requests | requests asked again | connect "
+           "tries | configuration after the write | boxes | sessions with a fault | wall time |\n"
+           "|---|---|---|---|---|---|---|---|---|---|---|";
 }
 
 std::size_t runsPerRate(const char* variable, std::size_t ciRuns)

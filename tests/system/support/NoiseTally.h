@@ -16,6 +16,8 @@ struct NoisyRate {
     const char* name;
     double bitErrorRate;
     std::uint64_t firstSeed;
+    // The whole updates CI runs at this rate, one per test case.
+    std::size_t ciUpdates = 1;
 };
 
 // How many runs per rate: the positive whole number in the environment variable (./run noisy sets
@@ -61,6 +63,8 @@ struct SessionTally {
     std::uint64_t flippedBits = 0;
     std::uint64_t exchanges = 0;
     std::size_t connects = 0;
+    std::uint64_t repeats = 0;
+    std::int64_t pollingMs = 0;
     std::map<std::string, std::size_t> configurations;
     std::map<std::string, std::size_t> boxes;
     std::chrono::milliseconds wallTime{0};

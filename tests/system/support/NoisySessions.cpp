@@ -15,7 +15,6 @@
 namespace zelvano::test {
 namespace {
 
-constexpr std::int64_t kPollingMs = 60'000;
 constexpr int kTickMs = 50;
 // A technician gives up connecting after this many tries in a row.
 constexpr std::size_t kConnectTries = 10;
@@ -60,7 +59,8 @@ public:
         data.setPoller(&session);
     }
 
-    ScaledClock clock{kTimeScale};
+    // The wall clock: the line is paced, so its times are the product's.
+    ScaledClock clock{1};
     QtSerialPort port;
     RecordingHost host;
     FakeDeviceSource devices;
@@ -188,10 +188,12 @@ const char* describe(ConfigurationAfter configuration)
     return "";
 }
 
-NoisySessionRun runNoisySession(double bitErrorRate, std::uint64_t seed)
+NoisySessionRun runNoisySession(double bitErrorRate, std::uint64_t seed, std::int64_t pollingMs)
 {
     NoisySessionRun result;
-    DriveSimulator sim;
+    DriveSimulatorOptions options;
+    options.wire.throttle = true;
+    DriveSimulator sim(options);
     if (!sim.start()) {
         result.problems.push_back("no drive");
         return result;
@@ -208,16 +210,21 @@ NoisySessionRun runNoisySession(double bitErrorRate, std::uint64_t seed)
                                       describe(result.configuration));
         }
         const std::int64_t start = rig.clock.milliseconds();
-        while (rig.clock.milliseconds() - start < kPollingMs) {
+        std::int64_t next = start;
+        while (rig.clock.milliseconds() - start < pollingMs) {
             if (!rig.session.connected()) {
                 connect(rig, result);
             }
             runHandler(rig, Handler::Poll, result,
                        [&rig] { rig.ticker.tick(rig.data.portAttached(), rig.session); });
-            rig.clock.sleepMs(kTickMs);
+            // The page's timer: a tick every period, none piled up after a long one.
+            next = std::max(next + kTickMs, rig.clock.milliseconds());
+            rig.clock.sleepMs(static_cast<int>(next - rig.clock.milliseconds()));
         }
         (void)compare(Configuration::of(sim), before, written, result);
+        result.pollingMs = rig.clock.milliseconds() - start;
     }
+    result.repeats = static_cast<std::uint64_t>(rig.service.exchange().repeats());
     result.flippedBits = sim.wireCounts().flippedBits;
     result.exchanges = sim.requestCount(DriveMode::Application);
     return result;

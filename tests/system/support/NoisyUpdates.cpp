@@ -19,6 +19,9 @@ constexpr std::int64_t kReplyTimeoutMs = 3000;
 // Every info request but the last may be lost and the bootloader still found.
 constexpr std::int64_t kFindRetriesMs = 4 * kBootTimeoutMs;
 constexpr std::int64_t kStartApplicationMs = 1000;
+// The search's further rounds, each a brief probe, the restart request's reply time-out and the
+// break.
+constexpr std::int64_t kFurtherRoundsMs = 2 * (300 + 200 + kReplyTimeoutMs + 1000);
 
 // A retry may first let a cut-off reply end, then gives the echo a moment, erases a block before it
 // writes it again, and waits for a reply once more.
@@ -33,12 +36,12 @@ struct Deadline {
     std::int64_t waitsMs;
 };
 const std::array<Deadline, 6> kDeadlines{{
-    {kNotFound, kReplyTimeoutMs + kFindRetriesMs + kBootTimeoutMs},
-    {kEepromRead, kReplyTimeoutMs + kFindRetriesMs + kBootTimeoutMs},
-    {kFlashRead, kReplyTimeoutMs + kFindRetriesMs + kBootTimeoutMs},
-    {kFlashErase, kReplyTimeoutMs + kFindRetriesMs + kBootTimeoutMs},
-    {kNotTransferred, kReplyTimeoutMs + kFindRetriesMs + 3 * kBootTimeoutMs},
-    {kTransferred, kReplyTimeoutMs + kFindRetriesMs + kStartApplicationMs},
+    {kNotFound, kReplyTimeoutMs + kFindRetriesMs + kFurtherRoundsMs + kBootTimeoutMs},
+    {kEepromRead, kReplyTimeoutMs + kFindRetriesMs + kFurtherRoundsMs + kBootTimeoutMs},
+    {kFlashRead, kReplyTimeoutMs + kFindRetriesMs + kFurtherRoundsMs + kBootTimeoutMs},
+    {kFlashErase, kReplyTimeoutMs + kFindRetriesMs + kFurtherRoundsMs + kBootTimeoutMs},
+    {kNotTransferred, kReplyTimeoutMs + kFindRetriesMs + kFurtherRoundsMs + 3 * kBootTimeoutMs},
+    {kTransferred, kReplyTimeoutMs + kFindRetriesMs + kFurtherRoundsMs + kStartApplicationMs},
 }};
 
 const std::string kVerifyFailedStatus = "Bootloader: Verify Fehlgeschlagen";
@@ -51,6 +54,27 @@ std::string lastBox(const RecordingHost& host)
     return host.messages.empty() ? std::string("(none)") : host.messages.back();
 }
 
+// A line paced at 19200 baud, so that the update's times are the product's wall times.
+DriveSimulatorOptions pacedLine()
+{
+    DriveSimulatorOptions options;
+    options.wire.throttle = true;
+    return options;
+}
+
+// The rig on the wall clock.
+void onTheWallClock(UpdateRig& rig)
+{
+    rig.clock.setFactor(1);
+}
+
+// How long the bytes of an update took on the paced line, one way and the other.
+std::int64_t wireMs(const UpdateRig& rig)
+{
+    constexpr std::int64_t kByteMicroseconds = 521;
+    return static_cast<std::int64_t>(rig.port.written.size() + rig.port.bytesRead) * kByteMicroseconds / 1000;
+}
+
 } // namespace
 
 NoisyUpdates::NoisyUpdates(std::filesystem::path scratch)
@@ -61,7 +85,7 @@ NoisyUpdates::NoisyUpdates(std::filesystem::path scratch)
 NoisyUpdateRun NoisyUpdates::run(double bitErrorRate, std::uint64_t seed) const
 {
     NoisyUpdateRun result;
-    DriveSimulator sim;
+    DriveSimulator sim(pacedLine());
     if (!sim.start()) {
         result.problems.push_back("no drive");
         return result;
@@ -70,8 +94,9 @@ NoisyUpdateRun NoisyUpdates::run(double bitErrorRate, std::uint64_t seed) const
     LearntStartWords learnt;
     {
         UpdateRig rig(sim.slavePath(), m_scratch);
+        onTheWallClock(rig);
         (void)rig.run(m_reference.firmware);
-        result.requestRetries = rig.bootloader.retries();
+        result.requestRetries = rig.bootloader.retries() + rig.exchange.link().repeats();
         const auto& statuses = rig.host.statusTexts;
         result.verifyMismatch =
             std::find(statuses.begin(), statuses.end(), kVerifyFailedStatus) != statuses.end();
@@ -98,8 +123,8 @@ void NoisyUpdates::judge(const UpdateRig& rig, const DriveSimulator& sim, NoisyU
         return;
     }
     checkEndState(rig, sim, result.message, false, result.problems);
-    const std::int64_t bound = m_reference.elapsedMs + deadline->waitsMs + result.requestRetries * kRetryMs +
-                               2000 + m_reference.elapsedMs / 5;
+    const std::int64_t bound = m_reference.elapsedMs + wireMs(rig) + deadline->waitsMs +
+                               result.requestRetries * kRetryMs + 2000 + m_reference.elapsedMs / 5;
     if (result.elapsedMs > bound) {
         result.problems.push_back("took " + std::to_string(result.elapsedMs) + " ms, bound " +
                                   std::to_string(bound) + " ms");
@@ -133,7 +158,7 @@ CutOffRun NoisyUpdates::cutOff(double bitErrorRate, std::uint64_t seed, const Re
                                int tries) const
 {
     CutOffRun result;
-    DriveSimulator sim;
+    DriveSimulator sim(pacedLine());
     if (!sim.start()) {
         result.problems.push_back("no drive");
         return result;
@@ -141,6 +166,7 @@ CutOffRun NoisyUpdates::cutOff(double bitErrorRate, std::uint64_t seed, const Re
     sim.setBitErrors(bitErrorRate, seed);
     sim.silenceFromRequest(slot.mode, slot.number);
     UpdateRig rig(sim.slavePath(), m_scratch);
+    onTheWallClock(rig);
     rig.bootloader.setTries(tries);
     (void)rig.run(m_reference.firmware);
     result.toBoxMs = rig.msAfterLastInput();
@@ -159,6 +185,7 @@ void NoisyUpdates::retry(DriveSimulator& sim, const LearntStartWords& learnt, No
     result.retried = true;
     std::this_thread::sleep_for(kPauseBeforeRetry);
     UpdateRig retry(sim.slavePath(), m_scratch);
+    onTheWallClock(retry);
     // The window keeps one service for its whole life, and with it the start words it learnt.
     if (learnt.words) {
         retry.startWords.remember(*learnt.words, learnt.forBootloader);

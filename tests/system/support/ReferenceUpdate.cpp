@@ -6,6 +6,12 @@
 #include <fstream>
 
 namespace zelvano::test {
+namespace {
+
+constexpr std::uint8_t kReadEeprom = 0x05;
+constexpr std::uint8_t kWriteEeprom = 0x06;
+
+} // namespace
 
 ReferenceUpdate ReferenceUpdate::run(const std::filesystem::path& scratch)
 {
@@ -24,9 +30,13 @@ ReferenceUpdate ReferenceUpdate::run(const std::filesystem::path& scratch)
         return reference;
     }
     std::array<std::uint64_t, 2> counts{};
+    bool eepromWritten = false;
     for (const SimulatedRequest& request : sim.requests()) {
-        const std::uint64_t number = ++counts[request.mode == DriveMode::Application ? 0 : 1];
-        reference.requests.push_back({request.mode, number, request.command});
+        const bool bootloader = request.mode == DriveMode::Bootloader;
+        const std::uint64_t number = ++counts[bootloader ? 1 : 0];
+        eepromWritten = eepromWritten || (bootloader && request.command == kWriteEeprom);
+        reference.requests.push_back(
+            {request.mode, number, request.command, eepromWritten && request.command == kReadEeprom});
     }
     reference.flash = sim.flash();
     reference.eeprom = sim.eeprom();

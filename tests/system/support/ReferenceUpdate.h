@@ -14,6 +14,8 @@ struct RequestSlot {
     DriveMode mode;
     std::uint64_t number;
     std::uint8_t command;
+    // An EEPROM read after the EEPROM's write: its read-back.
+    bool readBack = false;
 };
 
 // One uninterrupted update of a fresh drive from the test firmware file: the file, the requests in

@@ -31,10 +31,12 @@ public:
         if (got > 0) {
             lastInputMs = m_clock.milliseconds();
         }
+        bytesRead += got;
         return got;
     }
 
     std::vector<std::uint8_t> written;
+    std::size_t bytesRead = 0;
     // The clock's time of the last read that got a byte.
     std::int64_t lastInputMs = 0;
 

@@ -23,7 +23,8 @@ struct UpdateRequests {
     static constexpr std::uint64_t kFirstWrite = kFirstErase + kBlocks;
     static constexpr std::uint64_t kVerify = kFirstWrite + kBlocks;
     static constexpr std::uint64_t kFirstEepromWrite = kVerify + 1;
-    static constexpr std::uint64_t kRun = kFirstEepromWrite + 16;
+    static constexpr std::uint64_t kFirstEepromReadBack = kFirstEepromWrite + 16;
+    static constexpr std::uint64_t kRun = kFirstEepromReadBack + 16;
 };
 
 // A simulated drive, the update's core wired to it, and the test firmware in a scratch folder that

@@ -178,8 +178,8 @@ TEST_F(FailureTable, EveryFaultEndsInItsCodeBoxReasonAndNameAndTheDriveIsWhatThe
     }
 }
 
-// The search for a silent bootloader takes its five attempts' time; each attempt after the first
-// is said, so the wait shows a sign of life.
+// The search for a silent bootloader takes its four attempts' time over its three rounds; each
+// attempt after the first is said, so the wait shows a sign of life.
 TEST_F(FailureTable, TheBootloaderSearchSaysEachAttempt)
 {
     sim.setBootloaderSilent(true);
@@ -187,8 +187,8 @@ TEST_F(FailureTable, TheBootloaderSearchSaysEachAttempt)
     const CliRunResult result = run({"firmware", "update", kDemo, "--password-file", password, "--yes"});
     EXPECT_EQ(result.exitCode, 9) << result.err;
     std::size_t at = 0;
-    for (const int attempt : {2, 3, 4, 5}) {
-        const std::string said = "Bootloader-Suche: Versuch " + std::to_string(attempt) + " von 5\n";
+    for (const int attempt : {2, 3, 4}) {
+        const std::string said = "Bootloader-Suche: Versuch " + std::to_string(attempt) + " von 4\n";
         const std::size_t found = result.err.find(said, at);
         EXPECT_NE(found, std::string::npos) << said << result.err;
         at = found == std::string::npos ? at : found;

@@ -441,7 +441,7 @@ TEST_F(FirmwareTest, ASpoiltWriteReplyIsRetriedAndTheTraceMarksTheRetry)
     EXPECT_EQ(result.exitCode, 0) << result.err;
     EXPECT_THAT(result.err,
                 ::testing::ContainsRegex(
-                    "[0-9]+\\.[0-9]{3} ! retry 2 of 3: request 04 at 0x0000 after checksum error\n"));
+                    "[0-9]+\\.[0-9]{3} ! retry 2 of 5: request 04 at 0x0000 after checksum error\n"));
     EXPECT_EQ(sim.mode(), DriveMode::Application);
 }
 

@@ -150,8 +150,9 @@ TEST_F(SeveralDrivesTest, FailingDrivesEndInTheirOwnPhaseWhileTheOthersAreUpdate
         EXPECT_TRUE(line["time"].toString().endsWith('Z'));
     }
     EXPECT_EQ(log.back()["exitCode"].toInt(), 0);
-    // The bad cable's one retry; the drive that fell silent at a write tried it once more.
-    EXPECT_EQ(loggedRetries, 2);
+    // The bad cable's one retry; the drive that fell silent at a write tried it once more; the
+    // drive whose verify differs was asked again until two replies agreed.
+    EXPECT_EQ(loggedRetries, 3);
 }
 
 TEST_F(SeveralDrivesTest, ConfigSetLeavesEachDriveWithTheWrittenRecordAndItsOwnOtherValues)
