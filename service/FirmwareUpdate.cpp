@@ -7,6 +7,7 @@
 #include "link/Clock.h"
 #include "link/DriveCommands.h"
 #include "link/DriveExchange.h"
+#include "service/BootloaderSearch.h"
 #include "service/DriveConnection.h"
 #include "service/FirmwareUnlock.h"
 #include "service/Notices.h"
@@ -26,31 +27,13 @@
 namespace zelvano {
 namespace {
 
-// The drive's application gets this long to settle after the probe before it is told to restart.
-constexpr int kProbeSettleMs = 200;
 // Words 0-3 of the drive (its jump into the bootloader) are read back into the image.
 constexpr std::size_t kStartWords = 4;
-// A drive's application drops a partial frame after a pause of 100 ms.
-constexpr int kPartialFrameSettleMs = 150;
-// The search for the bootloader: the first round as it always was, two more for a line that lost
-// the restart request or the bootloader's answer. A drive whose application runs answers a probe
-// within milliseconds, so later probes wait briefly; against a drive that never answers the rounds
-// take no longer than five info requests after one probe did.
-constexpr std::array<FirmwareUpdate::SearchRound, 3> kSearchRounds{{{0, 2}, {300, 1}, {300, 1}}};
-constexpr int kSearchInfoRequests = [] {
-    int requests = 0;
-    for (const FirmwareUpdate::SearchRound& round : kSearchRounds) {
-        requests += round.infoRequests;
-    }
-    return requests;
-}();
-
 } // namespace
 
 // The working data of one update, released on every way out.
 struct FirmwareUpdate::Work : FirmwareImages {
     bool appAnswered = false;
-    bool inBootloader = false;
     LinkResult writeResult = LinkResult::Ok;
 };
 
@@ -59,7 +42,8 @@ FirmwareUpdate::FirmwareUpdate(const DriveLine& line, const UpdateFront& front, 
     : m_port(line.port), m_clock(line.clock), m_exchange(line.exchange), m_connection(line.connection),
       m_ports(line.ports), m_front(front), m_bootloader(bootloader), m_startWords(startWords),
       m_folders(std::move(folders)), m_dumps(m_folders.dumpFolder),
-      m_startWordPolicy(m_folders.withoutCopy, startWords, front.notices, line.connection)
+      m_startWordPolicy(m_folders.withoutCopy, startWords, front.notices, line.connection),
+      m_ends(line.connection, front.progress, bootloader, line.port)
 {
     m_startWords.useFolder(m_folders.stateFolder);
 }
@@ -105,7 +89,7 @@ FirmwareUpdate::PhaseResult FirmwareUpdate::prepare(FirmwareImages& work)
         return Outcome::cancelled();
     }
     if (PhaseResult locked = unlockFirmware(std::filesystem::u8path(*path), m_front.choices, m_connection,
-                                            work, [this] { return stopping(); })) {
+                                            work, [this] { return m_ends.stopping(); })) {
         return locked;
     }
     m_dumps.write(kFirmwareDumpName.data(), work);
@@ -132,81 +116,28 @@ FirmwareUpdate::PhaseResult FirmwareUpdate::enterBootloader(Work& work)
         return FailureKind::PortError;
     }
 
-    // A drive whose restart request or whose bootloader's answer was lost on the way still runs
-    // its application, or waits in its bootloader: each further round probes the application again,
-    // restarts it if it answers, and asks for the bootloader once more.
-    LinkResult found = LinkResult::Timeout;
-    int asked = 0;
-    const auto announce = [this, &asked](int) {
-        m_front.progress.showSearchAttempt(++asked, kSearchInfoRequests);
-    };
-    for (const SearchRound& round : kSearchRounds) {
-        if (const PhaseResult stopped = restartIntoBootloader(work, round)) {
-            return stopped;
-        }
-        found = m_bootloader.findBootloader(round.infoRequests, announce);
-        if (found == LinkResult::Ok || found == LinkResult::LineLost || stopping()) {
-            break;
-        }
-    }
-    if (found != LinkResult::Ok) {
-        if (stopping()) {
-            return leaveBootloader();
-        }
-        if (found == LinkResult::LineLost) {
-            return endOnLostLine(FailureKind::BootloaderNotFound);
-        }
+    BootloaderSearch search(m_exchange, m_clock, m_bootloader, m_front.progress, m_connection,
+                            [this] { return m_ends.stopping(); });
+    const BootloaderSearch::End end = search.run();
+    work.appAnswered = search.applicationAnswered();
+    m_probedVersion = search.probedVersion();
+    switch (end.how) {
+    case BootloaderSearch::End::How::Found:
+        break;
+    case BootloaderSearch::End::How::Stopped:
+        return end.inBootloader ? m_ends.leaveBootloader() : Outcome::interrupted();
+    case BootloaderSearch::End::How::LineLost:
+        return m_ends.onLostLine(FailureKind::BootloaderNotFound);
+    case BootloaderSearch::End::How::NotFound: {
         const std::string why =
             m_bootloader.entersByBreak() ? std::string() : text::kBootloaderNotFoundRawPort;
-        const Failure notFound{FailureKind::BootloaderNotFound, why, 0, found};
+        const Failure notFound{FailureKind::BootloaderNotFound, why, 0, end.result};
         m_connection.showFailure(notFound);
         m_connection.showUpdatePhase(text::kDisconnected);
         return notFound;
     }
+    }
     m_connection.holdConnectButton(true);
-    return std::nullopt;
-}
-
-// Neither exchange goes through checkReply: a drive that is already in its bootloader does not
-// answer, and that is no failure here. The probe is asked again only for a reply that came spoilt.
-FirmwareUpdate::PhaseResult FirmwareUpdate::restartIntoBootloader(Work& work, const SearchRound& round)
-{
-    // The drive restarts between rounds: silence there is no lost reply of a drive that answered.
-    m_exchange.newConnection();
-    // The byte that abandoned the last info request reached a drive still in its application as the
-    // start of a frame, which it drops only after a pause; a probe sent sooner would continue it.
-    if (round.probeWaitMs != 0) {
-        m_clock.sleepMs(kPartialFrameSettleMs);
-    }
-    ReplyFrame reply;
-    const LinkResult probe = m_exchange.identify(reply, round.probeWaitMs);
-    // Any whole frame is an answer, whatever its header says.
-    const bool answered =
-        probe == LinkResult::Ok || probe == LinkResult::StatusError || probe == LinkResult::NotTheDrive;
-    if (round.probeWaitMs == 0 || answered) {
-        m_clock.sleepMs(kProbeSettleMs);
-    }
-    if (stopping()) {
-        return work.inBootloader ? leaveBootloader() : Outcome::interrupted();
-    }
-    if (probe == LinkResult::LineLost) {
-        return endOnLostLine(FailureKind::BootloaderNotFound);
-    }
-    if (answered) {
-        m_probedVersion = DriveExchange::identificationText(reply);
-        const std::uint8_t restart = action::EnterBootloader;
-        (void)m_exchange.sendFrame(command::Action, 1, &restart);
-        (void)m_exchange.receiveFrame(reply);
-        work.appAnswered = true;
-    }
-    m_bootloader.enterBootloader();
-    if (!work.inBootloader) {
-        m_connection.showUpdatePhase(text::kStatusBootloader);
-    }
-    work.inBootloader = true;
-    if (stopping()) {
-        return leaveBootloader();
-    }
     return std::nullopt;
 }
 
@@ -219,7 +150,7 @@ FirmwareUpdate::PhaseResult FirmwareUpdate::carryOverDriveCells(Work& work)
         std::array<std::uint8_t, 1> tag{};
         if (const LinkResult read = m_bootloader.readEeprom(EepromImage::kProductTagAddress, 1, tag);
             read != LinkResult::Ok) {
-            return phaseFailed(FailureKind::EepromReadFailed, read);
+            return m_ends.phaseFailed(FailureKind::EepromReadFailed, read);
         }
         if (tag[0] != EepromImage::kProductTag) {
             return std::nullopt;
@@ -230,10 +161,10 @@ FirmwareUpdate::PhaseResult FirmwareUpdate::carryOverDriveCells(Work& work)
         const std::span<std::uint8_t> cells(values.data(), rule.count);
         const LinkResult read = m_bootloader.readEeprom(rule.address, rule.count, cells);
         if (read != LinkResult::Ok) {
-            return phaseFailed(FailureKind::EepromReadFailed, read);
+            return m_ends.phaseFailed(FailureKind::EepromReadFailed, read);
         }
         if (!applyCarryOver(work.eeprom, rule, cells)) {
-            return endInBootloader({FailureKind::EepromReadFailed, {}, 0, LinkResult::Refused});
+            return m_ends.inBootloader({FailureKind::EepromReadFailed, {}, 0, LinkResult::Refused});
         }
     }
     return std::nullopt;
@@ -243,27 +174,27 @@ FirmwareUpdate::PhaseResult FirmwareUpdate::eraseAndWrite(Work& work)
 {
     if (!relocateResetVector(work.flash, m_bootloader.applicationWords())) {
         // Cannot happen after a bootloader was found, which checks the size; nothing is erased.
-        return endInBootloader({FailureKind::FlashReadFailed, {}, 0, LinkResult::Refused});
+        return m_ends.inBootloader({FailureKind::FlashReadFailed, {}, 0, LinkResult::Refused});
     }
     m_connection.showUpdatePhase(text::kStatusErase);
     m_front.progress.showProgress(true);
     m_front.progress.setProgress(0);
     const std::span<std::uint8_t, 2 * kStartWords> startWords(work.flash.bytes.data(), 2 * kStartWords);
     if (const LinkResult read = m_bootloader.readFlash(0, kStartWords, startWords); read != LinkResult::Ok) {
-        return phaseFailed(FailureKind::FlashReadFailed, read);
+        return m_ends.phaseFailed(FailureKind::FlashReadFailed, read);
     }
     if (const PhaseResult ended = keepBootloaderJump(startWords)) {
         return ended;
     }
-    if (stopping()) {
-        return leaveBootloader();
+    if (m_ends.stopping()) {
+        return m_ends.leaveBootloader();
     }
     // From here on the drive holds no whole application until the update ends: it must run on.
     if (m_cancel != nullptr) {
         m_cancel->setUninterruptible(true);
     }
     if (const LinkResult erased = m_bootloader.eraseFlash(); erased != LinkResult::Ok) {
-        return phaseFailed(FailureKind::FlashEraseFailed, erased);
+        return m_ends.phaseFailed(FailureKind::FlashEraseFailed, erased);
     }
     m_connection.showUpdatePhase(text::kStatusWrite);
     m_dumps.write(kPatchedDumpName.data(), work);
@@ -281,117 +212,50 @@ FirmwareUpdate::keepBootloaderJump(std::span<std::uint8_t, 2 * kStartWords> star
     }
     if (ended->failedWith(FailureKind::StartWordsUnknown) ||
         ended->failedWith(FailureKind::StartWordsUnusable)) {
-        return endInBootloader(ended->failure());
+        return m_ends.inBootloader(ended->failure());
     }
     // Nothing is erased yet: the drive runs its application again.
     m_bootloader.startApplication();
-    return finish(*ended);
+    return m_ends.finish(*ended);
 }
 
 Outcome FirmwareUpdate::verifyAndFinish(Work& work)
 {
     // A verify over a line that has gone could only fail.
     if (work.writeResult == LinkResult::LineLost) {
-        return endOnLostLine(FailureKind::NotTransferred);
+        return m_ends.onLostLine(FailureKind::NotTransferred);
     }
     if (!m_bootloader.verifyImage(work.flash)) {
         if (m_port.gone()) {
-            return endOnLostLine(FailureKind::NotTransferred);
+            return m_ends.onLostLine(FailureKind::NotTransferred);
         }
         m_bootloader.eraseTopBlock();
         m_connection.showUpdatePhase(text::kStatusVerifyFailed);
-        return failAndFinish(FailureKind::NotTransferred, LinkResult::Ok,
-                             work.writeResult == LinkResult::Ok ? text::kVerifyMismatch
-                                                                : text::kFlashNotWritten);
+        return m_ends.notTransferred(LinkResult::Ok, work.writeResult == LinkResult::Ok
+                                                         ? text::kVerifyMismatch
+                                                         : text::kFlashNotWritten);
     }
     if (work.writeResult != LinkResult::Ok) {
-        return failAndFinish(FailureKind::NotTransferred, work.writeResult, text::kFlashNotWritten);
+        return m_ends.notTransferred(work.writeResult, text::kFlashNotWritten);
     }
     m_connection.showUpdatePhase(text::kStatusWriteEeprom);
     if (const LinkResult written = m_bootloader.writeEeprom(work.eeprom); written != LinkResult::Ok) {
-        if (written == LinkResult::LineLost) {
-            return endOnLostLine(FailureKind::NotTransferred);
-        }
-        return failAndFinish(FailureKind::NotTransferred, written, text::kEepromNotWritten);
+        return m_ends.notTransferred(written, text::kEepromNotWritten);
     }
     // Each chunk's request is checked on the way in, but nothing else confirms what the drive wrote.
     auto readBack = std::make_unique<EepromImage>();
     if (const LinkResult read = m_bootloader.readEepromImage(*readBack); read != LinkResult::Ok) {
-        if (read == LinkResult::LineLost) {
-            return endOnLostLine(FailureKind::NotTransferred);
-        }
-        return failAndFinish(FailureKind::NotTransferred, read, text::kEepromNotReadBack);
+        return m_ends.notTransferred(read, text::kEepromNotReadBack);
     }
     if (readBack->bytes != work.eeprom.bytes) {
         m_bootloader.eraseTopBlock();
         m_connection.showUpdatePhase(text::kStatusVerifyFailed);
-        return failAndFinish(FailureKind::NotTransferred, LinkResult::Ok, text::kEepromDiffers);
+        return m_ends.notTransferred(LinkResult::Ok, text::kEepromDiffers);
     }
     m_connection.showUpdatePhase(text::kStatusOk);
     m_front.notices.showMessage(text::kTransferred);
     m_bootloader.startApplication();
-    return finish(Outcome());
-}
-
-Outcome FirmwareUpdate::failAndFinish(FailureKind kind, LinkResult cause, const char* what)
-{
-    const Failure failure{kind, std::string(what) + "\n" + text::kStaysInBootloader, 0, cause};
-    m_connection.showFailure(failure);
-    return finish(failure);
-}
-
-FirmwareUpdate::PhaseResult FirmwareUpdate::phaseFailed(FailureKind phase, LinkResult cause)
-{
-    if (cause == LinkResult::LineLost) {
-        return endOnLostLine(phase);
-    }
-    return endInBootloader({phase, text::kStaysInBootloader, 0, cause});
-}
-
-// Nothing more is sent over a line that has gone: the box names the port's reason, and the window
-// shows the connection ended.
-Outcome FirmwareUpdate::endOnLostLine(FailureKind phase)
-{
-    if (stopping()) {
-        m_cancel->setWindingDown(true);
-        return finish(Outcome::interrupted());
-    }
-    const Failure failure = lineLostDuring(phase, m_port.lastError());
-    m_connection.showFailure(failure);
-    m_connection.holdConnectButton(false);
-    return finish(failure);
-}
-
-Outcome FirmwareUpdate::endInBootloader(const Failure& failure)
-{
-    if (stopping()) {
-        return leaveBootloader();
-    }
-    m_connection.showFailure(failure);
-    m_front.progress.showProgress(false);
-    m_connection.holdConnectButton(false);
-    return failure;
-}
-
-bool FirmwareUpdate::stopping()
-{
-    return m_cancel != nullptr && m_cancel->stopNow();
-}
-
-// Stopped before anything was erased: the drive's application is whole, so it is started again
-// rather than leaving the drive waiting in its bootloader.
-Outcome FirmwareUpdate::leaveBootloader()
-{
-    m_cancel->setWindingDown(true);
-    m_bootloader.startApplication();
-    return finish(Outcome::interrupted());
-}
-
-Outcome FirmwareUpdate::finish(Outcome outcome)
-{
-    m_front.progress.showProgress(false);
-    m_connection.take(DriveConnection::Event::UpdateEnds);
-    return outcome;
+    return m_ends.finish(Outcome());
 }
 
 } // namespace zelvano

@@ -2,6 +2,7 @@
 
 #include "service/Outcome.h"
 #include "service/StartWordPolicy.h"
+#include "service/UpdateEnds.h"
 #include "update/FirmwareImages.h"
 #include "update/UpdateDumps.h"
 #include "update/UpdateFolders.h"
@@ -46,7 +47,11 @@ public:
 
     // Until the erase starts, a stop request ends the update as interrupted, with a drive that runs
     // its application again; from the erase on it is refused and the update runs to its end.
-    void setCancel(ChainCancel* cancel) { m_cancel = cancel; }
+    void setCancel(ChainCancel* cancel)
+    {
+        m_cancel = cancel;
+        m_ends.setCancel(cancel);
+    }
 
     // The dump files this run wrote whole, in the order written.
     [[nodiscard]] const std::vector<std::filesystem::path>& writtenDumps() const { return m_dumps.written(); }
@@ -66,13 +71,6 @@ public:
     PhaseResult prepare(FirmwareImages& images);
     Outcome runPrepared(const FirmwareImages& images);
 
-    // One round of the search for the bootloader: the probe's wait for the application's reply
-    // (0: the reply time-out), then the info requests after the break.
-    struct SearchRound {
-        std::int64_t probeWaitMs;
-        int infoRequests;
-    };
-
     // The software version the drive's application answered the probe with; empty when it did
     // not answer (a drive left in its bootloader).
     [[nodiscard]] const std::string& probedVersion() const { return m_probedVersion; }
@@ -81,19 +79,10 @@ private:
     struct Work;
 
     PhaseResult enterBootloader(Work& work);
-    PhaseResult restartIntoBootloader(Work& work, const SearchRound& round);
     PhaseResult carryOverDriveCells(Work& work);
     PhaseResult eraseAndWrite(Work& work);
     Outcome verifyAndFinish(Work& work);
     [[nodiscard]] PhaseResult keepBootloaderJump(std::span<std::uint8_t, 8> startWords);
-    // The box's detail says what failed (what) and that the drive waits in its bootloader.
-    Outcome failAndFinish(FailureKind kind, LinkResult cause, const char* what);
-    [[nodiscard]] PhaseResult phaseFailed(FailureKind phase, LinkResult cause);
-    Outcome endOnLostLine(FailureKind phase);
-    Outcome endInBootloader(const Failure& failure);
-    [[nodiscard]] bool stopping();
-    Outcome leaveBootloader();
-    Outcome finish(Outcome outcome);
 
     SerialPort& m_port;
     Clock& m_clock;
@@ -106,6 +95,7 @@ private:
     UpdateFolders m_folders;
     UpdateDumps m_dumps;
     StartWordPolicy m_startWordPolicy;
+    UpdateEnds m_ends;
     std::string m_probedVersion;
     ChainCancel* m_cancel = nullptr;
 };

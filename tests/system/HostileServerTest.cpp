@@ -131,7 +131,11 @@ protected:
                   << " ms, " << (ended.end.peakKib - ownKib) << " KiB above the tool's own\n";
         EXPECT_EQ(ended.end.exitCode, expected.exitCode) << ended.err;
         EXPECT_NE(ended.err.find(expected.message), std::string::npos) << ended.err;
+#if !defined(__SANITIZE_ADDRESS__)
+        // The address sanitizer keeps freed blocks in its quarantine, so there the peak tells nothing
+        // of the tool's own bound.
         EXPECT_LT(ended.end.peakKib - ownKib, kMemoryAboveOwnKib);
+#endif
     }
 
     ScratchFolder scratch;
@@ -268,9 +272,13 @@ TEST_F(HostileLine, AFloodFromALocalPseudoTerminalEndsTheSameWay)
     const TimedEnd stopped = interrupt(unread.path(), [&] { return unread.read(); });
     std::cout << "identify stopped " << stopped.took.count() << " ms after Ctrl-C: exit "
               << stopped.end.exitCode.value_or(-1) << "\n";
-    ASSERT_TRUE(stopped.end.exitCode.has_value()) << "it ends after the stop";
-    // It ends on its own in a moment: the stop may come after that.
-    EXPECT_TRUE(stopped.end.exitCode == kInterruptedStatus || stopped.end.exitCode == 5) << stopped.err;
+    ASSERT_TRUE(stopped.end.exitCode.has_value() || stopped.end.killedBy == SIGINT)
+        << "it ends after the stop";
+    // It ends on its own in a moment: the stop may come after that; one that arrives while the program
+    // is still starting ends it by the signal itself.
+    EXPECT_TRUE(stopped.end.exitCode == kInterruptedStatus || stopped.end.exitCode == 5 ||
+                stopped.end.killedBy == SIGINT)
+        << stopped.err;
 }
 
 } // namespace
