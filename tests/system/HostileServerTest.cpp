@@ -37,7 +37,12 @@ const std::filesystem::path kCliProgram = ZELVANO_CLI_PROGRAM;
 // Far beyond the 3.5 s a run may take at most and the half second a stop may (the benchmark's
 // business), short enough to catch a run that hangs.
 constexpr auto kEndBound = 15s;
+#if defined(__SANITIZE_ADDRESS__)
+// A hang guard, not a speed goal: the sanitizer slows the flood's handling many times over.
+constexpr auto kStopBound = 30s;
+#else
 constexpr auto kStopBound = 5s;
+#endif
 constexpr long kMemoryAboveOwnKib = 20 * 1024;
 // A window that handles no timer for this long is frozen, not slow.
 constexpr qint64 kFrozenWindowMs = 1000;
