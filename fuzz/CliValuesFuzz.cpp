@@ -16,6 +16,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace zelvano::fuzz {
@@ -96,13 +97,26 @@ std::optional<std::uint8_t> captionFlags(std::string_view value)
 }
 
 // Applies one assignment to the expected changes; false when it is refused.
+// A key as config set takes it: its short name, or the name a configuration file gives it.
+std::string_view shortKey(std::string_view key)
+{
+    constexpr std::pair<std::string_view, std::string_view> kFileNames[] = {
+        {"ventilationMinutes", "duration"}, {"tiltMillimetres", "tilt"}, {"signalFlags", "signals"}};
+    for (const auto& [file, shortName] : kFileNames) {
+        if (key == file) {
+            return shortName;
+        }
+    }
+    return key;
+}
+
 bool modelAssignment(std::string_view assignment, cli::ConfigChanges& expected)
 {
     const std::size_t equals = assignment.find('=');
     if (equals == std::string_view::npos) {
         return false;
     }
-    const std::string_view key = assignment.substr(0, equals);
+    const std::string_view key = shortKey(assignment.substr(0, equals));
     const std::string_view value = assignment.substr(equals + 1);
     if (key == "speed") {
         for (std::size_t i = 0; i < text::kSpeedEntries.size(); ++i) {
@@ -160,7 +174,7 @@ void checkConfigSet(const std::string& text)
     std::vector<std::string> keysSeen;
     for (const std::string& assignment : assignments) {
         // A key given twice is refused: the last value silently winning would hide a typing error.
-        const std::string key = assignment.substr(0, assignment.find('='));
+        const std::string key(shortKey(std::string_view(assignment).substr(0, assignment.find('='))));
         if (std::find(keysSeen.begin(), keysSeen.end(), key) != keysSeen.end() ||
             !modelAssignment(assignment, expected)) {
             valid = false;

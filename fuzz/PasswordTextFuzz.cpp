@@ -6,6 +6,7 @@
 #include "support/FuzzCheck.h"
 #include "tools/mkfw/PasswordText.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -69,9 +70,51 @@ std::optional<std::u16string> modelUtf16(std::string_view text)
     return out;
 }
 
+// Text that begins with a UTF-16 byte-order mark: its units after the mark up to the first line end,
+// which must come within the bound unless the bytes end first; surrogates in pairs.
+std::optional<std::u16string> modelUtf16Line(std::string_view bytes)
+{
+    const bool littleEndian = bytes.starts_with("\xFF\xFE");
+    std::u16string line;
+    bool ended = false;
+    for (std::size_t at = 2; at + 1 < bytes.size() && !ended; at += 2) {
+        const auto a = static_cast<unsigned char>(bytes[at]);
+        const auto b = static_cast<unsigned char>(bytes[at + 1]);
+        const auto unit = static_cast<char16_t>(littleEndian ? a | (b << 8) : (a << 8) | b);
+        ended = unit == u'\n';
+        if (!ended) {
+            line += unit;
+        }
+    }
+    if (!ended && bytes.size() > mkfw::kPasswordInputBytes) {
+        return std::nullopt;
+    }
+    if (!line.empty() && line.back() == u'\r') {
+        line.pop_back();
+    }
+    for (std::size_t i = 0; i < line.size(); ++i) {
+        const bool high = line[i] >= 0xD800 && line[i] <= 0xDBFF;
+        const bool low = line[i] >= 0xDC00 && line[i] <= 0xDFFF;
+        if (high && i + 1 < line.size() && line[i + 1] >= 0xDC00 && line[i + 1] <= 0xDFFF) {
+            ++i;
+        } else if (high || low) {
+            return std::nullopt;
+        }
+    }
+    return line;
+}
+
+bool startsWithUtf16Mark(std::string_view bytes)
+{
+    return bytes.starts_with("\xFF\xFE") || bytes.starts_with("\xFE\xFF");
+}
+
 // The password the rules give for the whole input; none when it is refused.
 std::optional<std::u16string> modelPassword(std::string_view input)
 {
+    if (startsWithUtf16Mark(input)) {
+        return modelUtf16Line(input);
+    }
     const std::size_t lineEnd = input.find('\n');
     const std::size_t lineBytes = lineEnd == std::string_view::npos ? input.size() : lineEnd;
     if (input.empty() || lineBytes > mkfw::kPasswordInputBytes) {
@@ -94,7 +137,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 {
     using namespace zelvano;
     const std::string input(reinterpret_cast<const char*>(data), size);
-    const std::optional<std::u16string> expected = fuzz::modelPassword(input);
+    // The stream is read byte by byte up to its first line-end byte, within the bound.
+    const std::size_t firstLineEnd = input.find('\n');
+    const std::string readBytes =
+        input.substr(0, std::min(firstLineEnd == std::string::npos ? input.size() : firstLineEnd + 1,
+                                 mkfw::kPasswordInputBytes + 1));
+    const std::optional<std::u16string> expected = fuzz::modelPassword(
+        fuzz::startsWithUtf16Mark(input) ? std::string_view(readBytes) : std::string_view(input));
 
     std::istringstream stream(input);
     std::u16string password;
