@@ -71,7 +71,7 @@ step "--version of every program"
 for program in zelvano zelvano-cli zelvano-mkfw zelvano-drive-sim; do
     output=$(QT_QPA_PLATFORM=offscreen "$root/usr/bin/$program" --version)
     echo "$output" | head -1
-    echo "$output" | head -1 | grep -qiE "^$program [0-9]+\.[0-9]+\.[0-9]+\.[0-9]+ \(Qt [0-9.]+\)$" ||
+    echo "$output" | head -1 | grep -qiE "^$program [0-9]+\.[0-9]+\.[0-9]+\.[0-9]+ \(Qt [0-9.]+\), Build [^ ]+$" ||
         { echo "$program --version printed: $output"; exit 1; }
 done
 
