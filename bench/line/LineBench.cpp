@@ -4,6 +4,7 @@
 // file's round trip and the dry run, and the station over three drives plugged in in turn.
 #include "Programs.h"
 #include "RequestFile.h"
+#include "bench/multi/CliProcess.h"
 #include "link/DriveCommands.h"
 #include "sim/DriveSimulator.h"
 
@@ -164,7 +165,7 @@ private:
         if (skipBlank) {
             arguments.emplace_back("--skip-blank");
         }
-        const ProgramRun run = runProgram(ZELVANO_CLI_PATH, arguments, next("update") + ".txt");
+        const ProcessCost run = runProcess(ZELVANO_CLI_PATH, arguments, next("update") + ".txt");
         done.seconds = run.wallSeconds;
         done.flash = sim.flash();
         done.eeprom = sim.eeprom();
@@ -185,8 +186,8 @@ private:
         if (!sim.start() || !writeRequestFile(file, requests)) {
             return std::nullopt;
         }
-        const ProgramRun replay =
-            runProgram(ZELVANO_MINIMAL_CLIENT_PATH, {sim.slavePath(), file}, next("replay") + ".txt");
+        const ProcessCost replay =
+            runProcess(ZELVANO_MINIMAL_CLIENT_PATH, {sim.slavePath(), file}, next("replay") + ".txt");
         if (replay.exitCode != 0) {
             std::fprintf(stderr, "replay: exit code %d\n", replay.exitCode);
             return std::nullopt;
@@ -242,8 +243,8 @@ private:
             if (!sim.start()) {
                 break;
             }
-            const ProgramRun run = runProgram(ZELVANO_CLI_PATH, {"--port", sim.slavePath(), "identify"},
-                                              next("identify") + ".txt");
+            const ProcessCost run = runProcess(ZELVANO_CLI_PATH, {"--port", sim.slavePath(), "identify"},
+                                               next("identify") + ".txt");
             const std::optional<double> replay = replayOnce(drive, sim.requests(), nullptr);
             if (run.exitCode != 0 || !replay) {
                 break;
@@ -288,12 +289,12 @@ private:
         const std::string taken = next("config") + ".json";
         const std::string again = next("config") + ".json";
         const bool got =
-            runProgram(ZELVANO_CLI_PATH, {"--port", first.slavePath(), "config", "get", "--output", taken},
+            runProcess(ZELVANO_CLI_PATH, {"--port", first.slavePath(), "config", "get", "--output", taken},
                        next("config") + ".txt")
                 .exitCode == 0;
         second.clearRequests();
         const bool dry =
-            runProgram(ZELVANO_CLI_PATH,
+            runProcess(ZELVANO_CLI_PATH,
                        {"--port", second.slavePath(), "config", "set", "--from", taken, "--dry-run"},
                        next("config") + ".txt")
                 .exitCode == 0;
@@ -302,11 +303,11 @@ private:
             std::any_of(dryRequests.begin(), dryRequests.end(),
                         [](const SimulatedRequest& r) { return r.command == command::SetParameter; });
         const bool set =
-            runProgram(ZELVANO_CLI_PATH, {"--port", second.slavePath(), "config", "set", "--from", taken},
+            runProcess(ZELVANO_CLI_PATH, {"--port", second.slavePath(), "config", "set", "--from", taken},
                        next("config") + ".txt")
                 .exitCode == 0;
         const bool gotAgain =
-            runProgram(ZELVANO_CLI_PATH, {"--port", second.slavePath(), "config", "get", "--output", again},
+            runProcess(ZELVANO_CLI_PATH, {"--port", second.slavePath(), "config", "get", "--output", again},
                        next("config") + ".txt")
                 .exitCode == 0;
         const bool same = got && set && gotAgain && contentOf(taken) == contentOf(again);

@@ -20,9 +20,10 @@ double seconds(const timeval& t)
 
 } // namespace
 
-ProcessCost runCli(const std::vector<std::string>& arguments, const std::string& logFile)
+ProcessCost runProcess(const std::string& program, const std::vector<std::string>& arguments,
+                       const std::string& logFile)
 {
-    std::vector<std::string> words{ZELVANO_CLI_PATH};
+    std::vector<std::string> words{program};
     words.insert(words.end(), arguments.begin(), arguments.end());
     std::vector<char*> argv;
     for (std::string& word : words) {
@@ -39,7 +40,7 @@ ProcessCost runCli(const std::vector<std::string>& arguments, const std::string&
     ProcessCost cost;
     const auto started = std::chrono::steady_clock::now();
     pid_t pid = -1;
-    const bool spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ) == 0;
+    const bool spawned = posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ) == 0;
     posix_spawn_file_actions_destroy(&actions);
     if (!spawned) {
         return cost;

@@ -5,7 +5,7 @@
 
 namespace zelvano::bench {
 
-// What one zelvano-cli process cost, from its own resource usage.
+// What one program's process cost, from its own resource usage.
 struct ProcessCost {
     int exitCode = -1;
     double wallSeconds = 0;
@@ -14,7 +14,9 @@ struct ProcessCost {
     long maxResidentKiB = 0;
 };
 
-// Runs zelvano-cli with the arguments to its end, its output to logFile.
-[[nodiscard]] ProcessCost runCli(const std::vector<std::string>& arguments, const std::string& logFile);
+// Runs the program (a path, or a name looked up in PATH) with the arguments to its end, from the spawn
+// to its exit, standard input from /dev/null, standard output and error to logFile.
+[[nodiscard]] ProcessCost runProcess(const std::string& program, const std::vector<std::string>& arguments,
+                                     const std::string& logFile);
 
 } // namespace zelvano::bench

@@ -51,7 +51,8 @@ Row updateDrives(std::size_t count, const std::filesystem::path& scratch)
     arguments.insert(arguments.end(), {"firmware", "update", firmware.string(), "--password-file",
                                        (scratch / "password.txt").string(), "--yes", "--dump-dir",
                                        (scratch / ("dumps-" + std::to_string(count))).string()});
-    return {count, runCli(arguments, (scratch / ("cli-" + std::to_string(count) + ".txt")).string())};
+    return {count, runProcess(ZELVANO_CLI_PATH, arguments,
+                              (scratch / ("cli-" + std::to_string(count) + ".txt")).string())};
 }
 
 // Resident memory added per drive beyond the first.
